@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour. Usage: scripts/build.sh [release|sanitize|fuzz]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flavour=${1:-release}
+jobs=$(nproc)
+case "$flavour" in
+  release)  dir=build;          args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  sanitize) dir=build-sanitize; args=(-DCMAKE_BUILD_TYPE=Debug -DVERDALUNE_SANITIZE=ON -DVERDALUNE_BENCH=OFF) ;;
+  fuzz)     dir=build-fuzz;     args=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DVERDALUNE_FUZZ=ON -DVERDALUNE_TESTS=OFF -DVERDALUNE_BENCH=OFF) ;;
+  *) echo "usage: scripts/build.sh [release|sanitize|fuzz]" >&2; exit 2 ;;
+esac
+cmake -S . -B "$dir" "${args[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs"

@@ -1,0 +1,92 @@
+#pragma once
+// Date and time as the saved files count it: 100 ns ticks since 0001-01-01,
+// with a kind (unspecified, UTC, local). Differences are TimeSpans.
+
+#include <cstdint>
+#include <string>
+
+namespace Verdalune::Engine {
+
+enum class DateTimeKind : int { Unspecified = 0, Utc = 1, Local = 2 };
+
+class TimeSpan {
+public:
+    static constexpr std::int64_t TicksPerSecond = 10'000'000;
+    static constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
+    static constexpr std::int64_t TicksPerHour = 60 * TicksPerMinute;
+    static constexpr std::int64_t TicksPerDay = 24 * TicksPerHour;
+
+    constexpr TimeSpan() = default;
+    constexpr explicit TimeSpan(std::int64_t ticks) : ticks_(ticks) {}
+    static TimeSpan FromSeconds(double seconds);
+
+    constexpr std::int64_t Ticks() const { return ticks_; }
+    constexpr double TotalSeconds() const { return static_cast<double>(ticks_) / TicksPerSecond; }
+    constexpr double TotalMinutes() const { return static_cast<double>(ticks_) / TicksPerMinute; }
+    constexpr double TotalHours() const { return static_cast<double>(ticks_) / TicksPerHour; }
+    constexpr double TotalDays() const { return static_cast<double>(ticks_) / TicksPerDay; }
+    // Components, truncated toward zero like the runtime's.
+    constexpr int Days() const { return static_cast<int>(ticks_ / TicksPerDay); }
+    constexpr int Hours() const { return static_cast<int>((ticks_ / TicksPerHour) % 24); }
+    constexpr int Minutes() const { return static_cast<int>((ticks_ / TicksPerMinute) % 60); }
+    constexpr int Seconds() const { return static_cast<int>((ticks_ / TicksPerSecond) % 60); }
+
+    constexpr auto operator<=>(const TimeSpan&) const = default;
+    constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(ticks_ + o.ticks_); }
+    constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(ticks_ - o.ticks_); }
+
+private:
+    std::int64_t ticks_ = 0;
+};
+
+class DateTime {
+public:
+    static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999LL; // 9999-12-31 23:59:59.9999999
+    static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000LL;
+
+    constexpr DateTime() = default;
+    // Ticks outside [0, MaxTicks] are clamped: a date is never invalid.
+    constexpr DateTime(std::int64_t ticks, DateTimeKind kind)
+        : ticks_(ticks < 0 ? 0 : (ticks > MaxTicks ? MaxTicks : ticks)), kind_(kind) {}
+    static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                              DateTimeKind kind = DateTimeKind::Local);
+
+    constexpr std::int64_t Ticks() const { return ticks_; }
+    constexpr DateTimeKind Kind() const { return kind_; }
+
+    int Year() const;
+    int Month() const;
+    int Day() const;
+    int Hour() const { return static_cast<int>((ticks_ / TimeSpan::TicksPerHour) % 24); }
+    int Minute() const { return static_cast<int>((ticks_ / TimeSpan::TicksPerMinute) % 60); }
+    int Second() const { return static_cast<int>((ticks_ / TimeSpan::TicksPerSecond) % 60); }
+
+    DateTime AddSeconds(double seconds) const;
+    DateTime AddTicks(std::int64_t ticks) const { return DateTime(ticks_ + ticks, kind_); }
+
+    // Comparisons and differences look at ticks only, as the runtime does.
+    constexpr bool operator==(const DateTime& o) const { return ticks_ == o.ticks_; }
+    constexpr auto operator<=>(const DateTime& o) const { return ticks_ <=> o.ticks_; }
+    constexpr TimeSpan operator-(const DateTime& o) const { return TimeSpan(ticks_ - o.ticks_); }
+
+    // "yyyy-MM-dd HH:mm:ss", for logs and file names.
+    std::string ToString() const;
+
+private:
+    std::int64_t ticks_ = 0;
+    DateTimeKind kind_ = DateTimeKind::Unspecified;
+};
+
+// The device clock: local date and time. Real by default; tests and headless
+// runs pin it to a value and move it themselves.
+class Clock {
+public:
+    static DateTime Now();
+    static DateTime RealNow();
+    static void Set(DateTime now);
+    static void Advance(double seconds);
+    static void UseRealClock();
+    static bool IsPinned();
+};
+
+} // namespace Verdalune::Engine
