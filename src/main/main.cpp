@@ -1,5 +1,6 @@
-// The executable. The headless runner and the window come with the engine layers.
+// The executable: picks a mode from the command line. Each mode lives in its own file.
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv) {
     (void)argv;
