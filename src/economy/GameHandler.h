@@ -1,0 +1,101 @@
+#pragma once
+// The rules of the economy: crediting income, buying generators and choosing
+// how many, unlocks, and announcing every balance change.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "model/CostModel.h"
+#include "model/EnumInfo.h"
+#include "model/ForestResources.h"
+#include "model/Generator.h"
+#include "model/ResourceModel.h"
+#include "model/UnlockModel.h"
+
+namespace Verdalune::Core {
+
+class PersistData;
+
+class GameHandler {
+public:
+    static constexpr std::string_view TypeName = "Verdalune.Core.GameHandler";
+
+    enum class BuyType : std::int32_t { Single = 0, Ten = 1, Hundred = 2, HalfMax = 3, Max = 4 };
+    static constexpr int BuyTypeCount = 5;
+    static constexpr std::array<std::string_view, BuyTypeCount> BuyTypeNames = {"Single", "Ten", "Hundred",
+                                                                                "HalfMax", "Max"};
+    static constexpr std::array<std::string_view, BuyTypeCount> BuyTypeLabels = {"x1", "x10", "x100", "1/2 Max",
+                                                                                 "Max"};
+
+    // Raised once per changed resource, after the change.
+    static inline Engine::Event<Model::ForestResources> OnUpdateBalance;
+    // Raised when an unlock rule unlocks a generator that was locked.
+    static inline Engine::Event<Model::ForestResources> OnGeneratorUnlocked;
+    // Raised at the end of every successful purchase.
+    static inline Engine::Event<Model::ForestResources> OnGeneratorBuy;
+    static inline Engine::Event<Model::Panels> OnLocationChange;
+    static inline Engine::Event<> OnBuyCountChange;
+
+    // Set once the analytics service reports itself available; may be set from
+    // another thread, read on the main thread.
+    static inline std::atomic<bool> AnalyticsInitialized{false};
+
+    // The purchase quantity mode; Single on every launch, not saved.
+    BuyType BuyCount = BuyType::Single;
+
+    explicit GameHandler(PersistData& persistData);
+
+    // Credits a generator's job: profits x count x production modifier, and
+    // the forest's income modifier, all-or-nothing.
+    bool AddToBalance(const std::vector<Model::ResourceModel>& profits, double count, double productionModifier);
+    // Credits or debits one amount, unmodified; a debit larger than the balance is refused.
+    bool AddToBalance(const Model::ResourceModel& profit);
+    // Announces a balance changed directly by someone else.
+    void UpdateBalances(Model::ForestResources resource);
+
+    // One press of a generator's button. False when a price line cannot be paid.
+    bool BuyGenerator(Model::Generator& generator);
+    // How many units the current mode asks for, judged on one price line.
+    double GetBuyCount(const Model::CostModel& cost, const Model::Generator& generator, float costModifier) const;
+    // Advances the mode and returns its label.
+    std::string ChangeBuyCount();
+
+    // Tries each rule; a rule naming a generator the forest lacks is skipped.
+    void CheckUnlocks(const std::vector<UnlockModel>& unlocks);
+    void CheckUnlocks(const std::optional<std::vector<UnlockModel>>& unlocks);
+
+    void LocationChanged(Model::Panels panel);
+    // Records a story page as seen in the current forest.
+    void StoryProgressed(int storyID);
+    // Reset points a reset grants now.
+    int CalculateResetReward() const;
+
+    // Hooks set by whoever composes the game: the main panel's filter refresh
+    // after an unlock, and the once-only "next story" analytics event.
+    void SetRefreshFilters(std::function<void()> refreshFilters) { _RefreshFilters = std::move(refreshFilters); }
+    void SetSeenNextStory(std::function<void()> seenNextStory) { _SeenNextStory = std::move(seenNextStory); }
+
+    PersistData& GetPersistData() const { return *_PersistData; }
+
+private:
+    PersistData* _PersistData;
+    std::function<void()> _RefreshFilters;
+    std::function<void()> _SeenNextStory;
+};
+
+} // namespace Verdalune::Core
+
+namespace Verdalune::Utils {
+template <>
+struct EnumInfo<Core::GameHandler::BuyType> {
+    static constexpr int Count = Core::GameHandler::BuyTypeCount;
+    static constexpr const auto& Names = Core::GameHandler::BuyTypeNames;
+};
+} // namespace Verdalune::Utils

@@ -1,0 +1,4 @@
+#pragma once
+
+// Marker with no members; nothing carries it.
+struct Hidden {};

@@ -1,0 +1,37 @@
+#include "model/ResourceDict.h"
+
+#include "model/ForestModel.h"
+
+namespace Verdalune::Utils {
+
+namespace {
+double Income(const Model::ResourceModel& profit, double count, const Model::ForestModel* forest) {
+    float modifier = forest ? forest->IncomeModifier[profit.Resource] : 0.0f;
+    if (modifier == 0.0f) modifier = 1.0f;
+    return profit.Amount * count * static_cast<double>(modifier);
+}
+} // namespace
+
+bool ResourceDict::Add(const std::vector<Model::ResourceModel>& profits, double count, const Model::ForestModel* forest) {
+    if (profits.empty()) return false;
+    // Check the whole batch against the balances before touching any, then
+    // apply it; the income of an entry is recomputed identically.
+    for (const Model::ResourceModel& p : profits) {
+        if (Index(p.Resource) >= Model::ForestResourcesCount) return false;
+        const double income = Income(p, count, forest);
+        if (income < 0.0 && Get(p.Resource) < -income) return false;
+    }
+    for (const Model::ResourceModel& p : profits) Set(p.Resource, Get(p.Resource) + Income(p, count, forest));
+    return true;
+}
+
+bool ResourceDict::operator==(const ResourceDict& o) const {
+    if (count_ != o.count_) return false;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const Key k = order_[i];
+        if (o.order_[i] != k || o.values_[Index(k)] != values_[Index(k)]) return false;
+    }
+    return true;
+}
+
+} // namespace Verdalune::Utils
