@@ -3,14 +3,22 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/ForestResources.h"
+#include "model/ResourceDict.h"
+#include "model/ResourceModel.h"
 
 namespace Verdalune::Utils {
 
 class ResourceTools {
 public:
     ResourceTools() = delete;
+
+    // True when every entry's resource is present in the balances and its amount
+    // is not above the balance; a resource never written is unaffordable even at
+    // a cost of 0. An empty list is affordable.
+    static bool CanAfford(const ResourceDict& resourceDict, const std::vector<Model::ResourceModel>& resourceModel);
 
     // Rich text: the resource's inline icon at percentageIconSize %, then
     // specialSign and the formatted amount with its scale word at percentageCountSize %.

@@ -2,10 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 using Verdalune::Model::ForestResources;
+using Verdalune::Model::ResourceModel;
+using Verdalune::Utils::ResourceDict;
 using Verdalune::Utils::ResourceTools;
+
+TEST(ResourceTools, CanAfford) {
+    ResourceDict balances;
+    balances[ForestResources::Water] = 10;
+    balances[ForestResources::Root] = 0;
+    const struct {
+        std::vector<ResourceModel> costs;
+        bool affordable;
+    } cases[] = {
+        {{}, true},
+        {{{ForestResources::Water, 10}}, true},
+        {{{ForestResources::Water, 10.5}}, false},
+        {{{ForestResources::Root, 0}}, true},
+        {{{ForestResources::Leaf, 0}}, false},  // never written
+        {{{ForestResources::Water, 1}, {ForestResources::Root, 1}}, false},
+        {{{ForestResources::Root, 0}, {ForestResources::Water, 3}}, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ResourceTools::CanAfford(balances, cases[i].costs), cases[i].affordable) << "case " << i;
+    EXPECT_TRUE(ResourceTools::CanAfford(ResourceDict(), {}));
+    EXPECT_EQ(balances.Count(), 2);  // asking never inserts
+}
 
 TEST(ResourceTools, IconAmountFormatted) {
     EXPECT_EQ(ResourceTools::IconAmountFormatted(ForestResources::Water, 1234.4, 130, 110, "#FFFFFF", " "),
