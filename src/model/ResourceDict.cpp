@@ -14,12 +14,19 @@ double Income(const Model::ResourceModel& profit, double count, const Model::For
 
 bool ResourceDict::Add(const std::vector<Model::ResourceModel>& profits, double count, const Model::ForestModel* forest) {
     if (profits.empty()) return false;
-    // Check the whole batch against the balances before touching any, then
-    // apply it; the income of an entry is recomputed identically.
-    for (const Model::ResourceModel& p : profits) {
+    // Check the whole batch before touching any balance, then apply it; the
+    // income of an entry is recomputed identically. A resource listed twice is
+    // also judged on what the earlier entries of the batch would leave it.
+    for (std::size_t i = 0; i < profits.size(); ++i) {
+        const Model::ResourceModel& p = profits[i];
         if (Index(p.Resource) >= Model::ForestResourcesCount) return false;
         const double income = Income(p, count, forest);
-        if (income < 0.0 && Get(p.Resource) < -income) return false;
+        if (!(income < 0.0)) continue;
+        const double balance = Get(p.Resource);
+        double running = balance;
+        for (std::size_t k = 0; k < i; ++k)
+            if (profits[k].Resource == p.Resource) running += Income(profits[k], count, forest);
+        if (balance < -income || running < -income) return false;
     }
     for (const Model::ResourceModel& p : profits) Set(p.Resource, Get(p.Resource) + Income(p, count, forest));
     return true;
