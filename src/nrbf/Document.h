@@ -1,0 +1,181 @@
+#pragma once
+// A decoded MS-NRBF object graph: class instances, strings and arrays held in
+// one pool and referring to each other by pool index. Shared instances (a string
+// used twice, a comparer shared by several dictionaries) are one pool entry;
+// cycles are representable and cost nothing to hold. Nothing here knows the game.
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Verdalune::Nrbf {
+
+// The record kinds of the format (RecordTypeEnumeration).
+enum class RecordType : std::uint8_t {
+    SerializedStreamHeader = 0,
+    ClassWithId = 1,
+    SystemClassWithMembers = 2,
+    ClassWithMembers = 3,
+    SystemClassWithMembersAndTypes = 4,
+    ClassWithMembersAndTypes = 5,
+    BinaryObjectString = 6,
+    BinaryArray = 7,
+    MemberPrimitiveTyped = 8,
+    MemberReference = 9,
+    ObjectNull = 10,
+    MessageEnd = 11,
+    BinaryLibrary = 12,
+    ObjectNullMultiple256 = 13,
+    ObjectNullMultiple = 14,
+    ArraySinglePrimitive = 15,
+    ArraySingleObject = 16,
+    ArraySingleString = 17,
+};
+
+// PrimitiveTypeEnumeration. None is ours: "not a primitive".
+enum class PrimitiveType : std::uint8_t {
+    None = 0,
+    Boolean = 1,
+    Byte = 2,
+    Char = 3,
+    Decimal = 5,
+    Double = 6,
+    Int16 = 7,
+    Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,
+    DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
+};
+
+// BinaryTypeEnumeration: how a member or array element is declared.
+enum class BinaryType : std::uint8_t {
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
+    PrimitiveArray = 7,
+};
+
+using Index = std::uint32_t;
+
+// Declared type of a member or of array elements.
+struct TypeInfo {
+    BinaryType type = BinaryType::Object;
+    PrimitiveType primitive = PrimitiveType::None; // Primitive, PrimitiveArray
+    std::string className;                         // SystemClass, Class
+    std::string library;                           // Class only
+
+    static TypeInfo Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
+    static TypeInfo PrimitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
+    static TypeInfo String() { return {BinaryType::String, PrimitiveType::None, {}, {}}; }
+    static TypeInfo Object() { return {BinaryType::Object, PrimitiveType::None, {}, {}}; }
+    static TypeInfo SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}}; }
+    static TypeInfo Class(std::string name, std::string library) {
+        return {BinaryType::Class, PrimitiveType::None, std::move(name), std::move(library)};
+    }
+    bool operator==(const TypeInfo&) const = default;
+};
+
+// One member slot or array element: null, a primitive, or a reference to a pool object.
+struct Value {
+    enum class Kind : std::uint8_t { Null, Primitive, Object };
+
+    std::uint64_t bits = 0;  // primitive payload: the value's little-endian bits (bool 0/1, char code point)
+    Index object = 0;        // Object: pool index. Decimal: pool index of the string holding its text
+    Kind kind = Kind::Null;
+    PrimitiveType type = PrimitiveType::None;
+
+    static Value Null() { return {}; }
+    static Value Ref(Index i) { return {0, i, Kind::Object, PrimitiveType::None}; }
+    static Value Raw(PrimitiveType t, std::uint64_t bits) { return {bits, 0, Kind::Primitive, t}; }
+    static Value Bool(bool b) { return Raw(PrimitiveType::Boolean, b ? 1 : 0); }
+    static Value Int32(std::int32_t v) { return Raw(PrimitiveType::Int32, static_cast<std::uint32_t>(v)); }
+    static Value Int64(std::int64_t v) { return Raw(PrimitiveType::Int64, static_cast<std::uint64_t>(v)); }
+    static Value Single(float v) { return Raw(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)); }
+    static Value Double(double v) { return Raw(PrimitiveType::Double, std::bit_cast<std::uint64_t>(v)); }
+    static Value DateTime(std::uint64_t raw) { return Raw(PrimitiveType::DateTime, raw); }
+
+    bool IsNull() const { return kind == Kind::Null; }
+    bool IsObject() const { return kind == Kind::Object; }
+    bool Is(PrimitiveType t) const { return kind == Kind::Primitive && type == t; }
+    bool AsBool() const { return bits != 0; }
+    std::int32_t AsInt32() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)); }
+    std::int64_t AsInt64() const { return static_cast<std::int64_t>(bits); }
+    float AsSingle() const { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
+    double AsDouble() const { return std::bit_cast<double>(bits); }
+};
+
+// The shape of a class record: shared by every instance written with ClassWithId.
+struct ClassInfo {
+    std::string name;
+    std::string library; // empty: a system (mscorlib) class
+    std::vector<std::string> memberNames;
+    std::vector<TypeInfo> memberTypes; // one per member; Object when the record carried no types
+    bool hasTypes = true;
+
+    // Position of a member by name, or -1.
+    int Find(std::string_view member) const {
+        for (std::size_t i = 0; i < memberNames.size(); ++i)
+            if (memberNames[i] == member) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+struct Object {
+    enum class Kind : std::uint8_t { Class, String, Array };
+
+    Kind kind = Kind::Class;
+    bool valueType = false; // Class: written inline in its slot (a struct or enum value)
+    Index classInfo = 0;    // Class: index into Document::classes
+    std::string text;       // String
+    TypeInfo elementType;   // Array
+    std::vector<Value> values; // Class: member values in ClassInfo order. Array: elements
+};
+
+struct Document {
+    std::vector<ClassInfo> classes;
+    std::vector<Object> objects;
+    Index root = 0;
+
+    Index AddClassInfo(ClassInfo info) {
+        classes.push_back(std::move(info));
+        return static_cast<Index>(classes.size() - 1);
+    }
+    Index AddObject(Object o) {
+        objects.push_back(std::move(o));
+        return static_cast<Index>(objects.size() - 1);
+    }
+    Index AddString(std::string text) {
+        Object o;
+        o.kind = Object::Kind::String;
+        o.text = std::move(text);
+        return AddObject(std::move(o));
+    }
+    Index AddClass(Index info, std::vector<Value> values, bool valueType = false) {
+        Object o;
+        o.kind = Object::Kind::Class;
+        o.classInfo = info;
+        o.valueType = valueType;
+        o.values = std::move(values);
+        return AddObject(std::move(o));
+    }
+    Index AddArray(TypeInfo element, std::vector<Value> values) {
+        Object o;
+        o.kind = Object::Kind::Array;
+        o.elementType = std::move(element);
+        o.values = std::move(values);
+        return AddObject(std::move(o));
+    }
+};
+
+} // namespace Verdalune::Nrbf

@@ -1,0 +1,481 @@
+#include "nrbf/Reader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+namespace Verdalune::Nrbf {
+
+std::string ReadError::ToString() const { return "offset " + std::to_string(offset) + ": " + message; }
+
+bool IsValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        std::uint32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i < len) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        static constexpr std::uint32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+namespace {
+
+struct Failure {
+    std::size_t offset;
+    std::string message;
+};
+
+const char* RecordName(std::uint8_t r) {
+    switch (r) {
+    case 0: return "SerializedStreamHeader";
+    case 1: return "ClassWithId";
+    case 2: return "SystemClassWithMembers";
+    case 3: return "ClassWithMembers";
+    case 4: return "SystemClassWithMembersAndTypes";
+    case 5: return "ClassWithMembersAndTypes";
+    case 6: return "BinaryObjectString";
+    case 7: return "BinaryArray";
+    case 8: return "MemberPrimitiveTyped";
+    case 9: return "MemberReference";
+    case 10: return "ObjectNull";
+    case 11: return "MessageEnd";
+    case 12: return "BinaryLibrary";
+    case 13: return "ObjectNullMultiple256";
+    case 14: return "ObjectNullMultiple";
+    case 15: return "ArraySinglePrimitive";
+    case 16: return "ArraySingleObject";
+    case 17: return "ArraySingleString";
+    default: return nullptr;
+    }
+}
+
+// Smallest number of bytes one raw value of the type occupies.
+std::size_t MinSize(PrimitiveType t) {
+    switch (t) {
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime: return 8;
+    default: return 1;
+    }
+}
+
+// An unresolved reference is an Object value whose bits hold (offset << 1) | 1
+// and whose index holds the object id; resolved values have bits 0.
+Value Unresolved(std::int32_t id, std::size_t offset) {
+    Value v;
+    v.kind = Value::Kind::Object;
+    v.object = static_cast<Index>(id);
+    v.bits = (static_cast<std::uint64_t>(offset) << 1) | 1u;
+    return v;
+}
+
+class Parser {
+public:
+    Parser(std::span<const std::uint8_t> data, const ReadLimits& limits) : data_(data), limits_(limits) {}
+
+    Document Run() {
+        if (data_.size() > limits_.maxInputBytes) Fail(0, "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
+        const std::size_t start = pos_;
+        if (U8() != 0) Fail(start, "not a serialized stream: no header record");
+        const std::int32_t rootId = I32();
+        I32(); // header id: unused
+        const std::size_t versionAt = pos_;
+        const std::int32_t major = I32();
+        const std::int32_t minor = I32();
+        if (major != 1 || minor != 0)
+            Fail(versionAt, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+
+        for (;;) {
+            const std::size_t at = pos_;
+            const std::uint8_t r = U8();
+            switch (static_cast<RecordType>(r)) {
+            case RecordType::BinaryLibrary: ReadLibrary(); break;
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembers:
+            case RecordType::ClassWithMembers:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes: ReadClass(r, at, 1); break;
+            case RecordType::BinaryObjectString: ReadStringRecord(); break;
+            case RecordType::BinaryArray:
+            case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString: ReadArray(r, at, 1); break;
+            case RecordType::MessageEnd:
+                if (pos_ != data_.size())
+                    Fail(pos_, std::to_string(data_.size() - pos_) + " trailing bytes after the end of the message");
+                Resolve(rootId);
+                return std::move(doc_);
+            default: UnexpectedRecord(r, at, "at top level");
+            }
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(std::size_t at, std::string message) { throw Failure{at, std::move(message)}; }
+
+    [[noreturn]] void UnexpectedRecord(std::uint8_t r, std::size_t at, const char* where) {
+        if (const char* name = RecordName(r)) Fail(at, std::string("unexpected ") + name + " record " + where);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02x", r);
+        Fail(at, std::string("unknown record type ") + hex);
+    }
+
+    std::size_t Remaining() const { return data_.size() - pos_; }
+
+    void Need(std::size_t n) {
+        if (Remaining() < n) Fail(pos_, "unexpected end of data");
+    }
+    std::uint8_t U8() {
+        Need(1);
+        return data_[pos_++];
+    }
+    std::uint64_t Fixed(std::size_t n) {
+        Need(n);
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+        pos_ += n;
+        return v;
+    }
+    std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4))); }
+
+    std::int32_t Count(const char* what) {
+        const std::size_t at = pos_;
+        const std::int32_t n = I32();
+        if (n < 0) Fail(at, std::string("negative ") + what + " " + std::to_string(n));
+        return n;
+    }
+
+    std::string LengthPrefixed(const char* what) {
+        const std::size_t at = pos_;
+        std::uint32_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            const std::uint8_t b = U8();
+            if (shift == 28 && b > 0x07) Fail(at, std::string("bad length prefix of ") + what);
+            length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0) break;
+        }
+        if (length > Remaining())
+            Fail(at, std::string(what) + " of " + std::to_string(length) + " bytes exceeds the data");
+        std::string s(reinterpret_cast<const char*>(data_.data() + pos_), length);
+        if (!IsValidUtf8(s)) Fail(at, std::string(what) + " is not valid UTF-8");
+        pos_ += length;
+        return s;
+    }
+
+    PrimitiveType PrimitiveCode() {
+        const std::size_t at = pos_;
+        const std::uint8_t c = U8();
+        if (c == 0 || c == 4 || c > 16) Fail(at, "bad primitive type code " + std::to_string(c));
+        return static_cast<PrimitiveType>(c);
+    }
+
+    Value Primitive(PrimitiveType t) {
+        switch (t) {
+        case PrimitiveType::Boolean: return Value::Bool(U8() != 0);
+        case PrimitiveType::Char: {
+            const std::size_t at = pos_;
+            const std::uint8_t c = U8();
+            std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+            if (len == 0 || len - 1 > Remaining()) Fail(at, "bad UTF-8 character");
+            std::string_view ch(reinterpret_cast<const char*>(data_.data() + at), len);
+            if (!IsValidUtf8(ch)) Fail(at, "bad UTF-8 character");
+            pos_ = at + len;
+            std::uint32_t cp = len == 1 ? c : (c & (0x7F >> len));
+            for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (data_[at + k] & 0x3F);
+            return Value::Raw(t, cp);
+        }
+        case PrimitiveType::Decimal: {
+            Value v = Value::Raw(t, 0);
+            v.object = doc_.AddString(LengthPrefixed("decimal"));
+            return v;
+        }
+        default: return Value::Raw(t, Fixed(MinSize(t)));
+        }
+    }
+
+    TypeInfo AdditionalInfo(BinaryType bt) {
+        TypeInfo t;
+        t.type = bt;
+        switch (bt) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: t.primitive = PrimitiveCode(); break;
+        case BinaryType::SystemClass: t.className = LengthPrefixed("class name"); break;
+        case BinaryType::Class: {
+            t.className = LengthPrefixed("class name");
+            const std::size_t libAt = pos_;
+            t.library = Library(I32(), libAt);
+            break;
+        }
+        default: break;
+        }
+        return t;
+    }
+
+    BinaryType BinaryTypeCode() {
+        const std::size_t at = pos_;
+        const std::uint8_t b = U8();
+        if (b > 7) Fail(at, "bad member type code " + std::to_string(b));
+        return static_cast<BinaryType>(b);
+    }
+
+    const std::string& Library(std::int32_t id, std::size_t at) {
+        auto it = libraries_.find(id);
+        if (it == libraries_.end()) Fail(at, "unknown library id " + std::to_string(id));
+        return it->second;
+    }
+
+    void ReadLibrary() {
+        const std::size_t at = pos_;
+        const std::int32_t id = I32();
+        std::string name = LengthPrefixed("library name");
+        if (!libraries_.emplace(id, std::move(name)).second) Fail(at, "duplicate library id " + std::to_string(id));
+    }
+
+    // Reserves a pool slot for an object with a record id.
+    Index Register(std::int32_t id, std::size_t at, Object::Kind kind) {
+        if (id == 0) Fail(at, "object id 0");
+        Object o;
+        o.kind = kind;
+        const Index index = doc_.AddObject(std::move(o));
+        if (!ids_.emplace(id, index).second) Fail(at, "duplicate object id " + std::to_string(id));
+        return index;
+    }
+
+    Index ReadStringRecord() {
+        const std::size_t at = pos_;
+        const std::int32_t id = I32();
+        std::string text = LengthPrefixed("string");
+        const Index index = Register(id, at, Object::Kind::String);
+        doc_.objects[index].text = std::move(text);
+        return index;
+    }
+
+    void CheckDepth(int depth, std::size_t at) {
+        if (depth > limits_.maxDepth) Fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
+    }
+
+    Index ReadClass(std::uint8_t r, std::size_t at, int depth) {
+        CheckDepth(depth, at);
+        const auto type = static_cast<RecordType>(r);
+        const std::size_t idAt = pos_;
+        const std::int32_t id = I32();
+        Index info;
+        if (type == RecordType::ClassWithId) {
+            const std::size_t metaAt = pos_;
+            const std::int32_t metaId = I32();
+            auto it = meta_.find(metaId);
+            if (it == meta_.end()) Fail(metaAt, "class metadata id " + std::to_string(metaId) + " not defined before");
+            info = it->second;
+        } else {
+            ClassInfo ci;
+            ci.name = LengthPrefixed("class name");
+            const std::size_t countAt = pos_;
+            const std::int32_t count = Count("member count");
+            if (static_cast<std::size_t>(count) > Remaining()) Fail(countAt, "member count " + std::to_string(count) + " exceeds the data");
+            ci.memberNames.reserve(count);
+            for (std::int32_t i = 0; i < count; ++i) ci.memberNames.push_back(LengthPrefixed("member name"));
+            ci.hasTypes = type == RecordType::ClassWithMembersAndTypes || type == RecordType::SystemClassWithMembersAndTypes;
+            if (ci.hasTypes) {
+                std::vector<BinaryType> kinds;
+                kinds.reserve(count);
+                for (std::int32_t i = 0; i < count; ++i) kinds.push_back(BinaryTypeCode());
+                ci.memberTypes.reserve(count);
+                for (BinaryType bt : kinds) ci.memberTypes.push_back(AdditionalInfo(bt));
+            } else {
+                ci.memberTypes.assign(count, TypeInfo::Object());
+            }
+            if (type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers) {
+                const std::size_t libAt = pos_;
+                ci.library = Library(I32(), libAt);
+            }
+            info = doc_.AddClassInfo(std::move(ci));
+            meta_[id] = info; // a repeated id fails in Register below
+        }
+        const Index index = Register(id, idAt, Object::Kind::Class);
+        doc_.objects[index].classInfo = info;
+        doc_.objects[index].valueType = id < 0;
+
+        const std::size_t n = doc_.classes[info].memberTypes.size();
+        std::vector<Value> values;
+        values.reserve(std::min(n, Remaining()));
+        for (std::size_t i = 0; i < n; ++i) {
+            // Copy: reading a member may add class infos and move the vector.
+            const TypeInfo t = doc_.classes[info].memberTypes[i];
+            if (t.type == BinaryType::Primitive) {
+                values.push_back(Primitive(t.primitive));
+            } else {
+                std::size_t nulls = 0;
+                values.push_back(RecordValue(depth, nullptr, nulls));
+            }
+        }
+        doc_.objects[index].values = std::move(values);
+        return index;
+    }
+
+    // One record in a member or array slot. nullRun is non-null inside arrays,
+    // where a null-run record may stand for several slots (returned in nulls).
+    Value RecordValue(int depth, const std::size_t* nullRunRoom, std::size_t& nulls) {
+        for (;;) {
+            const std::size_t at = pos_;
+            const std::uint8_t r = U8();
+            switch (static_cast<RecordType>(r)) {
+            case RecordType::BinaryLibrary: ReadLibrary(); continue;
+            case RecordType::ObjectNull: nulls = 1; return Value::Null();
+            case RecordType::ObjectNullMultiple256:
+            case RecordType::ObjectNullMultiple: {
+                if (!nullRunRoom) UnexpectedRecord(r, at, "outside an array");
+                const std::size_t n = r == 13 ? U8() : static_cast<std::size_t>(Count("null count"));
+                if (n == 0) Fail(at, "empty null run");
+                if (n > *nullRunRoom) Fail(at, "null run of " + std::to_string(n) + " overruns the array");
+                nullSlots_ += n;
+                if (nullSlots_ > limits_.maxNullRunSlots) Fail(at, "too many null slots");
+                nulls = n;
+                return Value::Null();
+            }
+            case RecordType::MemberReference: {
+                const std::int32_t id = I32();
+                return Unresolved(id, at);
+            }
+            case RecordType::BinaryObjectString: return Value::Ref(ReadStringRecord());
+            case RecordType::MemberPrimitiveTyped: return Primitive(PrimitiveCode());
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembers:
+            case RecordType::ClassWithMembers:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes: return Value::Ref(ReadClass(r, at, depth + 1));
+            case RecordType::BinaryArray:
+            case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString: return Value::Ref(ReadArray(r, at, depth + 1));
+            default: UnexpectedRecord(r, at, nullRunRoom ? "in an array" : "in a member");
+            }
+        }
+    }
+
+    Index ReadArray(std::uint8_t r, std::size_t at, int depth) {
+        CheckDepth(depth, at);
+        const auto type = static_cast<RecordType>(r);
+        const std::size_t idAt = pos_;
+        const std::int32_t id = I32();
+        std::int32_t length = 0;
+        TypeInfo element;
+        if (type == RecordType::BinaryArray) {
+            const std::size_t kindAt = pos_;
+            const std::uint8_t kind = U8();
+            const std::int32_t rank = I32();
+            if (kind > 5) Fail(kindAt, "bad array kind " + std::to_string(kind));
+            if ((kind != 0 && kind != 1) || rank != 1)
+                Fail(kindAt, "unsupported array kind " + std::to_string(kind) + " of rank " + std::to_string(rank));
+            length = Count("array length");
+            element = AdditionalInfo(BinaryTypeCode());
+        } else if (type == RecordType::ArraySinglePrimitive) {
+            length = Count("array length");
+            element = TypeInfo::Primitive(PrimitiveCode());
+        } else {
+            length = Count("array length");
+            element = type == RecordType::ArraySingleString ? TypeInfo::String() : TypeInfo::Object();
+        }
+        const Index index = Register(id, idAt, Object::Kind::Array);
+        doc_.objects[index].elementType = element;
+
+        std::vector<Value> values;
+        const std::size_t n = static_cast<std::size_t>(length);
+        if (element.type == BinaryType::Primitive) {
+            if (n > Remaining() / MinSize(element.primitive))
+                Fail(idAt, "array length " + std::to_string(n) + " exceeds the data");
+            values.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) values.push_back(Primitive(element.primitive));
+        } else {
+            values.reserve(std::min(n, Remaining()));
+            while (values.size() < n) {
+                const std::size_t room = n - values.size();
+                std::size_t nulls = 1;
+                const Value v = RecordValue(depth, &room, nulls);
+                if (nulls > 1) values.resize(values.size() + nulls);
+                else values.push_back(v);
+            }
+        }
+        doc_.objects[index].values = std::move(values);
+        return index;
+    }
+
+    void ResolveValue(Value& v) {
+        if (v.kind != Value::Kind::Object || (v.bits & 1u) == 0) return;
+        const auto id = static_cast<std::int32_t>(v.object);
+        const auto at = static_cast<std::size_t>(v.bits >> 1);
+        auto it = ids_.find(id);
+        if (it == ids_.end()) Fail(at, "reference to undefined object id " + std::to_string(id));
+        // Value-type objects live inline in one slot; a reference to one (possibly
+        // to itself) is a cycle no graph can hold.
+        if (id < 0) Fail(at, "reference to inline value object id " + std::to_string(id));
+        v = Value::Ref(it->second);
+    }
+
+    void Resolve(std::int32_t rootId) {
+        for (Object& o : doc_.objects)
+            for (Value& v : o.values) ResolveValue(v);
+        auto it = ids_.find(rootId);
+        if (it == ids_.end()) Fail(1, "root object id " + std::to_string(rootId) + " not in the data");
+        doc_.root = it->second;
+    }
+
+    std::span<const std::uint8_t> data_;
+    const ReadLimits& limits_;
+    std::size_t pos_ = 0;
+    Document doc_;
+    std::unordered_map<std::int32_t, Index> ids_;
+    std::unordered_map<std::int32_t, Index> meta_;
+    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::size_t nullSlots_ = 0;
+};
+
+} // namespace
+
+ReadResult Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+    ReadResult result;
+    try {
+        Parser parser(bytes, limits);
+        result.document = parser.Run();
+    } catch (const Failure& f) {
+        result.error = ReadError{f.message, f.offset};
+    } catch (const std::bad_alloc&) {
+        result.error = ReadError{"out of memory", 0};
+    }
+    return result;
+}
+
+} // namespace Verdalune::Nrbf

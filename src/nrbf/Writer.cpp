@@ -1,0 +1,322 @@
+#include "nrbf/Writer.h"
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+namespace Verdalune::Nrbf {
+
+namespace {
+
+std::size_t FixedSize(PrimitiveType t) {
+    switch (t) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime: return 8;
+    default: return 0; // Char, Decimal: variable
+    }
+}
+
+class Encoder {
+public:
+    explicit Encoder(const Document& doc) : doc_(doc) { out_.reserve(4096); }
+
+    std::vector<std::uint8_t> Run() {
+        if (doc_.root >= doc_.objects.size()) throw WriteError("root outside the object pool");
+        const std::int32_t rootId = Id(doc_.root);
+        out_.push_back(0);
+        I32(rootId);
+        I32(-1);
+        I32(1);
+        I32(0);
+        queue_.push_back(doc_.root);
+        while (!queue_.empty()) {
+            const Index i = queue_.front();
+            queue_.pop_front();
+            WriteObject(i, ids_.at(i));
+        }
+        out_.push_back(static_cast<std::uint8_t>(RecordType::MessageEnd));
+        return std::move(out_);
+    }
+
+private:
+    void U8(std::uint8_t v) { out_.push_back(v); }
+    void Fixed(std::uint64_t v, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) out_.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    }
+    void I32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
+    void Str(const std::string& s) {
+        if (s.size() > 0x7FFFFFFFu) throw WriteError("string too long");
+        auto n = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = n & 0x7F;
+            n >>= 7;
+            if (n) b |= 0x80;
+            out_.push_back(b);
+        } while (n);
+        out_.insert(out_.end(), s.begin(), s.end());
+    }
+
+    std::int32_t Id(Index object) {
+        auto [it, added] = ids_.try_emplace(object, next_);
+        if (added) ++next_;
+        return it->second;
+    }
+
+    std::int32_t Library(const std::string& name) {
+        auto [it, added] = libraries_.try_emplace(name, next_);
+        if (added) {
+            ++next_;
+            U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
+            I32(it->second);
+            Str(name);
+        }
+        return it->second;
+    }
+
+    const Object& At(Index i) const {
+        if (i >= doc_.objects.size()) throw WriteError("reference outside the object pool");
+        return doc_.objects[i];
+    }
+
+    void WriteObject(Index i, std::int32_t id) {
+        const Object& o = At(i);
+        switch (o.kind) {
+        case Object::Kind::Class: WriteClass(o, id); break;
+        case Object::Kind::String:
+            U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
+            I32(id);
+            Str(o.text);
+            break;
+        case Object::Kind::Array: WriteArray(o, id); break;
+        }
+    }
+
+    // Two class infos of the same content share one metadata record.
+    static std::string ShapeKey(const ClassInfo& ci) {
+        std::string key = ci.name;
+        key += '\0';
+        key += ci.library;
+        key += ci.hasTypes ? '\1' : '\2';
+        for (std::size_t m = 0; m < ci.memberNames.size(); ++m) {
+            key += '\0';
+            key += ci.memberNames[m];
+            const TypeInfo& t = ci.memberTypes[m];
+            key += '\0';
+            key += static_cast<char>(t.type);
+            key += static_cast<char>(t.primitive);
+            key += t.className;
+            key += '\0';
+            key += t.library;
+        }
+        return key;
+    }
+
+    void WriteTypeInfo(const TypeInfo& t) {
+        switch (t.type) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(t.primitive)); break;
+        case BinaryType::SystemClass: Str(t.className); break;
+        case BinaryType::Class:
+            Str(t.className);
+            I32(libraries_.at(t.library));
+            break;
+        default: break;
+        }
+    }
+
+    void WriteClass(const Object& o, std::int32_t id) {
+        if (o.classInfo >= doc_.classes.size()) throw WriteError("class info outside the pool");
+        const ClassInfo& ci = doc_.classes[o.classInfo];
+        if (ci.memberNames.size() != ci.memberTypes.size() || o.values.size() != ci.memberNames.size())
+            throw WriteError("class " + ci.name + ": member count mismatch");
+
+        auto cached = metaByInfo_.find(o.classInfo);
+        if (cached == metaByInfo_.end()) {
+            auto byShape = metaByShape_.find(ShapeKey(ci));
+            if (byShape != metaByShape_.end()) cached = metaByInfo_.emplace(o.classInfo, byShape->second).first;
+        }
+        if (cached != metaByInfo_.end()) {
+            U8(static_cast<std::uint8_t>(RecordType::ClassWithId));
+            I32(id);
+            I32(cached->second);
+        } else {
+            const std::int32_t lib = ci.library.empty() ? 0 : Library(ci.library);
+            for (const TypeInfo& t : ci.memberTypes)
+                if (t.type == BinaryType::Class) Library(t.library);
+            RecordType r;
+            if (ci.hasTypes) r = ci.library.empty() ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes;
+            else r = ci.library.empty() ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers;
+            U8(static_cast<std::uint8_t>(r));
+            I32(id);
+            Str(ci.name);
+            I32(static_cast<std::int32_t>(ci.memberNames.size()));
+            for (const std::string& m : ci.memberNames) Str(m);
+            if (ci.hasTypes) {
+                for (const TypeInfo& t : ci.memberTypes) U8(static_cast<std::uint8_t>(t.type));
+                for (const TypeInfo& t : ci.memberTypes) WriteTypeInfo(t);
+            }
+            if (!ci.library.empty()) I32(lib);
+            metaByInfo_.emplace(o.classInfo, id);
+            metaByShape_.emplace(ShapeKey(ci), id);
+        }
+        for (std::size_t m = 0; m < o.values.size(); ++m) {
+            const TypeInfo& t = ci.hasTypes ? ci.memberTypes[m] : objectType_;
+            WriteSlot(t, o.values[m], ci.name, ci.memberNames[m]);
+        }
+    }
+
+    void Raw(PrimitiveType t, const Value& v) {
+        if (v.kind != Value::Kind::Primitive || v.type != t) throw WriteError("primitive of the wrong type");
+        if (t == PrimitiveType::Boolean) {
+            U8(v.bits ? 1 : 0);
+        } else if (t == PrimitiveType::Char) {
+            const auto cp = static_cast<std::uint32_t>(v.bits);
+            if (cp < 0x80) U8(static_cast<std::uint8_t>(cp));
+            else if (cp < 0x800) {
+                U8(static_cast<std::uint8_t>(0xC0 | (cp >> 6)));
+                U8(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
+            } else if (cp < 0x10000) {
+                U8(static_cast<std::uint8_t>(0xE0 | (cp >> 12)));
+                U8(static_cast<std::uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
+                U8(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
+            } else {
+                U8(static_cast<std::uint8_t>(0xF0 | (cp >> 18)));
+                U8(static_cast<std::uint8_t>(0x80 | ((cp >> 12) & 0x3F)));
+                U8(static_cast<std::uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
+                U8(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
+            }
+        } else if (t == PrimitiveType::Decimal) {
+            const Object& s = At(v.object);
+            if (s.kind != Object::Kind::String) throw WriteError("decimal without text");
+            Str(s.text);
+        } else {
+            const std::size_t n = FixedSize(t);
+            if (n == 0) throw WriteError("bad primitive type");
+            Fixed(v.bits, n);
+        }
+    }
+
+    void WriteSlot(const TypeInfo& t, const Value& v, const std::string& owner, const std::string& member) {
+        if (t.type == BinaryType::Primitive) {
+            if (!v.Is(t.primitive)) throw WriteError(owner + "." + member + ": expected a primitive of the declared type");
+            Raw(t.primitive, v);
+            return;
+        }
+        switch (v.kind) {
+        case Value::Kind::Null: U8(static_cast<std::uint8_t>(RecordType::ObjectNull)); return;
+        case Value::Kind::Primitive:
+            U8(static_cast<std::uint8_t>(RecordType::MemberPrimitiveTyped));
+            U8(static_cast<std::uint8_t>(v.type));
+            Raw(v.type, v);
+            return;
+        case Value::Kind::Object: break;
+        }
+        const Object& target = At(v.object);
+        if (target.kind == Object::Kind::Class && target.valueType) {
+            // Value objects nest inline; a cycle among them has no encoding.
+            if (++inlineDepth_ > 64) throw WriteError("value objects nested too deep or in a cycle");
+            const std::int32_t id = -next_++;
+            WriteClass(target, id);
+            --inlineDepth_;
+            return;
+        }
+        if (target.kind == Object::Kind::String) {
+            auto found = ids_.find(v.object);
+            if (found == ids_.end()) {
+                const std::int32_t id = Id(v.object);
+                U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
+                I32(id);
+                Str(target.text);
+                return;
+            }
+            U8(static_cast<std::uint8_t>(RecordType::MemberReference));
+            I32(found->second);
+            return;
+        }
+        const bool seen = ids_.count(v.object) != 0;
+        const std::int32_t id = Id(v.object);
+        if (!seen) queue_.push_back(v.object);
+        U8(static_cast<std::uint8_t>(RecordType::MemberReference));
+        I32(id);
+    }
+
+    void FlushNulls(std::size_t& run) {
+        if (run == 0) return;
+        if (run == 1) {
+            U8(static_cast<std::uint8_t>(RecordType::ObjectNull));
+        } else if (run < 256) {
+            U8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256));
+            U8(static_cast<std::uint8_t>(run));
+        } else {
+            U8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
+            I32(static_cast<std::int32_t>(run));
+        }
+        run = 0;
+    }
+
+    void WriteArray(const Object& o, std::int32_t id) {
+        const TypeInfo& e = o.elementType;
+        const auto length = static_cast<std::int32_t>(o.values.size());
+        if (e.type == BinaryType::Primitive) {
+            U8(static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive));
+            I32(id);
+            I32(length);
+            U8(static_cast<std::uint8_t>(e.primitive));
+            for (const Value& v : o.values) Raw(e.primitive, v);
+            return;
+        }
+        if (e.type == BinaryType::Object || e.type == BinaryType::String) {
+            U8(static_cast<std::uint8_t>(e.type == BinaryType::Object ? RecordType::ArraySingleObject : RecordType::ArraySingleString));
+            I32(id);
+            I32(length);
+        } else {
+            if (e.type == BinaryType::Class) Library(e.library);
+            U8(static_cast<std::uint8_t>(RecordType::BinaryArray));
+            I32(id);
+            U8(0); // single
+            I32(1);
+            I32(length);
+            U8(static_cast<std::uint8_t>(e.type));
+            WriteTypeInfo(e);
+        }
+        static const std::string arrayName = "array", element = "element";
+        std::size_t nulls = 0;
+        for (const Value& v : o.values) {
+            if (v.IsNull()) {
+                ++nulls;
+                continue;
+            }
+            FlushNulls(nulls);
+            WriteSlot(objectType_, v, arrayName, element);
+        }
+        FlushNulls(nulls);
+    }
+
+    const Document& doc_;
+    std::vector<std::uint8_t> out_;
+    std::int32_t next_ = 1;
+    std::unordered_map<Index, std::int32_t> ids_;
+    std::deque<Index> queue_;
+    std::unordered_map<std::string, std::int32_t> libraries_;
+    std::unordered_map<Index, std::int32_t> metaByInfo_;
+    std::unordered_map<std::string, std::int32_t> metaByShape_;
+    const TypeInfo objectType_ = TypeInfo::Object();
+    int inlineDepth_ = 0;
+};
+
+} // namespace
+
+std::vector<std::uint8_t> Write(const Document& document) { return Encoder(document).Run(); }
+
+} // namespace Verdalune::Nrbf
