@@ -19,11 +19,15 @@ using F = Model::ForestType;
 using Line = std::optional<ResourceModel>;
 
 // A page becomes due when the balance reaches this.
-Line When(R resource, double amount) { return ResourceModel(resource, amount); }
+Line When(R resource, double amount) {
+    return ResourceModel(resource, amount);
+}
 // Only exploring the forest's catastrophe reveals the page.
 constexpr std::nullopt_t Explore = std::nullopt;
 // Added to the balance when the page is shown; negative takes away.
-Line Gives(R resource, double amount) { return ResourceModel(resource, amount); }
+Line Gives(R resource, double amount) {
+    return ResourceModel(resource, amount);
+}
 
 struct Row {
     int id;
@@ -36,7 +40,8 @@ struct Row {
 
 std::string PicturePrefix(F forest) {
     std::string name(Model::ForestTypeNames[static_cast<int>(forest)]);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name + "_story";
 }
 
@@ -57,6 +62,8 @@ std::vector<StoryModel> Build(F forest, std::vector<Row> rows) {
     return pages;
 }
 
+// clang-format off
+// One row per page: id, picture number, required pages, trigger, award, text.
 std::vector<StoryModel> RegularStory() {
     return Build(F::Regular, {
         {1, 1, {}, When(R::Water, 0), {},
@@ -226,26 +233,37 @@ std::vector<StoryModel> StormStory() {
     });
 }
 
+// clang-format on
+
 } // namespace
 
 StoryDefinition::Stories StoryDefinition::GenerateStory() {
-    static constexpr std::array order{F::Regular, F::Burning, F::Silent, F::Fairy,
-                                      F::Mangroves, F::Mountain, F::Lakes, F::Storm};
+    static constexpr std::array order{F::Regular,   F::Burning,  F::Silent, F::Fairy,
+                                      F::Mangroves, F::Mountain, F::Lakes,  F::Storm};
     Stories stories;
-    for (F forest : order) stories[forest] = ForestStory(forest);
+    for (F forest : order)
+        stories[forest] = ForestStory(forest);
     return stories;
 }
 
 std::vector<StoryModel> StoryDefinition::ForestStory(F forest) {
     switch (forest) {
-    case F::Regular: return RegularStory();
-    case F::Burning: return BurningStory();
-    case F::Silent: return SilentStory();
-    case F::Fairy: return FairyStory();
-    case F::Mangroves: return MangrovesStory();
-    case F::Mountain: return MountainStory();
-    case F::Lakes: return LakesStory();
-    case F::Storm: return StormStory();
+    case F::Regular:
+        return RegularStory();
+    case F::Burning:
+        return BurningStory();
+    case F::Silent:
+        return SilentStory();
+    case F::Fairy:
+        return FairyStory();
+    case F::Mangroves:
+        return MangrovesStory();
+    case F::Mountain:
+        return MountainStory();
+    case F::Lakes:
+        return LakesStory();
+    case F::Storm:
+        return StormStory();
     }
     return {};
 }

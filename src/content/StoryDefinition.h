@@ -3,8 +3,8 @@
 // spirit's voice, the pages that must come first, and what makes a page due.
 
 #include "model/ForestResources.h"
-#include "model/StoryModel.h"
 #include "model/OrderedMap.h"
+#include "model/StoryModel.h"
 
 #include <string_view>
 #include <vector>

@@ -22,20 +22,22 @@ using F = Model::ForestType;
 using Amounts = std::vector<ResourceModel>;
 using Forests = std::optional<std::vector<F>>;
 
-ResourceModel A(R resource, double amount) { return ResourceModel(resource, amount); }
+ResourceModel A(R resource, double amount) {
+    return ResourceModel(resource, amount);
+}
 
 // Texts shared by items of the same name and effect in different forests.
 constexpr const char* MovementText =
     "Effect: Be able to move\n<size=90%>A tree dreaming of movement. Unusual don't you think?";
 constexpr const char* ConesText =
     "Effect: Unlock Cones\n<size=90%>Each cone keeps its seeds safe until the time is right.";
-constexpr const char* SaplingsText =
-    "Effect: Unlock Saplings\n<size=90%>A seed, a handful of soil and a drop of resin, and a new tree begins.";
+constexpr const char* SaplingsText = "Effect: Unlock Saplings\n<size=90%>A seed, a handful of soil and a "
+                                     "drop of resin, and a new tree begins.";
 constexpr const char* PlanterAntsText =
     "Effect: Unlock Planter Ants\n<size=90%>Ants can plant seeds too, if someone shows them how.";
 
-WispKnowledgeModel Item(int id, const char* name, const char* description, Amounts costs, Amounts requirements,
-                        Forests forests) {
+WispKnowledgeModel Item(int id, const char* name, const char* description, Amounts costs,
+                        Amounts requirements, Forests forests) {
     WispKnowledgeModel item;
     item.ID = id;
     item.Name = name;
@@ -49,8 +51,8 @@ WispKnowledgeModel Item(int id, const char* name, const char* description, Amoun
 }
 
 // An item that makes a generator available once bought.
-WispKnowledgeModel Unlock(int id, const char* name, const char* description, Amounts costs, Amounts requirements,
-                          R generator, Forests forests = std::nullopt) {
+WispKnowledgeModel Unlock(int id, const char* name, const char* description, Amounts costs,
+                          Amounts requirements, R generator, Forests forests = std::nullopt) {
     WispKnowledgeModel item =
         Item(id, name, description, std::move(costs), std::move(requirements), std::move(forests));
     UnlockModel unlock;
@@ -60,9 +62,9 @@ WispKnowledgeModel Unlock(int id, const char* name, const char* description, Amo
 }
 
 // An item that multiplies what a generator produces.
-WispKnowledgeModel Boost(int id, const char* name, const char* description, Amounts costs, Amounts requirements,
-                         R generator, float multiplier, std::optional<std::string> graphic = std::nullopt,
-                         Forests forests = std::nullopt) {
+WispKnowledgeModel Boost(int id, const char* name, const char* description, Amounts costs,
+                         Amounts requirements, R generator, float multiplier,
+                         std::optional<std::string> graphic = std::nullopt, Forests forests = std::nullopt) {
     WispKnowledgeModel item =
         Item(id, name, description, std::move(costs), std::move(requirements), std::move(forests));
     Model::UpgradeOffer upgrade;
@@ -75,7 +77,9 @@ WispKnowledgeModel Boost(int id, const char* name, const char* description, Amou
     return item;
 }
 
-std::vector<F> Only(F forest) { return {forest}; }
+std::vector<F> Only(F forest) {
+    return {forest};
+}
 
 } // namespace
 
@@ -83,19 +87,35 @@ std::vector<WispKnowledgeModel> WispKnowledgeDefinition::PrepareWispKnowledge(F 
     std::vector<WispKnowledgeModel> knowledge = DefaultWispKnowledges();
 
     const bool named = Model::IsDefined(forestType);
-    Engine::Log::Info("Preparing: " + (named ? std::string(Model::ForestTypeNames[static_cast<int>(forestType)])
-                                             : std::to_string(static_cast<int>(forestType))));
+    Engine::Log::Info("Preparing: " + (named
+                                           ? std::string(Model::ForestTypeNames[static_cast<int>(forestType)])
+                                           : std::to_string(static_cast<int>(forestType))));
 
     std::optional<std::vector<WispKnowledgeModel>> forestList;
     switch (forestType) {
-    case F::Burning: forestList = BurningKnowledge(); break;
-    case F::Storm: forestList = StormKnowledge(); break;
-    case F::Mangroves: forestList = MangrovesKnowledge(); break;
-    case F::Silent: forestList = SilentKnowledge(); break;
-    case F::Fairy: forestList = FairyKnowledge(); break;
-    case F::Lakes: forestList = LakesKnowledge(); break;
-    case F::Mountain: forestList = MountainKnowledge(); break;
-    case F::Regular: break;
+    case F::Burning:
+        forestList = BurningKnowledge();
+        break;
+    case F::Storm:
+        forestList = StormKnowledge();
+        break;
+    case F::Mangroves:
+        forestList = MangrovesKnowledge();
+        break;
+    case F::Silent:
+        forestList = SilentKnowledge();
+        break;
+    case F::Fairy:
+        forestList = FairyKnowledge();
+        break;
+    case F::Lakes:
+        forestList = LakesKnowledge();
+        break;
+    case F::Mountain:
+        forestList = MountainKnowledge();
+        break;
+    case F::Regular:
+        break;
     }
     if (forestList) ApplyWispKnowledges(knowledge, std::move(*forestList));
 
@@ -106,11 +126,13 @@ std::vector<WispKnowledgeModel> WispKnowledgeDefinition::PrepareWispKnowledge(F 
 
 void WispKnowledgeDefinition::ApplyRequiredForest(std::vector<WispKnowledgeModel>& knowledges,
                                                   std::span<const F> forests) {
-    for (WispKnowledgeModel& item : knowledges) item.RequiredForest = std::vector<F>(forests.begin(), forests.end());
+    for (WispKnowledgeModel& item : knowledges)
+        item.RequiredForest = std::vector<F>(forests.begin(), forests.end());
 }
 
-std::vector<WispKnowledgeModel>& WispKnowledgeDefinition::ApplyWispKnowledges(std::vector<WispKnowledgeModel>& baseList,
-                                                                              std::vector<WispKnowledgeModel> additionals) {
+std::vector<WispKnowledgeModel>&
+WispKnowledgeDefinition::ApplyWispKnowledges(std::vector<WispKnowledgeModel>& baseList,
+                                             std::vector<WispKnowledgeModel> additionals) {
     for (WispKnowledgeModel& additional : additionals) {
         auto same = std::find_if(baseList.begin(), baseList.end(),
                                  [&](const WispKnowledgeModel& item) { return item.ID == additional.ID; });
@@ -122,6 +144,7 @@ std::vector<WispKnowledgeModel>& WispKnowledgeDefinition::ApplyWispKnowledges(st
     return baseList;
 }
 
+// clang-format off
 std::vector<WispKnowledgeModel> WispKnowledgeDefinition::DefaultWispKnowledges() {
     const std::vector<F> regular = Only(F::Regular);
     const std::vector<F> movementForests = {F::Burning, F::Fairy, F::Mangroves, F::Mountain};
@@ -376,5 +399,7 @@ std::vector<WispKnowledgeModel> WispKnowledgeDefinition::MountainKnowledge() {
     ApplyRequiredForest(list, forests);
     return list;
 }
+
+// clang-format on
 
 } // namespace Verdalune::Core

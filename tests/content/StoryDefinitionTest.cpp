@@ -3,11 +3,10 @@
 #include "model/ForestResources.h"
 #include "model/StoryModel.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
@@ -22,7 +21,9 @@ using R = Verdalune::Model::ForestResources;
 
 namespace {
 
-std::string Name(F forest) { return std::string(Verdalune::Model::ForestTypeNames[static_cast<int>(forest)]); }
+std::string Name(F forest) {
+    return std::string(Verdalune::Model::ForestTypeNames[static_cast<int>(forest)]);
+}
 
 const StoryModel& Page(const StoryDefinition::Stories& stories, F forest, int id) {
     static const StoryModel missing;
@@ -39,8 +40,8 @@ const StoryModel& Page(const StoryDefinition::Stories& stories, F forest, int id
 TEST(StoryDefinition, EveryForestHasItsPagesNumberedInOrder) {
     const auto stories = StoryDefinition::GenerateStory();
     const std::vector<std::pair<F, std::size_t>> expected = {
-        {F::Regular, 18}, {F::Burning, 5}, {F::Silent, 5}, {F::Fairy, 5},
-        {F::Mangroves, 4}, {F::Mountain, 5}, {F::Lakes, 6}, {F::Storm, 6},
+        {F::Regular, 18},  {F::Burning, 5},  {F::Silent, 5}, {F::Fairy, 5},
+        {F::Mangroves, 4}, {F::Mountain, 5}, {F::Lakes, 6},  {F::Storm, 6},
     };
     ASSERT_EQ(stories.Count(), expected.size());
     std::size_t i = 0, total = 0;
@@ -48,7 +49,8 @@ TEST(StoryDefinition, EveryForestHasItsPagesNumberedInOrder) {
         SCOPED_TRACE(Name(forest));
         EXPECT_EQ(forest, expected[i].first) << "filled in catalogue order";
         ASSERT_EQ(pages.size(), expected[i].second);
-        for (std::size_t k = 0; k < pages.size(); ++k) EXPECT_EQ(pages[k].Id, static_cast<int>(k + 1));
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            EXPECT_EQ(pages[k].Id, static_cast<int>(k + 1));
         total += pages.size();
         ++i;
     }
@@ -60,7 +62,8 @@ TEST(StoryDefinition, PicturesAreNamedAfterTheForest) {
     std::set<std::string> pictures;
     for (const auto& [forest, pages] : stories) {
         std::string prefix = Name(forest);
-        for (char& c : prefix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : prefix)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         prefix += "_story";
         for (const StoryModel& page : pages) {
             // Burning shows its first picture twice.
@@ -83,8 +86,9 @@ TEST(StoryDefinition, EachPageRequiresTheOneBeforeUnlessTheStoryBranches) {
         for (const StoryModel& page : pages) {
             SCOPED_TRACE(Name(forest) + " " + std::to_string(page.Id));
             auto it = exceptions.find({forest, page.Id});
-            const std::vector<int> expected =
-                it != exceptions.end() ? it->second : page.Id == 1 ? std::vector<int>{} : std::vector<int>{page.Id - 1};
+            const std::vector<int> expected = it != exceptions.end() ? it->second
+                                              : page.Id == 1         ? std::vector<int>{}
+                                                                     : std::vector<int>{page.Id - 1};
             EXPECT_EQ(page.RequiredStories, expected);
         }
     }
@@ -93,7 +97,7 @@ TEST(StoryDefinition, EachPageRequiresTheOneBeforeUnlessTheStoryBranches) {
 TEST(StoryDefinition, TriggersAndAwardsFollowTheExploreRules) {
     const auto stories = StoryDefinition::GenerateStory();
     const std::map<F, std::vector<int>> explorePages = {
-        {F::Regular, {14, 15, 16}}, {F::Burning, {4}}, {F::Silent, {4}}, {F::Fairy, {5}},
+        {F::Regular, {14, 15, 16}}, {F::Burning, {4}},  {F::Silent, {4}}, {F::Fairy, {5}},
         {F::Mangroves, {4}},        {F::Mountain, {4}}, {F::Lakes, {6}},  {F::Storm, {5, 6}},
     };
     for (const auto& [forest, pages] : stories) {
@@ -132,12 +136,14 @@ TEST(StoryDefinition, TheLastPageOpensTheWayOnWhereTheStorySaysSo) {
         EXPECT_EQ(travel, givesTravel.count(forest) == 1) << Name(forest);
     }
     // The awards that move the story on.
-    EXPECT_EQ(Page(stories, F::Regular, 16).Awards, std::vector<ResourceModel>{ResourceModel(R::ForestCurse, 1)});
+    EXPECT_EQ(Page(stories, F::Regular, 16).Awards,
+              std::vector<ResourceModel>{ResourceModel(R::ForestCurse, 1)});
     EXPECT_EQ(Page(stories, F::Regular, 17).StoryTriggers,
               std::vector<ResourceModel>{ResourceModel(R::ForestCurse, 1)});
     EXPECT_EQ(Page(stories, F::Burning, 4).Awards,
               std::vector<ResourceModel>{ResourceModel(R::EternalFlameBranch, 1)});
-    EXPECT_EQ(Page(stories, F::Storm, 5).Awards, std::vector<ResourceModel>{ResourceModel(R::StormAbsorber, -1)});
+    EXPECT_EQ(Page(stories, F::Storm, 5).Awards,
+              std::vector<ResourceModel>{ResourceModel(R::StormAbsorber, -1)});
 }
 
 TEST(StoryDefinition, QuotedPagesAreExact) {
@@ -148,14 +154,16 @@ TEST(StoryDefinition, QuotedPagesAreExact) {
         const char* text;
     };
     const Case cases[] = {
-        {F::Regular, 1, "regular_story1", "I'm awaken, where am I?\n<size=80%>So much thirst... I need water"},
+        {F::Regular, 1, "regular_story1",
+         "I'm awaken, where am I?\n<size=80%>So much thirst... I need water"},
         {F::Regular, 4, "regular_story4",
          "Is it fire between trees? It's moving...\n Is it watching me? Come here little wisp"},
         {F::Regular, 16, "regular_story16",
          "That was a mistake, huge mistake. What's happening to me?! I feel terrible weakness"},
         {F::Burning, 2, "burning_story1",
          "Trees here live in a balance between water in a ground and fire on the leafs. We need more fire!"},
-        {F::Burning, 4, "burning_story3", "We've managed to create Eternal Fire Branch! Let's ask Goddess for help."},
+        {F::Burning, 4, "burning_story3",
+         "We've managed to create Eternal Fire Branch! Let's ask Goddess for help."},
         {F::Storm, 5, "storm_story5",
          "It's time to get rid of this pillar. Aaaahh.. it is so painful, i hope it'll work..."},
         {F::Fairy, 5, "fairy_story5", "Portals are fixed! King and Queen of the forest are really grateful."},

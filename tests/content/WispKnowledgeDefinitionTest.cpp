@@ -4,10 +4,9 @@
 #include "model/ForestResources.h"
 #include "model/WispKnowledgeModel.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <sstream>
@@ -24,19 +23,22 @@ using R = Verdalune::Model::ForestResources;
 
 namespace {
 
-constexpr F AllForests[] = {F::Regular, F::Burning, F::Storm,  F::Mangroves,
+constexpr F AllForests[] = {F::Regular, F::Burning, F::Storm, F::Mangroves,
                             F::Silent,  F::Fairy,   F::Lakes, F::Mountain};
 
-std::vector<WispKnowledgeModel> Prepare(F forest) { return WispKnowledgeDefinition().PrepareWispKnowledge(forest); }
+std::vector<WispKnowledgeModel> Prepare(F forest) {
+    return WispKnowledgeDefinition().PrepareWispKnowledge(forest);
+}
 
 bool Admits(const WispKnowledgeModel& item, F forest) {
-    return !item.RequiredForest ||
-           std::find(item.RequiredForest->begin(), item.RequiredForest->end(), forest) != item.RequiredForest->end();
+    return !item.RequiredForest || std::find(item.RequiredForest->begin(), item.RequiredForest->end(),
+                                             forest) != item.RequiredForest->end();
 }
 
 std::vector<int> Ids(const std::vector<WispKnowledgeModel>& list) {
     std::vector<int> ids;
-    for (const auto& item : list) ids.push_back(item.ID);
+    for (const auto& item : list)
+        ids.push_back(item.ID);
     return ids;
 }
 
@@ -48,13 +50,15 @@ const WispKnowledgeModel* FindId(const std::vector<WispKnowledgeModel>& list, in
 
 std::vector<int> Range(int from, int to) {
     std::vector<int> ids;
-    for (int i = from; i <= to; ++i) ids.push_back(i);
+    for (int i = from; i <= to; ++i)
+        ids.push_back(i);
     return ids;
 }
 
 std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
     std::vector<int> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
@@ -94,7 +98,8 @@ TEST(WispKnowledgeDefinition, RegularHasTheBaseListAndTheCatalogueCoversEveryIdO
     EXPECT_EQ(Ids(Prepare(F::Regular)), Join({Range(0, 17), Range(49, 52)}));
     std::set<int> all;
     for (F forest : AllForests)
-        for (int id : Ids(Prepare(forest))) all.insert(id);
+        for (int id : Ids(Prepare(forest)))
+            all.insert(id);
     EXPECT_EQ(std::vector<int>(all.begin(), all.end()), Range(0, 53));
 }
 
@@ -127,7 +132,8 @@ TEST(WispKnowledgeDefinition, BurningReplacesTheLittleWaterInPlaceOfItsId) {
     ASSERT_TRUE(last.Upgrade.has_value());
     EXPECT_EQ(last.Upgrade->Resource, R::FireBranch);
     EXPECT_FLOAT_EQ(last.Upgrade->Count, 1.8f);
-    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const auto& i) { return i.Name == "A little water"; }), 0);
+    EXPECT_EQ(
+        std::count_if(list.begin(), list.end(), [](const auto& i) { return i.Name == "A little water"; }), 0);
 }
 
 TEST(WispKnowledgeDefinition, EveryItemHasOneEffectAndStartsUnbought) {
@@ -172,16 +178,19 @@ TEST(WispKnowledgeDefinition, QuotedTextsAreExact) {
         const char* name;
         const char* description;
     };
-    const char* movement = "Effect: Be able to move\n<size=90%>A tree dreaming of movement. Unusual don't you think?";
+    const char* movement =
+        "Effect: Be able to move\n<size=90%>A tree dreaming of movement. Unusual don't you think?";
     const Case cases[] = {
-        {F::Regular, 0, "Growing strategy", "Effect: Unlock Root Cores\n<size=90%>No tree can stand without solid roots."},
+        {F::Regular, 0, "Growing strategy",
+         "Effect: Unlock Root Cores\n<size=90%>No tree can stand without solid roots."},
         {F::Regular, 2, "Wisp Understanding", "Wisps are fascintaing, I want to meet more of them"},
         {F::Regular, 49, "Deep reaching roots",
          "There is more fresh water deeper in a ground. Increase root efficiency x1.5"},
         {F::Regular, 5, "Freedom of movement", movement},
         {F::Burning, 6, "Freedom of movement", movement},
         {F::Regular, 7, "Bring something new",
-         "Effect: Unlock Fruit Branches\n<size=90%>Fresh, juicy fruits is something long forgotten in this forest"},
+         "Effect: Unlock Fruit Branches\n<size=90%>Fresh, juicy fruits is something long forgotten in this "
+         "forest"},
         {F::Regular, 16, "Convince Leshen to help you", "Effect: (\?\?\?)"},
         {F::Burning, 19, "Forest needs the Goddess of Fire",
          "Effect: Unlock The Fire Goddess\n<size=90%>Her presence will keep the life-giving fire forever"},
@@ -227,7 +236,8 @@ TEST(WispKnowledgeDefinition, EveryDescriptionFollowsTheTextRules) {
                 std::ostringstream multiplier;
                 multiplier << " x" << item.Upgrade->Count;
                 const std::string m = multiplier.str();
-                EXPECT_TRUE(effect.size() >= m.size() && effect.compare(effect.size() - m.size(), m.size(), m) == 0)
+                EXPECT_TRUE(effect.size() >= m.size() &&
+                            effect.compare(effect.size() - m.size(), m.size(), m) == 0)
                     << d << " should name" << m;
             }
         }
