@@ -55,8 +55,9 @@ std::vector<StoryModel> Build(F forest, std::vector<Row> rows) {
         page.ImageName = prefix + std::to_string(row.picture);
         page.Description = row.text;
         page.RequiredStories = std::move(row.required);
-        if (row.trigger) page.StoryTriggers = std::vector<ResourceModel>{*row.trigger};
-        if (row.award) page.Awards = std::vector<ResourceModel>{*row.award};
+        // Left empty where the page has none.
+        if (row.trigger) page.StoryTriggers.push_back(*row.trigger);
+        if (row.award) page.Awards.push_back(*row.award);
         pages.push_back(std::move(page));
     }
     return pages;

@@ -20,7 +20,7 @@ using Model::WispKnowledgeModel;
 using R = Model::ForestResources;
 using F = Model::ForestType;
 using Amounts = std::vector<ResourceModel>;
-using Forests = std::optional<std::vector<F>>;
+using Forests = std::vector<F>; // empty: every forest
 
 ResourceModel A(R resource, double amount) {
     return ResourceModel(resource, amount);
@@ -52,19 +52,19 @@ WispKnowledgeModel Item(int id, const char* name, const char* description, Amoun
 
 // An item that makes a generator available once bought.
 WispKnowledgeModel Unlock(int id, const char* name, const char* description, Amounts costs,
-                          Amounts requirements, R generator, Forests forests = std::nullopt) {
+                          Amounts requirements, R generator, Forests forests = {}) {
     WispKnowledgeModel item =
         Item(id, name, description, std::move(costs), std::move(requirements), std::move(forests));
     UnlockModel unlock;
     unlock.UnlockedGenerator = generator;
-    item.Unlocks = std::vector<UnlockModel>{std::move(unlock)};
+    item.Unlocks.push_back(std::move(unlock));
     return item;
 }
 
 // An item that multiplies what a generator produces.
 WispKnowledgeModel Boost(int id, const char* name, const char* description, Amounts costs,
                          Amounts requirements, R generator, float multiplier,
-                         std::optional<std::string> graphic = std::nullopt, Forests forests = std::nullopt) {
+                         std::optional<std::string> graphic = std::nullopt, Forests forests = {}) {
     WispKnowledgeModel item =
         Item(id, name, description, std::move(costs), std::move(requirements), std::move(forests));
     Model::UpgradeOffer upgrade;

@@ -104,19 +104,19 @@ TEST(StoryDefinition, TriggersAndAwardsFollowTheExploreRules) {
         std::vector<int> explore;
         for (const StoryModel& page : pages) {
             SCOPED_TRACE(Name(forest) + " " + std::to_string(page.Id));
-            if (!page.StoryTriggers) {
+            if (page.StoryTriggers.empty()) {
                 explore.push_back(page.Id);
             } else {
-                ASSERT_EQ(page.StoryTriggers->size(), 1u);
-                const ResourceModel& t = page.StoryTriggers->front();
+                ASSERT_EQ(page.StoryTriggers.size(), 1u);
+                const ResourceModel& t = page.StoryTriggers.front();
                 EXPECT_NE(t.Resource, R::None);
                 EXPECT_EQ(t.Amount, std::floor(t.Amount));
                 EXPECT_GE(t.Amount, page.Id == 1 ? 0.0 : 1.0);
-                EXPECT_EQ(page.Awards.has_value(), false) << "only explore pages pay";
+                EXPECT_TRUE(page.Awards.empty()) << "only explore pages pay";
             }
-            if (page.Awards) {
-                ASSERT_EQ(page.Awards->size(), 1u);
-                const ResourceModel& a = page.Awards->front();
+            if (!page.Awards.empty()) {
+                ASSERT_EQ(page.Awards.size(), 1u);
+                const ResourceModel& a = page.Awards.front();
                 EXPECT_EQ(std::fabs(a.Amount), 1.0);
                 const bool takesAway = forest == F::Storm && page.Id == 5;
                 EXPECT_EQ(a.Amount < 0, takesAway);
@@ -132,7 +132,8 @@ TEST(StoryDefinition, TheLastPageOpensTheWayOnWhereTheStorySaysSo) {
     const std::set<F> givesTravel = {F::Fairy, F::Mangroves, F::Lakes, F::Storm};
     for (const auto& [forest, pages] : stories) {
         const StoryModel& last = pages.back();
-        const bool travel = last.Awards && last.Awards->front() == ResourceModel(R::ResetKnowledge, 1);
+        const bool travel =
+            !last.Awards.empty() && last.Awards.front() == ResourceModel(R::ResetKnowledge, 1);
         EXPECT_EQ(travel, givesTravel.count(forest) == 1) << Name(forest);
     }
     // The awards that move the story on.
@@ -208,14 +209,14 @@ TEST(StoryDefinition, EachCallBuildsIndependentPages) {
         for (StoryModel& page : pages) {
             page.Description.clear();
             page.RequiredStories.push_back(99);
-            if (page.Awards) page.Awards->front().Amount = 1000;
+            if (!page.Awards.empty()) page.Awards.front().Amount = 1000;
         }
     first.Find(F::Lakes)->clear();
     const auto second = StoryDefinition::GenerateStory();
     EXPECT_EQ(second.Find(F::Lakes)->size(), 6u);
     EXPECT_FALSE(Page(second, F::Regular, 1).Description.empty());
     EXPECT_TRUE(Page(second, F::Regular, 1).RequiredStories.empty());
-    EXPECT_EQ(Page(second, F::Fairy, 5).Awards->front().Amount, 1.0);
+    EXPECT_EQ(Page(second, F::Fairy, 5).Awards.front().Amount, 1.0);
     EXPECT_EQ(StoryDefinition::ForestStory(F::Burning).size(), 5u);
 }
 

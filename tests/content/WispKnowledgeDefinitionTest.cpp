@@ -31,8 +31,9 @@ std::vector<WispKnowledgeModel> Prepare(F forest) {
 }
 
 bool Admits(const WispKnowledgeModel& item, F forest) {
-    return !item.RequiredForest || std::find(item.RequiredForest->begin(), item.RequiredForest->end(),
-                                             forest) != item.RequiredForest->end();
+    // No forests listed: shown everywhere.
+    return item.RequiredForest.empty() || std::find(item.RequiredForest.begin(), item.RequiredForest.end(),
+                                                    forest) != item.RequiredForest.end();
 }
 
 std::vector<int> Ids(const std::vector<WispKnowledgeModel>& list) {
@@ -115,8 +116,7 @@ TEST(WispKnowledgeDefinition, ForestItemsCarryExactlyTheirOwnForest) {
             const WispKnowledgeModel* baseItem = FindId(base, item.ID);
             if (baseItem && baseItem->Name == item.Name) continue; // a shared base item
             ++own;
-            ASSERT_TRUE(item.RequiredForest.has_value()) << item.ID;
-            EXPECT_EQ(*item.RequiredForest, std::vector<F>{forest}) << item.ID;
+            EXPECT_EQ(item.RequiredForest, std::vector<F>{forest}) << item.ID;
         }
         EXPECT_EQ(own, ownCounts.at(forest));
     }
@@ -141,12 +141,12 @@ TEST(WispKnowledgeDefinition, EveryItemHasOneEffectAndStartsUnbought) {
     for (F forest : AllForests) {
         for (const auto& item : Prepare(forest)) {
             SCOPED_TRACE(item.ID);
-            const bool unlocks = item.Unlocks.has_value();
+            const bool unlocks = !item.Unlocks.empty();
             EXPECT_NE(unlocks, item.Upgrade.has_value()) << "exactly one effect";
             if (unlocks) {
-                ASSERT_EQ(item.Unlocks->size(), 1u);
-                EXPECT_FALSE(item.Unlocks->front().Requirements.has_value());
-                EXPECT_NE(item.Unlocks->front().UnlockedGenerator, R::None);
+                ASSERT_EQ(item.Unlocks.size(), 1u);
+                EXPECT_FALSE(item.Unlocks.front().Requirements.has_value());
+                EXPECT_NE(item.Unlocks.front().UnlockedGenerator, R::None);
             }
             if (item.Upgrade) {
                 EXPECT_EQ(item.Upgrade->Type, UpgradeType::PRODUCTION);
@@ -261,8 +261,8 @@ TEST(WispKnowledgeDefinition, EachCallBuildsIndependentObjects) {
     for (auto& item : first) {
         item.Unlocked = true;
         item.Costs.front().Amount = -1;
-        if (item.RequiredForest) item.RequiredForest->push_back(F::Storm);
-        if (item.Unlocks) item.Unlocks->front().UnlockedGenerator = R::None;
+        item.RequiredForest.push_back(F::Storm);
+        if (!item.Unlocks.empty()) item.Unlocks.front().UnlockedGenerator = R::None;
         if (item.Upgrade) item.Upgrade->Count = 99.0f;
     }
     const auto second = Prepare(F::Lakes);
@@ -273,8 +273,8 @@ TEST(WispKnowledgeDefinition, EachCallBuildsIndependentObjects) {
         EXPECT_EQ(second[i].Costs, untouched[i].Costs);
         EXPECT_EQ(second[i].RequiredForest, untouched[i].RequiredForest);
         EXPECT_EQ(second[i].Upgrade, untouched[i].Upgrade);
-        if (second[i].Unlocks) {
-            EXPECT_NE(second[i].Unlocks->front().UnlockedGenerator, R::None);
+        if (!second[i].Unlocks.empty()) {
+            EXPECT_NE(second[i].Unlocks.front().UnlockedGenerator, R::None);
         }
     }
 }
