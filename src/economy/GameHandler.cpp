@@ -63,7 +63,7 @@ double GameHandler::GetBuyCount(const Model::CostModel& cost, const Model::Gener
     return result;
 }
 
-bool GameHandler::BuyGenerator(Model::Generator& generator) {
+bool GameHandler::BuyGenerator(const Model::Generator& generator) {
     Model::GameData& data = _PersistData->GameData;
     Utils::ResourceDict& resources = data.Resources;
     const double c = resources[generator.Resource];

@@ -61,7 +61,7 @@ public:
     void UpdateBalances(Model::ForestResources resource);
 
     // One press of a generator's button. False when a price line cannot be paid.
-    bool BuyGenerator(Model::Generator& generator);
+    bool BuyGenerator(const Model::Generator& generator);
     // How many units the current mode asks for, judged on one price line.
     double GetBuyCount(const Model::CostModel& cost, const Model::Generator& generator, float costModifier) const;
     // Advances the mode and returns its label.
