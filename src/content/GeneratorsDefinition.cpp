@@ -62,7 +62,7 @@ Generator Build(Entry e) {
     g.Unlocks = std::move(e.unlocks);
     g.RequiredForest = std::move(e.requiredForest);
     g.TimerInSeconds = e.timer;
-    g.Limit = std::move(e.limit);
+    g.Limit = e.limit;
     return g;
 }
 
