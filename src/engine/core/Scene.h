@@ -1,0 +1,101 @@
+#pragma once
+// The scene: owns the root objects and runs the frame loop
+//   input -> Start (components not yet started) -> Update -> routines -> tweens
+//   -> LateUpdate -> deferred destroys -> draw
+// Components are updated in the order they were added. RunFrame takes the frame
+// time from the caller: the window loop measures it, headless runs pass a fixed step.
+
+#include "engine/core/GameObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Verdalune::Engine {
+
+class RoutineScheduler;
+class TweenManager;
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene");
+    ~Scene(); // tears every object down: OnDisable everywhere, then OnDestroy
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // An object whose transform is a Transform subclass (RectTransform for UI).
+    template <class TTransform>
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr) {
+        GameObject& o = CreateDetached(std::move(name));
+        o.AddComponent<TTransform>();
+        return Place(o, parent);
+    }
+
+    std::size_t rootCount() const { return roots_.size(); }
+    GameObject& GetRoot(std::size_t index) const { return *roots_.at(index); }
+    // An object by its path from a root ("Canvas/Panel/Button"); for tests and debug tools.
+    GameObject* Find(std::string_view path) const;
+
+    void RunFrame(float dt);
+    void SetInputStep(std::function<void()> step) { inputStep_ = std::move(step); }
+    void SetDrawStep(std::function<void()> step) { drawStep_ = std::move(step); }
+    std::int64_t FrameCount() const { return frameCount_; }
+    bool InFrame() const { return inFrame_; }
+
+    // The app going to the background (true) or back (false): every enabled component hears it.
+    void SendApplicationPause(bool paused);
+
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+    // Destroys every object now (scene unload).
+    void Clear();
+
+    RoutineScheduler& Routines() { return *routines_; }
+    TweenManager& Tweens() { return *tweens_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    GameObject& CreateDetached(std::string name);
+    GameObject& Place(GameObject& object, GameObject* parent);
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void Compact();
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void SetComponentEnabled(Component& c, bool value);
+    template <class F>
+    void Invoke(Component& c, const char* hook, F&& f);
+    void DestroyObjectNow(GameObject& o);
+    void DestroyComponentNow(Component& c);
+    void CallOnDestroy(GameObject& o);
+    static void MarkDestroying(GameObject& o);
+    void Forget(Component& c);
+    void ForgetTree(GameObject& o);
+    void ProcessPendingDestroys();
+    std::unique_ptr<GameObject> Detach(GameObject& o);
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> registry_;
+    std::vector<ObjectRef<GameObject>> pendingObjects_;
+    std::vector<ObjectRef<Component>> pendingComponents_;
+    std::function<void()> inputStep_;
+    std::function<void()> drawStep_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::int64_t frameCount_ = 0;
+    bool inFrame_ = false;
+    bool clearing_ = false;
+};
+
+} // namespace Verdalune::Engine
