@@ -26,7 +26,9 @@ namespace {
 constexpr F AllForests[] = {F::Regular, F::Burning, F::Storm, F::Mangroves,
                             F::Silent,  F::Fairy,   F::Lakes, F::Mountain};
 
+// Builds quietly; the log line has a test of its own.
 std::vector<WispKnowledgeModel> Prepare(F forest) {
+    Verdalune::Engine::LogCapture quiet;
     return WispKnowledgeDefinition().PrepareWispKnowledge(forest);
 }
 
@@ -287,7 +289,7 @@ TEST(WispKnowledgeDefinition, LogsTheForestItPrepares) {
     for (const Case& c : {Case{F::Mountain, "Preparing: Mountain"}, Case{F::Regular, "Preparing: Regular"},
                           Case{static_cast<F>(42), "Preparing: 42"}}) {
         Verdalune::Engine::LogCapture capture;
-        const auto list = Prepare(c.forest);
+        const auto list = WispKnowledgeDefinition().PrepareWispKnowledge(c.forest);
         EXPECT_TRUE(capture.Contains(c.line)) << c.line;
         EXPECT_FALSE(list.empty());
     }
