@@ -33,8 +33,12 @@ struct Row {
     std::vector<int> stories{};
 };
 
-ResourceModel Need(R resource, double amount) { return ResourceModel(resource, amount); }
-TravelRequirement Travel(R resource, double amount) { return TravelRequirement(resource, amount); }
+ResourceModel Need(R resource, double amount) {
+    return ResourceModel(resource, amount);
+}
+TravelRequirement Travel(R resource, double amount) {
+    return TravelRequirement(resource, amount);
+}
 
 Row RowFor(ForestType type) {
     switch (type) {
@@ -49,7 +53,8 @@ Row RowFor(ForestType type) {
     case F::Storm:
         return {.income = {{R::Energy, 0.8f}, {R::Water, 1.2f}},
                 .cost = {{R::DeepRoots, 1.2f}, {R::ResistantLeafs, 1.2f}},
-                .healthTasks = {Need(R::ResistantLeafs, 30), Need(R::StrengthenedBark, 40), Need(R::DeepRoots, 50)},
+                .healthTasks = {Need(R::ResistantLeafs, 30), Need(R::StrengthenedBark, 40),
+                                Need(R::DeepRoots, 50)},
                 .travel = {Travel(R::Storm, 100)},
                 .healthDescription = "The only way to save the forest is to sacrifice myself. "
                                      "Gather proper amount of improvements to reduce damages.",
@@ -66,8 +71,10 @@ Row RowFor(ForestType type) {
         return {.income = {{R::Energy, 1.2f}, {R::Resin, 0.8f}},
                 .cost = {{R::Sapling, 1.5f}, {R::Fox, 1.2f}, {R::Deer, 1.3f}},
                 .healthTasks = {Need(R::Sapling, 10), Need(R::Oak, 5), Need(R::Fox, 15)},
-                .travel = {Travel(R::SilentFog, 1), Travel(R::Fox, 20), Travel(R::Deer, 15), Travel(R::Wisps, 4000)},
-                .healthDescription = "Find a solution for keeping down the noises which destroy ancient trees.",
+                .travel = {Travel(R::SilentFog, 1), Travel(R::Fox, 20), Travel(R::Deer, 15),
+                           Travel(R::Wisps, 4000)},
+                .healthDescription =
+                    "Find a solution for keeping down the noises which destroy ancient trees.",
                 .stories = {4}};
     case F::Fairy:
         return {.income = {{R::Water, 1.2f}, {R::ForestEssence, 1.5f}, {R::Resin, 0.9f}},
@@ -99,7 +106,8 @@ Row RowFor(ForestType type) {
     return {.income = {},
             .cost = {},
             .healthTasks = {Need(R::ForestPatch, 5), Need(R::Sapling, 500), Need(R::Boar, 20)},
-            .travel = {Travel(R::ForestPatch, 10), Travel(R::Acorn, 3000), Travel(R::Oak, 25), Travel(R::Boar, 100)},
+            .travel = {Travel(R::ForestPatch, 10), Travel(R::Acorn, 3000), Travel(R::Oak, 25),
+                       Travel(R::Boar, 100)},
             .healthDescription = "You'll never be able to reach catastrophy center with forest this weak. "
                                  "Improve it's state to discover what happened here",
             .stories = {14, 15, 16}};
@@ -114,8 +122,10 @@ ForestModel ForestDefinition::GetForestModelFromType(ForestType type) {
     model.CostModifier = Utils::EnumArray<float, R>();
     model.Type = type;
     model.DiscoveryCost = DiscoveryCost;
-    for (const Factor& f : row.income) model.IncomeModifier[f.resource] = f.value;
-    for (const Factor& f : row.cost) model.CostModifier[f.resource] = f.value;
+    for (const Factor& f : row.income)
+        model.IncomeModifier[f.resource] = f.value;
+    for (const Factor& f : row.cost)
+        model.CostModifier[f.resource] = f.value;
     model.ForestHealthTasks = std::move(row.healthTasks);
     model.TravelRequirement = std::move(row.travel);
     model.ForestHealthDescription = row.healthDescription;

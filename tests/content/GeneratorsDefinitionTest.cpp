@@ -1,8 +1,7 @@
 #include "content/GeneratorsDefinition.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -15,21 +14,26 @@ using F = Verdalune::Model::ForestType;
 
 namespace {
 
-const std::vector<F> AllForests = {F::Regular, F::Burning, F::Storm,  F::Mangroves,
+const std::vector<F> AllForests = {F::Regular, F::Burning, F::Storm, F::Mangroves,
                                    F::Silent,  F::Fairy,   F::Lakes, F::Mountain};
 
 const Generator* Find(const std::vector<Generator>& list, R resource) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const Generator& g) { return g.Resource == resource; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const Generator& g) { return g.Resource == resource; });
     return it == list.end() ? nullptr : &*it;
 }
 
 std::vector<R> Resources(const std::vector<Generator>& list) {
     std::vector<R> out;
-    for (const Generator& g : list) out.push_back(g.Resource);
+    out.reserve(list.size());
+    for (const Generator& g : list)
+        out.push_back(g.Resource);
     return out;
 }
 
-std::string Name(F f) { return std::string(Verdalune::Model::ForestTypeNames[static_cast<int>(f)]); }
+std::string Name(F f) {
+    return std::string(Verdalune::Model::ForestTypeNames[static_cast<int>(f)]);
+}
 
 } // namespace
 
@@ -46,8 +50,9 @@ TEST_P(GeneratorListShape, HasItsSizeRunningCountAndStartingUnlocks) {
     const ForestShape& c = GetParam();
     const std::vector<Generator> list = GeneratorsDefinition::PrepareGenerators(c.forest);
     EXPECT_EQ(list.size(), c.total);
-    EXPECT_EQ(std::count_if(list.begin(), list.end(), [&](const Generator& g) { return g.WorksIn(c.forest); }),
-              static_cast<long>(c.running));
+    EXPECT_EQ(
+        std::count_if(list.begin(), list.end(), [&](const Generator& g) { return g.WorksIn(c.forest); }),
+        static_cast<long>(c.running));
     std::vector<R> unlocked;
     for (const Generator& g : list)
         if (g.Unlocked) unlocked.push_back(g.Resource);
@@ -72,10 +77,12 @@ TEST_P(GeneratorListShape, HasItsSizeRunningCountAndStartingUnlocks) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryForest, GeneratorListShape,
-    testing::Values(ForestShape{F::Regular, 19, 19, {R::Water}}, ForestShape{F::Burning, 24, 14, {R::Water, R::Fire}},
+    testing::Values(ForestShape{F::Regular, 19, 19, {R::Water}},
+                    ForestShape{F::Burning, 24, 14, {R::Water, R::Fire}},
                     ForestShape{F::Silent, 23, 17, {R::Water}}, ForestShape{F::Fairy, 23, 17, {R::Water}},
-                    ForestShape{F::Mangroves, 22, 16, {R::Water}}, ForestShape{F::Mountain, 24, 17, {R::Water}},
-                    ForestShape{F::Lakes, 25, 19, {R::Water}}, ForestShape{F::Storm, 25, 19, {R::Water, R::IonisedAir}}),
+                    ForestShape{F::Mangroves, 22, 16, {R::Water}},
+                    ForestShape{F::Mountain, 24, 17, {R::Water}}, ForestShape{F::Lakes, 25, 19, {R::Water}},
+                    ForestShape{F::Storm, 25, 19, {R::Water, R::IonisedAir}}),
     [](const testing::TestParamInfo<ForestShape>& info) { return Name(info.param.forest); });
 
 TEST(GeneratorsDefinition, ForestEntriesReplaceInPlaceOrAppendInOrder) {
@@ -87,7 +94,9 @@ TEST(GeneratorsDefinition, ForestEntriesReplaceInPlaceOrAppendInOrder) {
 
         std::vector<R> expected = Resources(base);
         std::vector<std::string> expectedText;
-        for (const Generator& g : base) expectedText.push_back(g.Description);
+        expectedText.reserve(base.size() + own.size());
+        for (const Generator& g : base)
+            expectedText.push_back(g.Description);
         for (const Generator& g : own) {
             auto at = std::find(expected.begin(), expected.end(), g.Resource);
             if (at != expected.end()) {
@@ -99,7 +108,9 @@ TEST(GeneratorsDefinition, ForestEntriesReplaceInPlaceOrAppendInOrder) {
         }
         EXPECT_EQ(Resources(merged), expected);
         std::vector<std::string> text;
-        for (const Generator& g : merged) text.push_back(g.Description);
+        text.reserve(merged.size());
+        for (const Generator& g : merged)
+            text.push_back(g.Description);
         EXPECT_EQ(text, expectedText);
     }
     EXPECT_TRUE(GeneratorsDefinition::ForestGenerators(F::Regular).empty());
@@ -136,7 +147,8 @@ TEST(GeneratorsDefinition, MountainEntriesWorkInMountainOnly) {
     const std::vector<Generator> own = GeneratorsDefinition::ForestGenerators(F::Mountain);
     EXPECT_EQ(Resources(own),
               (std::vector<R>{R::Sapling, R::Pine, R::Mole, R::MountainGoat, R::Herbs, R::GiantsWound}));
-    for (const Generator& g : own) EXPECT_EQ(g.RequiredForest, std::vector<F>{F::Mountain});
+    for (const Generator& g : own)
+        EXPECT_EQ(g.RequiredForest, std::vector<F>{F::Mountain});
 
     const std::vector<Generator> merged = GeneratorsDefinition::PrepareGenerators(F::Mountain);
     const Generator* sapling = Find(merged, R::Sapling);
@@ -149,7 +161,8 @@ TEST(GeneratorsDefinition, MountainEntriesWorkInMountainOnly) {
     EXPECT_FALSE(oak->WorksIn(F::Mountain));
     const Generator* wound = Find(merged, R::GiantsWound);
     ASSERT_NE(wound, nullptr);
-    EXPECT_EQ(wound->Profits, (std::vector<Verdalune::Model::ResourceModel>{{R::GiantsBlood, 0.5}, {R::ResetKnowledge, 1}}));
+    EXPECT_EQ(wound->Profits,
+              (std::vector<Verdalune::Model::ResourceModel>{{R::GiantsBlood, 0.5}, {R::ResetKnowledge, 1}}));
 }
 
 TEST(GeneratorsDefinition, UnlockRulesOfRunningGeneratorsNameRunningGeneratorsOfTheSameForest) {
@@ -205,7 +218,8 @@ TEST(GeneratorsDefinition, EveryPriceLineGrowsBy107PercentButTheSilentFox) {
         }
     }
     const auto silent = GeneratorsDefinition::PrepareGenerators(F::Silent);
-    EXPECT_EQ(Find(silent, R::Fox)->Costs, (std::vector<Verdalune::Model::CostModel>{{R::Bark, 3, 1.0f}, {R::Water, 10, 1.0f}}));
+    EXPECT_EQ(Find(silent, R::Fox)->Costs,
+              (std::vector<Verdalune::Model::CostModel>{{R::Bark, 3, 1.0f}, {R::Water, 10, 1.0f}}));
 }
 
 struct Row {
@@ -220,12 +234,31 @@ struct Row {
 TEST(GeneratorsDefinition, ClickersJobsAndCapsAreWhereTheGameNeedsThem) {
     const std::vector<Row> rows = {
         {F::Regular, R::Water, Category::Action, 0.01f, {{R::Water, 1}}, std::nullopt},
-        {F::Regular, R::PlanterAnt, Category::Job, 15.0f, {{R::Sapling, 1}, {R::Seed, -1}, {R::Soil, -50}}, std::nullopt},
-        {F::Regular, R::ResetKnowledge, Category::Action, 300.0f, {{R::ResetKnowledge, 1}}, {{R::ResetKnowledge, 1}}},
+        {F::Regular,
+         R::PlanterAnt,
+         Category::Job,
+         15.0f,
+         {{R::Sapling, 1}, {R::Seed, -1}, {R::Soil, -50}},
+         std::nullopt},
+        {F::Regular,
+         R::ResetKnowledge,
+         Category::Action,
+         300.0f,
+         {{R::ResetKnowledge, 1}},
+         {{R::ResetKnowledge, 1}}},
         {F::Regular, R::Ants, Category::Generator, 1.25f, {{R::Soil, 1}}, std::nullopt},
-        {F::Burning, R::FireSquirrel, Category::Job, 35.0f,
-         {{R::Sapling, 1}, {R::Acorn, 1}, {R::Seed, -1}, {R::Soil, -50}}, std::nullopt},
-        {F::Silent, R::SilentFog, Category::Action, 300.0f, {{R::ResetKnowledge, 1}, {R::SilentFog, 1}}, {{R::SilentFog, 1}}},
+        {F::Burning,
+         R::FireSquirrel,
+         Category::Job,
+         35.0f,
+         {{R::Sapling, 1}, {R::Acorn, 1}, {R::Seed, -1}, {R::Soil, -50}},
+         std::nullopt},
+        {F::Silent,
+         R::SilentFog,
+         Category::Action,
+         300.0f,
+         {{R::ResetKnowledge, 1}, {R::SilentFog, 1}},
+         {{R::SilentFog, 1}}},
         {F::Fairy, R::Portals, Category::Action, 50.0f, {{R::Portals, 1}, {R::FairyPowder, 5}}, std::nullopt},
         {F::Mangroves, R::FragrantHerbs, Category::Generator, 45.0f, {{R::FreshAir, 1}}, std::nullopt},
         {F::Lakes, R::Tritons, Category::Generator, 15.0f, {{R::FloodWater, 1}}, std::nullopt},
@@ -257,7 +290,8 @@ TEST(GeneratorsDefinition, EveryGeneratorKeepsItsOwnText) {
         {F::Regular, R::Leaf, "Water is not enough, you need some energy"},
         {F::Regular, R::Branch, "Branches are like tree arms, and they can sprout leafs!"},
         {F::Regular, R::Bark, "Outer shell, the only thing between you and the harsh world"},
-        {F::Regular, R::Wisps, "Mysterious flames, roaming deeps of the forest - what knowledge do they hide?"},
+        {F::Regular, R::Wisps,
+         "Mysterious flames, roaming deeps of the forest - what knowledge do they hide?"},
         {F::Regular, R::RootCore, "Bulk up a root, and let it spawn even more roots"},
         {F::Regular, R::Ants, "Tireless workers, roaming the ground and working as hard as they can"},
         {F::Regular, R::Fruit, "Give a birth to a fruit"},
@@ -320,10 +354,13 @@ TEST(GeneratorsDefinition, EveryGeneratorKeepsItsOwnText) {
 
 TEST(GeneratorsDefinition, ForestsOfAResource) {
     const std::vector<std::pair<R, std::vector<F>>> cases = {
-        {R::Wisps, {F::Burning, F::Fairy, F::Lakes, F::Mangroves, F::Mountain, F::Regular, F::Silent, F::Storm}},
-        {R::Root, {F::Silent, F::Fairy, F::Lakes, F::Mangroves, F::Mountain, F::Regular, F::Storm, F::Burning}},
+        {R::Wisps,
+         {F::Burning, F::Fairy, F::Lakes, F::Mangroves, F::Mountain, F::Regular, F::Silent, F::Storm}},
+        {R::Root,
+         {F::Silent, F::Fairy, F::Lakes, F::Mangroves, F::Mountain, F::Regular, F::Storm, F::Burning}},
         {R::Bark, {F::Silent, F::Fairy, F::Mangroves, F::Mountain, F::Regular, F::Storm, F::Lakes}},
-        {R::Sapling, {F::Burning, F::Silent, F::Fairy, F::Lakes, F::Mangroves, F::Regular, F::Storm, F::Mountain}},
+        {R::Sapling,
+         {F::Burning, F::Silent, F::Fairy, F::Lakes, F::Mangroves, F::Regular, F::Storm, F::Mountain}},
         {R::Fox, {F::Silent}},
         {R::Stone, {F::Fairy, F::Lakes}},
         {R::GiantsWound, {F::Mountain}},

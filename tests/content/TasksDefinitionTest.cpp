@@ -1,8 +1,7 @@
 #include "content/TasksDefinition.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -52,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(EveryForest, TaskList,
                                          TaskShape{F::Lakes, 3, R::WoodenPipes, R::Tritons},
                                          TaskShape{F::Mountain, 4, R::Wisps, R::GiantsBlood}),
                          [](const testing::TestParamInfo<TaskShape>& info) {
-                             return std::string(Verdalune::Model::ForestTypeNames[static_cast<int>(info.param.forest)]);
+                             return std::string(
+                                 Verdalune::Model::ForestTypeNames[static_cast<int>(info.param.forest)]);
                          });
 
 TEST(TasksDefinition, FirstForestGuidesThroughItsEarlyGenerators) {
@@ -69,12 +69,14 @@ TEST(TasksDefinition, FirstForestGuidesThroughItsEarlyGenerators) {
     EXPECT_EQ(tasks[4].resource, R::Wisps);
     EXPECT_EQ(tasks[4].amount, 1.0);
     EXPECT_EQ(tasks[5].amount, 15.0);
-    EXPECT_EQ(tasks[2].description,
-              "Get another <size=100%><sprite=\"resources_icons\" name=\"Root_sicon\" color=#FFFFFF><size=100%> 5"
-              " to unlock <size=100%><sprite=\"resources_icons\" name=\"Leaf_sicon\" color=#FFFFFF><size=100%> 1");
-    EXPECT_EQ(tasks[4].description,
-              "Collect <size=100%><sprite=\"resources_icons\" name=\"Wisps_sicon\" color=#FFFFFF><size=100%> 1"
-              " (Build more elements to unlock it!)");
+    EXPECT_EQ(
+        tasks[2].description,
+        "Get another <size=100%><sprite=\"resources_icons\" name=\"Root_sicon\" color=#FFFFFF><size=100%> 5"
+        " to unlock <size=100%><sprite=\"resources_icons\" name=\"Leaf_sicon\" color=#FFFFFF><size=100%> 1");
+    EXPECT_EQ(
+        tasks[4].description,
+        "Collect <size=100%><sprite=\"resources_icons\" name=\"Wisps_sicon\" color=#FFFFFF><size=100%> 1"
+        " (Build more elements to unlock it!)");
 }
 
 TEST(TasksDefinition, OtherForestsAskForTheirOwnSteps) {
