@@ -1,9 +1,11 @@
 // The executable: picks a mode from the command line. Each mode lives in its own file.
+#include "ArtSheet.h"
+
 #include <cstdio>
 #include <string_view>
 
 int main(int argc, char** argv) {
-    (void)argv;
+    if (argc >= 2 && std::string_view(argv[1]) == "--art-sheet") return Verdalune::RunArtSheet(argc, argv);
     std::fprintf(stderr, "verdalune: no game mode is built yet (%d arguments ignored)\n", argc - 1);
     return 2;
 }

@@ -1,0 +1,25 @@
+#include "art/ArtKit.h"
+
+#include "engine/core/Log.h"
+
+namespace Verdalune::Art {
+
+ArtKit::ArtKit(std::shared_ptr<Engine::GlyphRaster> raster) : raster_(std::move(raster)) {
+    if (!raster_) raster_ = std::make_shared<Engine::GlyphRaster>();
+}
+
+std::optional<Bitmap> ArtKit::Emoji(std::string_view utf8, int size) {
+    auto out = raster_->Emoji(utf8, size);
+    if (!out && reported_.emplace(utf8).second)
+        Engine::Log::Error("Art: cannot draw an emoji (" + raster_->LastError() + "); a drawn shape stands in");
+    return out;
+}
+
+std::optional<Bitmap> ArtKit::Text(std::string_view utf8, int pixelHeight, Color color, bool bold) {
+    auto out = raster_->Text(utf8, pixelHeight, ToRgba(color), bold);
+    if (!out && reported_.emplace("text").second)
+        Engine::Log::Error("Art: cannot draw text (" + raster_->LastError() + ")");
+    return out;
+}
+
+} // namespace Verdalune::Art

@@ -1,0 +1,31 @@
+#pragma once
+// What every picture maker shares: the glyph rasteriser (emoji and text) and a
+// once-only report of what it could not draw.
+
+#include "art/Canvas.h"
+#include "engine/render/GlyphRaster.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace Verdalune::Art {
+
+class ArtKit {
+public:
+    explicit ArtKit(std::shared_ptr<Engine::GlyphRaster> raster);
+
+    // The emoji fitted into a size x size square; nothing (logged once per emoji)
+    // when the font or the glyph is missing, so makers can draw a fallback.
+    std::optional<Bitmap> Emoji(std::string_view utf8, int size);
+    std::optional<Bitmap> Text(std::string_view utf8, int pixelHeight, Color color, bool bold = false);
+    Engine::GlyphRaster& Raster() { return *raster_; }
+
+private:
+    std::shared_ptr<Engine::GlyphRaster> raster_;
+    std::set<std::string, std::less<>> reported_;
+};
+
+} // namespace Verdalune::Art

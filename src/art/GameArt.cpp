@@ -1,0 +1,79 @@
+#include "art/GameArt.h"
+
+#include "art/ArtKit.h"
+#include "art/ArtNames.h"
+#include "art/ResourceIcons.h"
+#include "art/Sounds.h"
+#include "art/UiIcons.h"
+#include "model/ForestResources.h"
+
+#include <string>
+
+namespace Verdalune::Art {
+
+namespace {
+
+// Opens the fonts only when the first picture is drawn, so registering stays cheap.
+class LazyKit {
+public:
+    explicit LazyKit(std::shared_ptr<Engine::GlyphRaster> raster) : raster_(std::move(raster)) {}
+    ArtKit& Get() {
+        if (!kit_) kit_ = std::make_unique<ArtKit>(raster_);
+        return *kit_;
+    }
+
+private:
+    std::shared_ptr<Engine::GlyphRaster> raster_;
+    std::unique_ptr<ArtKit> kit_;
+};
+
+} // namespace
+
+void RegisterGameArt(Engine::AssetStore& store, std::shared_ptr<Engine::GlyphRaster> raster) {
+    auto kit = std::make_shared<LazyKit>(std::move(raster));
+
+    // Resource pictures, inline and big.
+    for (int v = 0; v < Model::ForestResourcesCount; ++v) {
+        const std::string name(Model::ForestResourcesNames[static_cast<std::size_t>(v)]);
+        store.RegisterSprite(ResourceIconsAtlas, SmallIconName(name),
+                             [kit, name] { return MakeResourceIcon(kit->Get(), name, SmallIconSize, false); });
+        store.RegisterSprite(BigPictureAtlases[static_cast<std::size_t>(BigPictureAtlasIndex(v))], BigIconName(name),
+                             [kit, name] { return MakeResourceIcon(kit->Get(), name, BigIconSize, true); });
+    }
+    for (std::string_view g : CustomGraphics) {
+        const std::string name(g);
+        store.RegisterSprite(BigPictureAtlases.back(), BigIconName(name),
+                             [kit, name] { return MakeResourceIcon(kit->Get(), name, BigIconSize, true); });
+    }
+
+    // Location icons and interface pieces.
+    for (std::string_view panel : Model::PanelsNames) {
+        const std::string name(panel);
+        store.RegisterSprite(ForestUiAtlas, PanelIconName(name),
+                             [kit, name] { return MakePanelIcon(kit->Get(), name, PanelIconSize); });
+    }
+    for (std::string_view badge : {WispLockBadge, WispPlusBadge, WispBoughtBadge, LockIcon}) {
+        const std::string name(badge);
+        store.RegisterSprite(ForestUiAtlas, name, [kit, name] { return MakeBadgeIcon(kit->Get(), name, BadgeSize); });
+    }
+    const std::pair<std::string_view, Direction> arrows[] = {
+        {ArrowUp, Direction::Up}, {ArrowDown, Direction::Down}, {ArrowLeft, Direction::Left}, {ArrowRight, Direction::Right}};
+    for (const auto& [name, d] : arrows) {
+        const Direction dir = d;
+        store.RegisterSprite(ForestUiAtlas, name, [dir] { return MakeArrow(dir, ArrowSize); });
+    }
+    const std::pair<std::string_view, Direction> hints[] = {
+        {HintArrowUp, Direction::Up}, {HintArrowLeft, Direction::Left}, {HintArrowRight, Direction::Right}};
+    for (const auto& [name, d] : hints) {
+        const Direction dir = d;
+        store.RegisterSprite(ForestUiAtlas, name, [dir] { return MakeHintArrow(dir, ArrowSize); });
+    }
+    store.RegisterSprite(ForestUiAtlas, HintBubble, [] { return MakeHintBubble(192, 128); });
+
+    for (std::string_view clip : AllClips) {
+        const std::string name(clip);
+        store.RegisterClip(name, [name] { return MakeSound(name); });
+    }
+}
+
+} // namespace Verdalune::Art

@@ -1,0 +1,26 @@
+#pragma once
+// Resource pictures: a colour emoji where one fits, composed with a second
+// glyph, a badge or a drawn shape where none does. Big pictures sit on a tinted
+// tile; inline icons are the subject alone on transparency.
+
+#include "art/ArtKit.h"
+
+#include <string_view>
+#include <vector>
+
+namespace Verdalune::Art {
+
+// Every name with a picture: the 84 resources, then the custom graphics.
+std::vector<std::string_view> IconSubjects();
+bool HasIconRecipe(std::string_view name);
+// Every emoji the icons are built from (for checking the font holds them).
+std::vector<std::string_view> IconEmoji();
+
+Bitmap MakeResourceIcon(ArtKit& kit, std::string_view name, int size, bool big);
+
+// Pieces the other pictures reuse.
+void PaintWisp(Canvas& c, float cx, float cy, float s, Color body);
+void PaintIconTile(Canvas& c, float x, float y, float s, Color tint);
+void PaintBadge(Canvas& c, ArtKit& kit, std::string_view emoji, float cx, float cy, float r, Color ring);
+
+} // namespace Verdalune::Art

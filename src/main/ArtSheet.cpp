@@ -1,0 +1,162 @@
+#include "ArtSheet.h"
+
+#include "art/ArtKit.h"
+#include "art/GameArt.h"
+#include "engine/core/Log.h"
+#include "engine/render/AssetStore.h"
+#include "engine/render/GlyphRaster.h"
+#include "engine/render/Png.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Verdalune {
+
+namespace {
+
+using Engine::Bitmap;
+
+struct Entry {
+    std::string atlas, name;
+};
+
+// Pictures are grouped by atlas; lone pictures by the folder of their path.
+std::string GroupOf(const Entry& e) {
+    if (!e.name.empty()) return e.atlas;
+    const auto slash = e.atlas.rfind('/');
+    return slash == std::string::npos ? "pictures" : e.atlas.substr(0, slash);
+}
+
+std::string FileNameOf(std::string group) {
+    for (char& c : group)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
+    return group + ".png";
+}
+
+void Blit(Bitmap& dst, const Bitmap& src, int ox, int oy) {
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            const int dx = ox + x, dy = oy + y;
+            if (dx < 0 || dy < 0 || dx >= dst.width || dy >= dst.height) continue;
+            const auto& s = src.At(x, y);
+            auto& d = dst.At(dx, dy);
+            const int a = s.a;
+            d.r = static_cast<std::uint8_t>((s.r * a + d.r * (255 - a)) / 255);
+            d.g = static_cast<std::uint8_t>((s.g * a + d.g * (255 - a)) / 255);
+            d.b = static_cast<std::uint8_t>((s.b * a + d.b * (255 - a)) / 255);
+            d.a = 255;
+        }
+}
+
+// 16-bit PCM WAV, for listening to the sounds and checking their levels.
+bool SaveWav(const Engine::AudioClip& clip, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const auto u32 = [&](std::uint32_t v) {
+        const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        std::fwrite(b, 1, 4, f);
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+        std::fwrite(b, 1, 2, f);
+    };
+    const auto bytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    std::fwrite("RIFF", 1, 4, f);
+    u32(36 + bytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(clip.channels));
+    u32(static_cast<std::uint32_t>(clip.sampleRate));
+    u32(static_cast<std::uint32_t>(clip.sampleRate * clip.channels * 2));
+    u16(static_cast<std::uint16_t>(clip.channels * 2));
+    u16(16);
+    std::fwrite("data", 1, 4, f);
+    u32(bytes);
+    for (std::int16_t s : clip.samples) u16(static_cast<std::uint16_t>(s));
+    return std::fclose(f) == 0;
+}
+
+} // namespace
+
+int RunArtSheet(int argc, char** argv) {
+    if (argc < 3 || std::string(argv[2]).empty()) {
+        std::fprintf(stderr, "usage: verdalune --art-sheet DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir(argv[2]);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(stderr, "verdalune: cannot create the directory %s\n", dir.string().c_str());
+        return 1;
+    }
+
+    auto raster = std::make_shared<Engine::GlyphRaster>();
+    Engine::AssetStore store;
+    Art::RegisterGameArt(store, raster);
+
+    std::map<std::string, std::vector<Entry>> groups;
+    for (const auto& [atlas, name] : store.SpriteNames()) {
+        Entry e{atlas, name};
+        groups[GroupOf(e)].push_back(e);
+    }
+
+    int written = 0;
+    for (const auto& [group, entries] : groups) {
+        // Cell size from the largest picture of the group, capped for big scenes.
+        int maxW = 0, maxH = 0;
+        for (const Entry& e : entries)
+            if (const Bitmap* b = store.GetSprite(e.atlas, e.name)) {
+                maxW = std::max(maxW, b->width);
+                maxH = std::max(maxH, b->height);
+            }
+        const double scale = std::min(1.0, 320.0 / std::max(1, maxW));
+        const int cellW = std::max(140, static_cast<int>(maxW * scale) + 12);
+        const int labelH = 18;
+        const int cellH = static_cast<int>(maxH * scale) + labelH + 14;
+        const int cols = std::max(1, std::min<int>(static_cast<int>(entries.size()), 1600 / cellW));
+        const int rows = (static_cast<int>(entries.size()) + cols - 1) / cols;
+        Bitmap sheet(cols * cellW, rows * cellH + 30, {43, 47, 54, 255});
+        if (auto title = raster->Text(group, 18, {240, 240, 240, 255}, true)) Blit(sheet, *title, 8, 6);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const int cx = static_cast<int>(i % cols) * cellW, cy = static_cast<int>(i / cols) * cellH + 30;
+            for (int y = cy + 2; y < cy + cellH - 2; ++y)
+                for (int x = cx + 2; x < cx + cellW - 2; ++x) sheet.At(x, y) = {58, 63, 72, 255};
+            const Entry& e = entries[i];
+            if (const Bitmap* b = store.GetSprite(e.atlas, e.name)) {
+                const int w = std::max(1, static_cast<int>(b->width * scale)), h = std::max(1, static_cast<int>(b->height * scale));
+                const Bitmap shown = scale < 1.0 ? Engine::ResizeBitmap(*b, w, h) : *b;
+                Blit(sheet, shown, cx + (cellW - w) / 2, cy + 6);
+            }
+            const std::string label = e.name.empty() ? e.atlas.substr(e.atlas.rfind('/') + 1) : e.name;
+            if (auto text = raster->Text(label, 13, {220, 220, 220, 255})) {
+                const Bitmap fitted = text->width > cellW - 6
+                                          ? Engine::ResizeBitmap(*text, cellW - 6, std::max(1, text->height * (cellW - 6) / text->width))
+                                          : *text;
+                Blit(sheet, fitted, cx + (cellW - fitted.width) / 2, cy + cellH - labelH - 4);
+            }
+        }
+        const auto path = (dir / FileNameOf(group)).string();
+        if (!Engine::SavePng(sheet, path)) return 1;
+        std::printf("%s (%zu pictures)\n", path.c_str(), entries.size());
+        ++written;
+    }
+    for (const std::string& name : store.ClipNames())
+        if (const Engine::AudioClip* clip = store.GetClip(name)) {
+            const auto path = (dir / (name + ".wav")).string();
+            if (!SaveWav(*clip, path)) {
+                std::fprintf(stderr, "verdalune: cannot write %s\n", path.c_str());
+                return 1;
+            }
+        }
+    std::printf("%d sheets and %zu sounds written\n", written, store.ClipNames().size());
+    return 0;
+}
+
+} // namespace Verdalune
