@@ -33,7 +33,8 @@ public:
 
     std::vector<std::uint8_t> Run() {
         if (doc_.root >= doc_.objects.size()) throw WriteError("root outside the object pool");
-        const std::int32_t rootId = Id(doc_.root);
+        bool isNew;
+        const std::int32_t rootId = Id(doc_.root, isNew);
         out_.push_back(0);
         I32(rootId);
         I32(-1);
@@ -67,9 +68,18 @@ private:
         out_.insert(out_.end(), s.begin(), s.end());
     }
 
-    std::int32_t Id(Index object) {
+    // The runtime's id counter advances on every look-up of a reference object,
+    // found or new, except when it is the object looked up just before.
+    std::int32_t Id(Index object, bool& isNew) {
+        if (object == previous_) {
+            isNew = false;
+            return previousId_;
+        }
         auto [it, added] = ids_.try_emplace(object, next_);
-        if (added) ++next_;
+        ++next_;
+        previous_ = object;
+        previousId_ = it->second;
+        isNew = added;
         return it->second;
     }
 
@@ -77,6 +87,7 @@ private:
         auto [it, added] = libraries_.try_emplace(name, next_);
         if (added) {
             ++next_;
+            previous_ = NoObject; // the runtime looks up a fresh name object here
             U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
             I32(it->second);
             Str(name);
@@ -102,8 +113,7 @@ private:
         }
     }
 
-    // Two class infos of the same content share one metadata record.
-    static std::string ShapeKey(const ClassInfo& ci) {
+        static std::string ShapeKey(const ClassInfo& ci) {
         std::string key = ci.name;
         key += '\0';
         key += ci.library;
@@ -141,15 +151,20 @@ private:
         if (ci.memberNames.size() != ci.memberTypes.size() || o.values.size() != ci.memberNames.size())
             throw WriteError("class " + ci.name + ": member count mismatch");
 
-        auto cached = metaByInfo_.find(o.classInfo);
-        if (cached == metaByInfo_.end()) {
-            auto byShape = metaByShape_.find(ShapeKey(ci));
-            if (byShape != metaByShape_.end()) cached = metaByInfo_.emplace(o.classInfo, byShape->second).first;
+        // Like the runtime, remember the first shape written under each type name:
+        // a later record of that shape refers to it, any other shape is written in full.
+        std::int32_t metaId = 0;
+        auto first = metaByName_.find(ci.name);
+        if (first != metaByName_.end()) {
+            auto known = compatible_.find(o.classInfo);
+            if (known == compatible_.end())
+                known = compatible_.emplace(o.classInfo, o.classInfo == first->second.info || ShapeKey(ci) == first->second.shape).first;
+            if (known->second) metaId = first->second.id;
         }
-        if (cached != metaByInfo_.end()) {
+        if (metaId != 0) {
             U8(static_cast<std::uint8_t>(RecordType::ClassWithId));
             I32(id);
-            I32(cached->second);
+            I32(metaId);
         } else {
             const std::int32_t lib = ci.library.empty() ? 0 : Library(ci.library);
             for (const TypeInfo& t : ci.memberTypes)
@@ -167,8 +182,7 @@ private:
                 for (const TypeInfo& t : ci.memberTypes) WriteTypeInfo(t);
             }
             if (!ci.library.empty()) I32(lib);
-            metaByInfo_.emplace(o.classInfo, id);
-            metaByShape_.emplace(ShapeKey(ci), id);
+            if (first == metaByName_.end()) metaByName_.emplace(ci.name, Shape{id, o.classInfo, ShapeKey(ci)});
         }
         for (std::size_t m = 0; m < o.values.size(); ++m) {
             const TypeInfo& t = ci.hasTypes ? ci.memberTypes[m] : objectType_;
@@ -231,22 +245,15 @@ private:
             --inlineDepth_;
             return;
         }
-        if (target.kind == Object::Kind::String) {
-            auto found = ids_.find(v.object);
-            if (found == ids_.end()) {
-                const std::int32_t id = Id(v.object);
-                U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
-                I32(id);
-                Str(target.text);
-                return;
-            }
-            U8(static_cast<std::uint8_t>(RecordType::MemberReference));
-            I32(found->second);
+        bool isNew;
+        const std::int32_t id = Id(v.object, isNew);
+        if (target.kind == Object::Kind::String && isNew) {
+            U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
+            I32(id);
+            Str(target.text);
             return;
         }
-        const bool seen = ids_.count(v.object) != 0;
-        const std::int32_t id = Id(v.object);
-        if (!seen) queue_.push_back(v.object);
+        if (isNew && target.kind != Object::Kind::String) queue_.push_back(v.object);
         U8(static_cast<std::uint8_t>(RecordType::MemberReference));
         I32(id);
     }
@@ -306,11 +313,19 @@ private:
     const Document& doc_;
     std::vector<std::uint8_t> out_;
     std::int32_t next_ = 1;
+    static constexpr Index NoObject = ~Index{0};
     std::unordered_map<Index, std::int32_t> ids_;
+    Index previous_ = NoObject;
+    std::int32_t previousId_ = 0;
     std::deque<Index> queue_;
     std::unordered_map<std::string, std::int32_t> libraries_;
-    std::unordered_map<Index, std::int32_t> metaByInfo_;
-    std::unordered_map<std::string, std::int32_t> metaByShape_;
+    struct Shape {
+        std::int32_t id;
+        Index info;
+        std::string shape;
+    };
+    std::unordered_map<std::string, Shape> metaByName_;
+    std::unordered_map<Index, bool> compatible_;
     const TypeInfo objectType_ = TypeInfo::Object();
     int inlineDepth_ = 0;
 };

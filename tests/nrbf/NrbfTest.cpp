@@ -142,21 +142,27 @@ TEST(NrbfRoundTrip, EveryRecordKindDecodesToTheSameGraphAndReencodesToTheSameByt
 
 TEST(NrbfWriter, LaysOutTheGraphLikeTheRuntime) {
     // Root id 1, library 2, inline enum with negative id, referenced object queued after the
-    // root, and a repeated shape as ClassWithId pointing at the first record's id.
+    // root, a repeated shape as ClassWithId pointing at the first record's id, and another
+    // shape under a known type name written in full every time.
     Document d;
     const Index e = d.AddClassInfo({"K", "L", {"value__"}, {TypeInfo::Primitive(PrimitiveType::Int32)}, true});
     const Index c = d.AddClassInfo({"C", "L", {"k", "r", "s"}, {TypeInfo::Class("K", "L"), TypeInfo::Class("C", "L"), TypeInfo::String()}, true});
+    const Index e1 = d.AddClassInfo({"K", "L", {}, {}, true});
     const Index s = d.AddString("x");
     const Index child = d.AddClass(c, {Value::Ref(d.AddClass(e, {Value::Int32(2)}, true)), Value::Null(), Value::Ref(s)});
-    d.root = d.AddClass(c, {Value::Ref(d.AddClass(e, {Value::Int32(1)}, true)), Value::Ref(child), Value::Ref(s)});
+    const Index child2 = d.AddClass(c, {Value::Ref(d.AddClass(e1, {}, true)), Value::Ref(child), Value::Null()});
+    d.root = d.AddClass(c, {Value::Ref(d.AddClass(e, {Value::Int32(1)}, true)), Value::Ref(child2), Value::Ref(s)});
     Bytes want;
     want.header().library(2, "L");
     want.u8(5).i32(1).str("C").i32(3).str("k").str("r").str("s").raw({4, 4, 1}).str("K").i32(2).str("C").i32(2).i32(2);
     want.u8(5).i32(-3).str("K").i32(1).str("value__").u8(0).u8(8).i32(2).i32(1); // inline enum, id -3
-    want.u8(9).i32(4);                                                          // child: forward reference
+    want.u8(9).i32(4);                                                          // child2: forward reference
     want.u8(6).i32(5).str("x");                                                 // first use of the string
-    want.u8(1).i32(4).i32(1);                                                   // child: same shape as the root
-    want.u8(1).i32(-6).i32(-3).i32(2);                                          // second enum value
+    want.u8(1).i32(4).i32(1);                                                   // child2: same shape as the root
+    want.u8(5).i32(-6).str("K").i32(0).i32(2);                                  // other shape of K, in full
+    want.u8(9).i32(7).u8(10);                                                   // child, queued
+    want.u8(1).i32(7).i32(1);
+    want.u8(1).i32(-8).i32(-3).i32(2);                                          // first shape of K again
     want.u8(10);
     want.u8(9).i32(5); // the same string again
     want.end();

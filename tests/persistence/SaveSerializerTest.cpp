@@ -1,0 +1,178 @@
+// The save record against damaged, foreign and unusual but real encodings. Each case
+// takes a well-formed file's graph, changes one thing and encodes it again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "nrbf/Reader.h"
+#include "nrbf/Writer.h"
+#include "persistence/SaveSerializer.h"
+
+using namespace Verdalune;
+using Core::SaveSerializer;
+using Model::ForestResources;
+using Model::ForestType;
+using Nrbf::Document;
+using Nrbf::Index;
+using Nrbf::Value;
+
+namespace {
+
+Model::SaveModel Sample() {
+    Model::SaveModel m;
+    m.resources.emplace();
+    m.resources->Set(ForestResources::Water, 5);
+    m.timeStamp = Engine::DateTime(638461164301234567, Engine::DateTimeKind::Local);
+    m.unlockedKnowledge = std::vector<int>{4, 2};
+    m.seenKnowledge = Utils::OrderedSet<int>{1};
+    m.resetPoints = 3;
+    m.CurrentForest = ForestType::Storm;
+    m.seenForests.emplace();
+    m.seenForests->Set(ForestType::Regular, true);
+    m.seenForests->Set(ForestType::Storm, true);
+    m.permamentGenerators.emplace();
+    m.permamentGenerators->Set(ForestResources::Root, 5);
+    return m;
+}
+
+Document SampleDocument() {
+    const auto bytes = SaveSerializer::Serialize(Sample());
+    auto r = Nrbf::Read(bytes);
+    EXPECT_TRUE(r) << r.error.ToString();
+    return std::move(*r.document);
+}
+
+Nrbf::ClassInfo& InfoOf(Document& d, Index object) { return d.classes[d.objects[object].classInfo]; }
+Value& MemberOf(Document& d, Index object, const char* name) {
+    const int i = InfoOf(d, object).Find(name);
+    EXPECT_GE(i, 0) << name;
+    return d.objects[object].values.at(static_cast<std::size_t>(i));
+}
+Index Target(Document& d, Index object, const char* name) { return MemberOf(d, object, name).object; }
+// The i-th pair object of a dictionary member of the root.
+Index Pair(Document& d, const char* dict, std::size_t i) { return d.objects[Target(d, Target(d, d.root, dict), "KeyValuePairs")].values.at(i).object; }
+// Gives one object a class info of its own, so editing it leaves the rest alone.
+Nrbf::ClassInfo& OwnInfo(Document& d, Index object) {
+    d.objects[object].classInfo = d.AddClassInfo(InfoOf(d, object));
+    return InfoOf(d, object);
+}
+
+Core::SaveDecodeResult Decode(const Document& d) { return SaveSerializer::Deserialize(Nrbf::Write(d)); }
+
+struct Case {
+    const char* what;
+    std::function<void(Document&)> change;
+    const char* error;
+};
+
+TEST(SaveSerializer, RejectsRecordsThatAreNotTheGamesOrOutOfRange) {
+    const std::vector<Case> cases = {
+        {"root of another class", [](Document& d) { OwnInfo(d, d.root).name = "Verdalune.Model.GameData"; },
+         "the root is a Verdalune.Model.GameData, not a save record"},
+        {"root from a foreign library",
+         [](Document& d) { OwnInfo(d, d.root).library = "Cheats, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"; },
+         "the save record comes from library"},
+        {"forest out of range", [](Document& d) { d.objects[Target(d, d.root, "CurrentForest")].values[0] = Value::Int32(99); },
+         "CurrentForest: enumeration value 99 out of range"},
+        {"negative resource key", [](Document& d) { d.objects[Target(d, Pair(d, "permamentGenerators", 0), "key")].values[0] = Value::Int32(-1); },
+         "permamentGenerators: enumeration value -1 out of range"},
+        {"repeated key", [](Document& d) { d.objects[Target(d, Pair(d, "seenForests", 1), "key")].values[0] = Value::Int32(0); },
+         "seenForests: key 0 repeated"},
+        {"list longer than its items", [](Document& d) { MemberOf(d, Target(d, d.root, "unlockedKnowledge"), "_size") = Value::Int32(5); },
+         "unlockedKnowledge: list size 5 does not fit its items"},
+        {"negative list size", [](Document& d) { MemberOf(d, Target(d, d.root, "unlockedKnowledge"), "_size") = Value::Int32(-1); },
+         "unlockedKnowledge: list size -1"},
+        {"points as a double",
+         [](Document& d) {
+             OwnInfo(d, d.root).memberTypes[static_cast<std::size_t>(InfoOf(d, d.root).Find("resetPoints"))] =
+                 Nrbf::TypeInfo::Primitive(Nrbf::PrimitiveType::Double);
+             MemberOf(d, d.root, "resetPoints") = Value::Double(3);
+         },
+         "resetPoints: expected an Int32"},
+        {"a string where a set belongs", [](Document& d) { MemberOf(d, d.root, "seenKnowledge") = Value::Ref(d.AddString("x")); },
+         "seenKnowledge: expected a class instance"},
+        {"a list where a dictionary belongs", [](Document& d) { MemberOf(d, d.root, "seenPanels") = MemberOf(d, d.root, "unlockedKnowledge"); },
+         "seenPanels: expected a dictionary"},
+    };
+    for (const Case& c : cases) {
+        Document d = SampleDocument();
+        c.change(d);
+        const auto r = Decode(d);
+        EXPECT_FALSE(r) << c.what;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.what << ": got \"" << r.error << "\"";
+    }
+}
+
+TEST(SaveSerializer, AcceptsWhatOtherRuntimesAndOlderFilesHold) {
+    const Model::SaveModel want = Sample();
+    const std::vector<Case> cases = {
+        {"comparer of another runtime",
+         [](Document& d) {
+             OwnInfo(d, Target(d, Target(d, d.root, "seenForests"), "Comparer")).name =
+                 "System.Collections.Generic.ObjectEqualityComparer`1[[Verdalune.Model.ForestType, Code]]";
+         },
+         nullptr},
+        {"date as a class with dateData",
+         [](Document& d) {
+             const std::uint64_t raw = MemberOf(d, d.root, "timeStamp").bits;
+             const Index info = d.AddClassInfo({"System.DateTime", "", {"ticks", "dateData"},
+                                                {Nrbf::TypeInfo::Primitive(Nrbf::PrimitiveType::Int64), Nrbf::TypeInfo::Primitive(Nrbf::PrimitiveType::UInt64)},
+                                                true});
+             auto& ci = OwnInfo(d, d.root);
+             ci.memberTypes[static_cast<std::size_t>(ci.Find("timeStamp"))] = Nrbf::TypeInfo::SystemClass("System.DateTime");
+             MemberOf(d, d.root, "timeStamp") =
+                 Value::Ref(d.AddClass(info, {Value::Int64(static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFULL)), Value::Raw(Nrbf::PrimitiveType::UInt64, raw)}, true));
+         },
+         nullptr},
+        {"metadata repeated under one name",
+         [](Document& d) {
+             // Same type name, members in another order: must be read by name, not position.
+             const Index set = Target(d, d.root, "seenKnowledge");
+             auto& ci = OwnInfo(d, set);
+             std::swap(ci.memberNames[0], ci.memberNames[2]);
+             std::swap(ci.memberTypes[0], ci.memberTypes[2]);
+             std::swap(d.objects[set].values[0], d.objects[set].values[2]);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        Document d = SampleDocument();
+        c.change(d);
+        const auto r = Decode(d);
+        ASSERT_TRUE(r) << c.what << ": " << r.error;
+        EXPECT_EQ(r.record->timeStamp.Ticks(), want.timeStamp.Ticks()) << c.what;
+        EXPECT_EQ(r.record->timeStamp.Kind(), want.timeStamp.Kind()) << c.what;
+        EXPECT_EQ(r.record->seenForests, want.seenForests) << c.what;
+        EXPECT_EQ(r.record->seenKnowledge, want.seenKnowledge) << c.what;
+    }
+}
+
+TEST(SaveSerializer, CollectionsClaimingNoBucketsReadEmptyAndMissingMembersKeepDefaults) {
+    Document d = SampleDocument();
+    MemberOf(d, Target(d, d.root, "seenForests"), "HashSize") = Value::Int32(0);
+    MemberOf(d, Target(d, d.root, "seenKnowledge"), "Capacity") = Value::Int32(0);
+    auto& ci = OwnInfo(d, d.root);
+    const auto at = static_cast<std::size_t>(ci.Find("unlockedKnowledge"));
+    ci.memberNames.erase(ci.memberNames.begin() + static_cast<std::ptrdiff_t>(at));
+    ci.memberTypes.erase(ci.memberTypes.begin() + static_cast<std::ptrdiff_t>(at));
+    d.objects[d.root].values.erase(d.objects[d.root].values.begin() + static_cast<std::ptrdiff_t>(at));
+    const auto r = Decode(d);
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_TRUE(r.record->seenForests);
+    EXPECT_TRUE(r.record->seenForests->Empty());
+    ASSERT_TRUE(r.record->seenKnowledge);
+    EXPECT_TRUE(r.record->seenKnowledge->Empty());
+    EXPECT_FALSE(r.record->unlockedKnowledge);
+    EXPECT_EQ(r.record->resetPoints, 3);
+}
+
+TEST(SaveSerializer, DamagedBytesReportTheReadersError) {
+    auto bytes = SaveSerializer::Serialize(Sample());
+    bytes.push_back(0);
+    const auto r = SaveSerializer::Deserialize(bytes);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error.find("trailing bytes"), std::string::npos) << r.error;
+}
+
+} // namespace
