@@ -1,0 +1,51 @@
+#include "engine/io/DataDirectory.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace Verdalune::Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::optional<fs::path>& Chosen() {
+    static std::optional<fs::path> chosen;
+    return chosen;
+}
+
+fs::path HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+} // namespace
+
+fs::path DataDirectory::Resolve(std::optional<std::string_view> overridePath) {
+    if (overridePath && !overridePath->empty()) {
+        std::error_code ec;
+        fs::path p = fs::absolute(fs::path(*overridePath), ec);
+        return ec ? fs::path(*overridePath) : p.lexically_normal();
+    }
+    // The base directory specification ignores relative values.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "verdalune";
+    const fs::path home = HomeDirectory();
+    if (home.empty()) return {};
+    return home / ".local" / "share" / "verdalune";
+}
+
+void DataDirectory::Set(fs::path directory) { Chosen() = std::move(directory); }
+
+const fs::path& DataDirectory::Get() {
+    if (!Chosen()) Chosen() = Resolve(std::nullopt);
+    return *Chosen();
+}
+
+IoStatus DataDirectory::Ensure() {
+    const fs::path& dir = Get();
+    if (dir.empty()) return IoStatus::Fail("No data directory: set --data-dir or HOME");
+    return Files::CreateDirectories(dir);
+}
+
+} // namespace Verdalune::Engine

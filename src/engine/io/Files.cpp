@@ -1,0 +1,258 @@
+#include "engine/io/Files.h"
+
+#include "engine/core/Log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Verdalune::Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FileFaults*& ActiveFaults() {
+    static FileFaults* active = nullptr;
+    return active;
+}
+
+std::string Describe(std::string_view what, const fs::path& path, int err) {
+    return std::string(what) + " '" + path.string() + "': " + std::strerror(err);
+}
+
+IoStatus Injected(std::string_view what, const fs::path& path) {
+    return IoStatus::Fail(std::string(what) + " '" + path.string() + "': injected failure");
+}
+
+const char* TempMarker = ".tmp-";
+
+// Closes and removes the temporary file of a failed replace.
+void Discard(int& fd, const fs::path& temp) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    ::unlink(temp.c_str());
+}
+
+} // namespace
+
+// ---- fault injection ----
+
+FileFaults::FileFaults() : previous_(ActiveFaults()) { ActiveFaults() = this; }
+FileFaults::~FileFaults() { ActiveFaults() = previous_; }
+
+void FileFaults::FailAt(FileStep step, int occurrence) { rules_.push_back(Rule{step, occurrence, false, 0}); }
+void FileFaults::CrashAt(FileStep step, int occurrence, std::size_t bytesWritten) {
+    rules_.push_back(Rule{step, occurrence, true, bytesWritten});
+}
+int FileFaults::Count(FileStep step) const { return counts_[static_cast<int>(step)]; }
+
+FileFaults::Hit FileFaults::Reach(FileStep step) {
+    FileFaults* f = ActiveFaults();
+    if (!f) return {};
+    const int n = ++f->counts_[static_cast<int>(step)];
+    for (const Rule& r : f->rules_) {
+        if (r.step == step && r.occurrence == n) return Hit{!r.crash, r.crash, r.bytes};
+    }
+    return {};
+}
+
+// ---- queries ----
+
+namespace Files {
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool FileExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool DirectoryExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+IoStatus CreateDirectories(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return IoStatus::Ok();
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path)) {
+        return IoStatus::Fail("Cannot create directory '" + path.string() + "': " + (ec ? ec.message() : "not a directory"));
+    }
+    return IoStatus::Ok();
+}
+
+std::optional<std::uintmax_t> Length(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
+IoResult<std::vector<std::uint8_t>> ReadAll(const fs::path& path, std::size_t maxBytes) {
+    if (FileFaults::Reach(FileStep::Read).fail) return Injected("Cannot read", path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return IoStatus::Fail(Describe("Cannot open", path, errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return IoStatus::Fail("Cannot read '" + path.string() + "': not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return IoStatus::Fail("Cannot read '" + path.string() + "': larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    std::vector<std::uint8_t> data;
+    data.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t got = 0;
+    // One byte more than expected tells a file that grew past the bound meanwhile.
+    while (true) {
+        if (got == data.size()) {
+            if (data.size() > maxBytes) {
+                ::close(fd);
+                return IoStatus::Fail("Cannot read '" + path.string() + "': larger than " + std::to_string(maxBytes) + " bytes");
+            }
+            data.resize(std::min(maxBytes + 1, data.size() * 2));
+        }
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return IoStatus::Fail(Describe("Cannot read", path, err));
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxBytes) {
+        return IoStatus::Fail("Cannot read '" + path.string() + "': larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    data.resize(got);
+    return data;
+}
+
+IoResult<std::string> ReadText(const fs::path& path, std::size_t maxBytes) {
+    auto bytes = ReadAll(path, maxBytes);
+    if (!bytes) return IoStatus::Fail(bytes.error());
+    return std::string(bytes.value().begin(), bytes.value().end());
+}
+
+IoStatus WriteAtomic(const fs::path& target, std::string_view text) {
+    return WriteAtomic(target, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+IoStatus WriteAtomic(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    if (target.filename().empty()) return IoStatus::Fail("Cannot write '" + target.string() + "': not a file name");
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string pattern = (dir / (target.filename().string() + TempMarker + "XXXXXX")).string();
+
+    FileFaults::Hit hit = FileFaults::Reach(FileStep::Open);
+    if (hit.crash) return Injected("Stopped before creating a temporary file for", target);
+    if (hit.fail) return Injected("Cannot create a temporary file for", target);
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return IoStatus::Fail(Describe("Cannot create a temporary file in", dir, errno));
+    const fs::path temp = pattern;
+
+    hit = FileFaults::Reach(FileStep::Write);
+    if (hit.fail) {
+        Discard(fd, temp);
+        return Injected("Cannot write", temp);
+    }
+    const std::size_t limit = hit.crash ? std::min(hit.bytes, bytes.size()) : bytes.size();
+    std::size_t done = 0;
+    while (done < limit) {
+        const ssize_t n = ::write(fd, bytes.data() + done, limit - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            Discard(fd, temp);
+            return IoStatus::Fail(Describe("Cannot write", temp, err));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (hit.crash) {
+        ::close(fd); // a killed process leaves the partial file where it is
+        return Injected("Stopped while writing", temp);
+    }
+
+    hit = FileFaults::Reach(FileStep::Sync);
+    if (hit.crash) {
+        ::close(fd);
+        return Injected("Stopped before flushing", temp);
+    }
+    if (hit.fail || ::fsync(fd) != 0) {
+        const int err = errno;
+        Discard(fd, temp);
+        return hit.fail ? Injected("Cannot flush", temp) : IoStatus::Fail(Describe("Cannot flush", temp, err));
+    }
+    hit = FileFaults::Reach(FileStep::Close);
+    if (hit.crash) {
+        ::close(fd);
+        return Injected("Stopped before closing", temp);
+    }
+    const int closed = hit.fail ? -1 : ::close(fd);
+    if (!hit.fail) fd = -1;
+    if (closed != 0) {
+        const int err = errno;
+        Discard(fd, temp);
+        return hit.fail ? Injected("Cannot close", temp) : IoStatus::Fail(Describe("Cannot close", temp, err));
+    }
+
+    hit = FileFaults::Reach(FileStep::Rename);
+    if (hit.crash) return Injected("Stopped before replacing", target);
+    if (hit.fail || ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        Discard(fd, temp);
+        return hit.fail ? Injected("Cannot replace", target) : IoStatus::Fail(Describe("Cannot replace", target, err));
+    }
+
+    // The new content is in place; a failed directory flush only weakens durability.
+    hit = FileFaults::Reach(FileStep::SyncDirectory);
+    if (hit.crash) return Injected("Stopped before flushing the directory of", target);
+    const int dfd = hit.fail ? -1 : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::fsync(dfd) != 0) Log::Warning("Could not flush directory '" + dir.string() + "' after writing " + target.filename().string());
+    if (dfd >= 0) ::close(dfd);
+    return IoStatus::Ok();
+}
+
+IoStatus Rename(const fs::path& from, const fs::path& to) {
+    FileFaults::Hit hit = FileFaults::Reach(FileStep::Rename);
+    if (hit.fail || hit.crash) return Injected("Cannot move", from);
+    if (::rename(from.c_str(), to.c_str()) != 0) return IoStatus::Fail(Describe("Cannot move", from, errno));
+    const fs::path dir = to.has_parent_path() ? to.parent_path() : fs::path(".");
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::fsync(dfd) != 0) Log::Warning("Could not flush directory '" + dir.string() + "' after a move");
+    if (dfd >= 0) ::close(dfd);
+    return IoStatus::Ok();
+}
+
+IoStatus Remove(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return IoStatus::Fail(Describe("Cannot remove", path, errno));
+    return IoStatus::Ok();
+}
+
+int RemoveStaleTemporaries(const fs::path& target) {
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + TempMarker;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ec) && ::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace Files
+
+} // namespace Verdalune::Engine

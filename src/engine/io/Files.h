@@ -1,0 +1,117 @@
+#pragma once
+// File access for the game's data: existence checks, bounded whole-file reads and
+// atomic replacement (temporary file in the same directory, write, flush to disk,
+// rename over the target, flush the directory). A failed replace leaves the old
+// target untouched and no temporary file behind. Failures come back as messages.
+//
+// Tests can make the layer fail or "crash" at a chosen step with FileFaults.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Verdalune::Engine {
+
+class IoStatus {
+public:
+    static IoStatus Ok() { return IoStatus(); }
+    static IoStatus Fail(std::string message) { return IoStatus(std::move(message)); }
+    bool ok() const { return !failed_; }
+    explicit operator bool() const { return ok(); }
+    const std::string& error() const { return error_; }
+
+private:
+    IoStatus() = default;
+    explicit IoStatus(std::string message) : failed_(true), error_(std::move(message)) {}
+    bool failed_ = false;
+    std::string error_;
+};
+
+template <class T>
+class IoResult {
+public:
+    IoResult(T value) : value_(std::move(value)) {}
+    IoResult(IoStatus failure) : error_(failure.error()) {}
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const T& value() const { return *value_; }
+    T& value() { return *value_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::optional<T> value_;
+    std::string error_;
+};
+
+namespace Files {
+
+bool Exists(const std::filesystem::path& path);          // anything at all
+bool FileExists(const std::filesystem::path& path);      // a regular file
+bool DirectoryExists(const std::filesystem::path& path);
+IoStatus CreateDirectories(const std::filesystem::path& path);
+std::optional<std::uintmax_t> Length(const std::filesystem::path& path);
+
+// The whole file, refused when larger than maxBytes.
+IoResult<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& path, std::size_t maxBytes);
+IoResult<std::string> ReadText(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Replaces target with exactly these bytes, or leaves it as it was.
+IoStatus WriteAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+IoStatus WriteAtomic(const std::filesystem::path& target, std::string_view text);
+
+// Moves from over to (replacing it) and flushes the directory. Same file system only.
+IoStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes a file; a missing one is no failure.
+IoStatus Remove(const std::filesystem::path& path);
+// Removes temporary files a crashed replace of target may have left; returns how many.
+int RemoveStaleTemporaries(const std::filesystem::path& target);
+
+} // namespace Files
+
+// The steps of the file layer where a test can inject a fault.
+enum class FileStep { Read, Open, Write, Sync, Close, Rename, SyncDirectory };
+
+// While one lives, the file layer fails (or stops dead, as if the process were
+// killed) at the chosen steps. Not thread-safe: tests only.
+class FileFaults {
+public:
+    FileFaults();
+    ~FileFaults();
+    FileFaults(const FileFaults&) = delete;
+    FileFaults& operator=(const FileFaults&) = delete;
+
+    // The n-th time step is reached (1 = the next time) it fails the normal way:
+    // an error comes back and the temporary file is cleaned up.
+    void FailAt(FileStep step, int occurrence = 1);
+    // The n-th time step is reached the operation stops there and leaves everything
+    // as a killed process would. At Write, bytesWritten bytes reach the file first.
+    void CrashAt(FileStep step, int occurrence = 1, std::size_t bytesWritten = 0);
+    // How often each step was reached while this lived.
+    int Count(FileStep step) const;
+
+    struct Hit {
+        bool fail = false;
+        bool crash = false;
+        std::size_t bytes = 0;
+    };
+    static Hit Reach(FileStep step); // called by the file layer
+
+private:
+    struct Rule {
+        FileStep step;
+        int occurrence;
+        bool crash;
+        std::size_t bytes;
+    };
+    std::vector<Rule> rules_;
+    int counts_[7] = {};
+    FileFaults* previous_;
+};
+
+} // namespace Verdalune::Engine
