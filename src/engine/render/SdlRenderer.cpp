@@ -1,0 +1,384 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Verdalune::Engine {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c, float alphaScale = 1) {
+    return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alphaScale)};
+}
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+SDL_Texture* Upload(SDL_Renderer* renderer, const Bitmap& bitmap) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width,
+                                       bitmap.height);
+    if (!t) {
+        Log::Error(std::string("Cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, bitmap.pixels.data(), bitmap.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+} // namespace
+
+Bitmap DownscaleBitmap(const Bitmap& source, int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    Bitmap out(width, height);
+    if (source.Empty()) return out;
+    const double sx = static_cast<double>(source.width) / width;
+    const double sy = static_cast<double>(source.height) / height;
+    for (int y = 0; y < height; ++y) {
+        const double y0 = y * sy, y1 = (y + 1) * sy;
+        for (int x = 0; x < width; ++x) {
+            const double x0 = x * sx, x1 = (x + 1) * sx;
+            double r = 0, g = 0, b = 0, a = 0, area = 0;
+            for (int yy = static_cast<int>(y0); yy < std::min(source.height, static_cast<int>(std::ceil(y1))); ++yy) {
+                const double wy = std::min<double>(yy + 1, y1) - std::max<double>(yy, y0);
+                for (int xx = static_cast<int>(x0); xx < std::min(source.width, static_cast<int>(std::ceil(x1)));
+                     ++xx) {
+                    const double w = wy * (std::min<double>(xx + 1, x1) - std::max<double>(xx, x0));
+                    const Rgba& p = source.At(xx, yy);
+                    const double pa = p.a / 255.0;
+                    r += p.r * pa * w;
+                    g += p.g * pa * w;
+                    b += p.b * pa * w;
+                    a += pa * w;
+                    area += w;
+                }
+            }
+            Rgba& o = out.At(x, y);
+            if (a > 0) {
+                o.r = static_cast<std::uint8_t>(std::clamp(r / a + 0.5, 0.0, 255.0));
+                o.g = static_cast<std::uint8_t>(std::clamp(g / a + 0.5, 0.0, 255.0));
+                o.b = static_cast<std::uint8_t>(std::clamp(b / a + 0.5, 0.0, 255.0));
+            }
+            o.a = static_cast<std::uint8_t>(std::clamp(area > 0 ? a / area * 255.0 + 0.5 : 0.0, 0.0, 255.0));
+        }
+    }
+    return out;
+}
+
+std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
+    return std::hash<std::string>{}(k.text) * 31 + static_cast<std::size_t>(k.px) * 2 + (k.bold ? 1 : 0);
+}
+
+std::size_t SdlRenderer::BitmapKeyHash::operator()(const BitmapKey& k) const {
+    return std::hash<const void*>{}(k.bitmap) ^ (static_cast<std::size_t>(k.w) << 20) ^ static_cast<std::size_t>(k.h);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height) {
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error(std::string("Cannot make an off-screen picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        Log::Error(std::string("Cannot start the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    FitCanvas(OutputSize());
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target), ownsRenderer_(true), presents_(false) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    FitCanvas(OutputSize());
+}
+
+SdlRenderer::~SdlRenderer() {
+    ForgetTexts();
+    ForgetBitmaps();
+    if (dot_) SDL_DestroyTexture(dot_);
+    if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+Vec2 SdlRenderer::OutputSize() const {
+    int w = 0, h = 0;
+    if (target_) {
+        w = target_->w;
+        h = target_->h;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::BeginFrame(Color background) {
+    ++frame_;
+    stats_ = RenderStats{};
+    FitCanvas(OutputSize());
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color c = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::EndFrame() {
+    Evict();
+    stats_.cachedTexts = static_cast<int>(texts_.size());
+    stats_.cachedBitmaps = static_cast<int>(bitmaps_.size());
+    if (presents_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::Evict() {
+    // Textures unused for a while go, so long sessions do not grow without end.
+    if (frame_ % 120 != 0) return;
+    constexpr std::uint64_t kUnusedFrames = 600;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.used > kUnusedFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
+        if (frame_ - it->second.used > kUnusedFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = bitmaps_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::FillRoundedRect(const RectF& rect, float radius, Color top, Color bottom, float feather) {
+    if (rect.Empty() || (top.a <= 0 && bottom.a <= 0)) return;
+    const Vec2 p = ToPixels({rect.x, rect.y});
+    const float w = rect.w * scale_, h = rect.h * scale_;
+    const float f = std::max(0.0f, feather * scale_);
+    float r = std::clamp(radius * scale_, 0.0f, std::min(w, h) / 2);
+    ++stats_.drawCalls;
+
+    const bool flat = top.r == bottom.r && top.g == bottom.g && top.b == bottom.b && top.a == bottom.a;
+    if (r <= 0 && f < 0.75f && flat) {
+        const SDL_Color c = ToSdl(top);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_FRect fr{p.x, p.y, w, h};
+        SDL_RenderFillRectF(renderer_, &fr);
+        return;
+    }
+
+    // A fan from the centre to an inner ring, then a band to a transparent outer ring.
+    const float inner = std::max(0.0f, r - f / 2), outer = r + f / 2;
+    const int segments = std::clamp(static_cast<int>(outer / 2.5f), 1, 16);
+    // Corners clockwise on screen: top-left, top-right, bottom-right, bottom-left.
+    const float cx[4] = {p.x + r, p.x + w - r, p.x + w - r, p.x + r};
+    const float cy[4] = {p.y + r, p.y + r, p.y + h - r, p.y + h - r};
+    const float pi = static_cast<float>(M_PI);
+    const float startAngle[4] = {pi, 1.5f * pi, 0, 0.5f * pi};
+    const float top0 = p.y - f / 2, span = std::max(1.0f, h + f);
+    auto colourAt = [&](float y, float alpha) {
+        Color c = flat ? top : Mix(top, bottom, std::clamp((y - top0) / span, 0.0f, 1.0f));
+        return ToSdl(c, alpha);
+    };
+
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    const int ring = 4 * (segments + 1);
+    v.reserve(1 + 2 * static_cast<std::size_t>(ring));
+    const float centreY = p.y + h / 2;
+    v.push_back(SDL_Vertex{{p.x + w / 2, centreY}, colourAt(centreY, 1), {0, 0}});
+    std::vector<SDL_FPoint> dirs;
+    dirs.reserve(static_cast<std::size_t>(ring));
+    for (int c = 0; c < 4; ++c)
+        for (int s = 0; s <= segments; ++s) {
+            const float a = startAngle[c] + (pi / 2) * (static_cast<float>(s) / static_cast<float>(segments));
+            dirs.push_back({std::cos(a), std::sin(a)});
+        }
+    int k = 0;
+    for (int c = 0; c < 4; ++c) {
+        for (int s = 0; s <= segments; ++s, ++k) {
+            const float y = cy[c] + dirs[k].y * inner;
+            v.push_back(SDL_Vertex{{cx[c] + dirs[k].x * inner, y}, colourAt(y, 1), {0, 0}});
+        }
+    }
+    k = 0;
+    for (int c = 0; c < 4; ++c) {
+        for (int s = 0; s <= segments; ++s, ++k) {
+            const float y = cy[c] + dirs[k].y * outer;
+            v.push_back(SDL_Vertex{{cx[c] + dirs[k].x * outer, y}, colourAt(y, 0), {0, 0}});
+        }
+    }
+    idx.reserve(static_cast<std::size_t>(ring) * 9);
+    for (int i = 0; i < ring; ++i) {
+        const int a = 1 + i, b = 1 + (i + 1) % ring;
+        idx.insert(idx.end(), {0, a, b});
+        if (f > 0.01f) {
+            const int oa = 1 + ring + i, ob = 1 + ring + (i + 1) % ring;
+            idx.insert(idx.end(), {a, oa, ob, a, ob, b});
+        }
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+SDL_Texture* SdlRenderer::DotTexture() {
+    if (dot_) return dot_;
+    constexpr int n = 64;
+    Bitmap b(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1.0f - d) * 3.0f, 0.0f, 1.0f); // solid core, soft rim
+            b.At(x, y) = Rgba{255, 255, 255, static_cast<std::uint8_t>(a * a * 255)};
+        }
+    dot_ = Upload(renderer_, b);
+    return dot_;
+}
+
+void SdlRenderer::FillCircle(Vec2 centre, float radius, Color color) {
+    if (radius <= 0 || color.a <= 0) return;
+    SDL_Texture* t = DotTexture();
+    if (!t) return;
+    ++stats_.drawCalls;
+    const Vec2 p = ToPixels(centre);
+    const float r = radius * scale_;
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_FRect dst{p.x - r, p.y - r, 2 * r, 2 * r};
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+}
+
+void SdlRenderer::DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint) {
+    if (bitmap.Empty() || rect.Empty() || tint.a <= 0) return;
+    const Vec2 p = ToPixels({rect.x, rect.y});
+    const int pw = std::max(1, static_cast<int>(std::lround(rect.w * scale_)));
+    const int ph = std::max(1, static_cast<int>(std::lround(rect.h * scale_)));
+    // Much larger pictures are averaged down once: cheap to draw and smooth.
+    const bool shrink = bitmap.width > pw * 5 / 4 || bitmap.height > ph * 5 / 4;
+    BitmapKey key{&bitmap, shrink ? pw : 0, shrink ? ph : 0};
+    auto it = bitmaps_.find(key);
+    if (it == bitmaps_.end()) {
+        SDL_Texture* t = shrink ? Upload(renderer_, DownscaleBitmap(bitmap, pw, ph)) : Upload(renderer_, bitmap);
+        ++stats_.bitmapsUploaded;
+        it = bitmaps_.emplace(key, BitmapEntry{t, frame_}).first;
+    }
+    it->second.used = frame_;
+    if (!it->second.texture) return;
+    ++stats_.drawCalls;
+    const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(it->second.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(it->second.texture, c.a);
+    SDL_FRect dst{p.x, p.y, rect.w * scale_, rect.h * scale_};
+    if (shrink) dst = SDL_FRect{std::round(p.x), std::round(p.y), static_cast<float>(pw), static_cast<float>(ph)};
+    SDL_RenderCopyF(renderer_, it->second.texture, nullptr, &dst);
+}
+
+void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color) {
+    if (utf8.empty() || color.a <= 0) return;
+    const int px = FontLibrary::ClampSize(static_cast<int>(std::lround(static_cast<float>(size) * scale_)));
+    TextKey key{std::string(utf8), px, bold};
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextEntry entry;
+        if (TTF_Font* font = FontLibrary::Instance().Handle(px, bold)) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (s) {
+                entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                entry.w = s->w;
+                entry.h = s->h;
+                SDL_FreeSurface(s);
+                if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            }
+        }
+        ++stats_.textRasterised;
+        it = texts_.emplace(std::move(key), entry).first;
+    }
+    it->second.used = frame_;
+    if (!it->second.texture) return;
+    ++stats_.drawCalls;
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(it->second.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(it->second.texture, c.a);
+    const Vec2 p = ToPixels(topLeft);
+    SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), it->second.w, it->second.h};
+    SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+}
+
+void SdlRenderer::PushClip(const RectF& rect) {
+    const Vec2 a = ToPixels({rect.x, rect.y});
+    const Vec2 b = ToPixels({rect.Right(), rect.Bottom()});
+    Clip c{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
+    c.w = std::max(0, static_cast<int>(std::ceil(b.x)) - c.x);
+    c.h = std::max(0, static_cast<int>(std::ceil(b.y)) - c.y);
+    if (!clips_.empty()) {
+        const Clip& o = clips_.back();
+        const int l = std::max(c.x, o.x), t = std::max(c.y, o.y);
+        const int r = std::min(c.x + c.w, o.x + o.w), btm = std::min(c.y + c.h, o.y + o.h);
+        c = Clip{l, t, std::max(0, r - l), std::max(0, btm - t)};
+    }
+    clips_.push_back(c);
+    SDL_Rect sr{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+void SdlRenderer::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        const Clip& c = clips_.back();
+        SDL_Rect sr{c.x, c.y, c.w, c.h};
+        SDL_RenderSetClipRect(renderer_, &sr);
+    }
+}
+
+Bitmap SdlRenderer::Screenshot() {
+    const Vec2 size = OutputSize();
+    Bitmap out(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (out.Empty()) return out;
+    SDL_RenderFlush(renderer_);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), out.width * 4) != 0) {
+        Log::Error(std::string("Cannot read the frame: ") + SDL_GetError());
+        return Bitmap{};
+    }
+    for (Rgba& p : out.pixels) p.a = 255;
+    return out;
+}
+
+void SdlRenderer::ForgetBitmaps() {
+    for (auto& [key, entry] : bitmaps_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    bitmaps_.clear();
+}
+
+void SdlRenderer::ForgetTexts() {
+    for (auto& [key, entry] : texts_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    texts_.clear();
+}
+
+} // namespace Verdalune::Engine

@@ -1,0 +1,97 @@
+#pragma once
+// The renderer over SDL_Renderer: on a window (hardware accelerated where
+// there is a display) or headless, into an off-screen picture with the
+// software renderer and no display at all, which draws the same frame
+// pixel-identically from run to run.
+
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace Verdalune::Engine {
+
+class SdlRenderer final : public Renderer {
+public:
+    // Null (and a log line) when the picture cannot be made.
+    static std::unique_ptr<SdlRenderer> CreateHeadless(int width, int height);
+    // Draws with a renderer owned by someone else (a window).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    Vec2 OutputSize() const override;
+    void BeginFrame(Color background) override;
+    void EndFrame() override;
+    void FillRoundedRect(const RectF& rect, float radius, Color top, Color bottom, float feather) override;
+    void FillCircle(Vec2 centre, float radius, Color color) override;
+    void DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint) override;
+    void DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color) override;
+    void PushClip(const RectF& rect) override;
+    void PopClip() override;
+    Bitmap Screenshot() override;
+    void ForgetBitmaps() override;
+
+    // Drops every cached text texture (font change).
+    void ForgetTexts();
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
+    void Evict();
+    SDL_Texture* DotTexture();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr; // headless only, owned
+    bool ownsRenderer_ = false;
+    bool presents_ = true;
+    std::uint64_t frame_ = 0;
+
+    struct TextKey {
+        std::string text;
+        int px;
+        bool bold;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& k) const;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
+
+    struct BitmapKey {
+        const Bitmap* bitmap;
+        int w, h; // 0,0: the picture at its own size
+        bool operator==(const BitmapKey&) const = default;
+    };
+    struct BitmapKeyHash {
+        std::size_t operator()(const BitmapKey& k) const;
+    };
+    struct BitmapEntry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<BitmapKey, BitmapEntry, BitmapKeyHash> bitmaps_;
+    SDL_Texture* dot_ = nullptr;
+
+    struct Clip {
+        int x, y, w, h;
+    };
+    std::vector<Clip> clips_;
+};
+
+// Halves, thirds...: an area-averaged copy of a picture at a smaller size
+// (premultiplied while averaging, so edges do not darken).
+Bitmap DownscaleBitmap(const Bitmap& source, int width, int height);
+
+} // namespace Verdalune::Engine
