@@ -45,10 +45,14 @@ public:
     void FillRect(const RectF& rect, Color color) { FillRoundedRect(rect, 0, color, color, 0); }
     // A round, soft-edged dot (particles, glows).
     virtual void FillCircle(Vec2 centre, float radius, Color color) = 0;
-    // A picture stretched into rect, multiplied by tint.
-    virtual void DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint) = 0;
-    // One line of text, top-left at `topLeft`, `size` in canvas units.
-    virtual void DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color) = 0;
+    // A picture stretched into rect, multiplied by tint, optionally mirrored.
+    virtual void DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint, bool flipX = false,
+                            bool flipY = false) = 0;
+    // One line of text, top-left at `topLeft`, `size` in canvas units. A stretch
+    // other than 1 (a scale animation) scales the cached picture of the words
+    // instead of making a new one.
+    virtual void DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color,
+                          float stretch = 1) = 0;
 
     // Clipping nests: each push intersects with the one before.
     virtual void PushClip(const RectF& rect) = 0;

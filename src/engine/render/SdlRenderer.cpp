@@ -272,7 +272,7 @@ void SdlRenderer::FillCircle(Vec2 centre, float radius, Color color) {
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
-void SdlRenderer::DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint) {
+void SdlRenderer::DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint, bool flipX, bool flipY) {
     if (bitmap.Empty() || rect.Empty() || tint.a <= 0) return;
     const Vec2 p = ToPixels({rect.x, rect.y});
     const int pw = std::max(1, static_cast<int>(std::lround(rect.w * scale_)));
@@ -294,11 +294,16 @@ void SdlRenderer::DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint
     SDL_SetTextureAlphaMod(it->second.texture, c.a);
     SDL_FRect dst{p.x, p.y, rect.w * scale_, rect.h * scale_};
     if (shrink) dst = SDL_FRect{std::round(p.x), std::round(p.y), static_cast<float>(pw), static_cast<float>(ph)};
-    SDL_RenderCopyF(renderer_, it->second.texture, nullptr, &dst);
+    if (flipX || flipY) {
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer_, it->second.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_RenderCopyF(renderer_, it->second.texture, nullptr, &dst);
+    }
 }
 
-void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color) {
-    if (utf8.empty() || color.a <= 0) return;
+void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color, float stretch) {
+    if (utf8.empty() || color.a <= 0 || stretch <= 0) return;
     const int px = FontLibrary::ClampSize(static_cast<int>(std::lround(static_cast<float>(size) * scale_)));
     TextKey key{std::string(utf8), px, bold};
     auto it = texts_.find(key);
@@ -311,7 +316,10 @@ void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topL
                 entry.w = s->w;
                 entry.h = s->h;
                 SDL_FreeSurface(s);
-                if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+                if (entry.texture) {
+                    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+                }
             }
         }
         ++stats_.textRasterised;
@@ -324,8 +332,14 @@ void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topL
     SDL_SetTextureColorMod(it->second.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(it->second.texture, c.a);
     const Vec2 p = ToPixels(topLeft);
-    SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), it->second.w, it->second.h};
-    SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+    if (std::abs(stretch - 1) < 1e-3f) {
+        SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), it->second.w,
+                     it->second.h};
+        SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+    } else {
+        SDL_FRect dst{p.x, p.y, static_cast<float>(it->second.w) * stretch, static_cast<float>(it->second.h) * stretch};
+        SDL_RenderCopyF(renderer_, it->second.texture, nullptr, &dst);
+    }
 }
 
 void SdlRenderer::PushClip(const RectF& rect) {

@@ -32,8 +32,10 @@ public:
     void EndFrame() override;
     void FillRoundedRect(const RectF& rect, float radius, Color top, Color bottom, float feather) override;
     void FillCircle(Vec2 centre, float radius, Color color) override;
-    void DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint) override;
-    void DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color) override;
+    void DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint, bool flipX = false,
+                    bool flipY = false) override;
+    void DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color,
+                  float stretch = 1) override;
     void PushClip(const RectF& rect) override;
     void PopClip() override;
     Bitmap Screenshot() override;

@@ -532,18 +532,22 @@ float RenderedWidth(std::string_view markup, float size, AssetStore* assets) {
     return LayoutRichText(markup, base, o, assets).width;
 }
 
-void DrawTextLayout(Renderer& renderer, const TextLayout& layout, Vec2 origin, Color color, float alpha) {
+void DrawTextLayout(Renderer& renderer, const TextLayout& layout, Vec2 origin, Color color, float alpha,
+                    float scale) {
     for (const SpriteRun& s : layout.sprites) {
         if (!s.bitmap) continue;
         Color tint = s.tint;
         tint.a *= color.a * alpha;
-        renderer.DrawBitmap(*s.bitmap, RectF{origin.x + s.rect.x, origin.y + s.rect.y, s.rect.w, s.rect.h}, tint);
+        renderer.DrawBitmap(*s.bitmap,
+                            RectF{origin.x + s.rect.x * scale, origin.y + s.rect.y * scale, s.rect.w * scale,
+                                  s.rect.h * scale},
+                            tint);
     }
     for (const TextRun& r : layout.runs) {
         Color c = r.color ? *r.color : color;
         if (r.color) c.a *= color.a;
         c.a *= alpha;
-        renderer.DrawText(r.text, r.size, r.bold, Vec2{origin.x + r.x, origin.y + r.y}, c);
+        renderer.DrawText(r.text, r.size, r.bold, Vec2{origin.x + r.x * scale, origin.y + r.y * scale}, c, scale);
     }
 }
 

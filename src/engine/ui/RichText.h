@@ -94,6 +94,8 @@ float RenderedWidth(std::string_view markup, float size, AssetStore* assets = nu
 
 // Draws a layout with its rect's top-left at origin. Runs without a colour tag
 // take `color`; everything is multiplied by `alpha`.
-void DrawTextLayout(Renderer& renderer, const TextLayout& layout, Vec2 origin, Color color, float alpha = 1);
+// `scale` multiplies the whole layout around origin (scale animations).
+void DrawTextLayout(Renderer& renderer, const TextLayout& layout, Vec2 origin, Color color, float alpha = 1,
+                    float scale = 1);
 
 } // namespace Verdalune::Engine

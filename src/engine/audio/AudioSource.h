@@ -1,0 +1,36 @@
+#pragma once
+// A sound player on an object. A disabled source stays silent when asked to
+// play and stops what it was playing; music (loop + playOnEnable) starts
+// again when the source is enabled again.
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+namespace Verdalune::Engine {
+
+class AudioSource : public Component {
+public:
+    const AudioClip* clip() const { return clip_; }
+    void SetClip(const AudioClip* clip) { clip_ = clip; }
+
+    bool loop = false;
+    bool playOnEnable = false;
+    float volume() const { return volume_; }
+    void SetVolume(float v);
+
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    const AudioClip* clip_ = nullptr;
+    const AudioClip* playingClip_ = nullptr;
+    float volume_ = 1;
+    int channel_ = -1;
+};
+
+} // namespace Verdalune::Engine

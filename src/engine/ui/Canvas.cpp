@@ -1,0 +1,236 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace Verdalune::Engine {
+
+namespace {
+
+struct Clip {
+    bool active = false;
+    Rect rect;
+};
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float l = std::max(a.x, b.x), bt = std::max(a.y, b.y);
+    const float r = std::min(a.x + a.width, b.x + b.width), t = std::min(a.y + a.height, b.y + b.height);
+    return {l, bt, std::max(0.0f, r - l), std::max(0.0f, t - bt)};
+}
+
+void DrawTree(GameObject& o, Renderer& renderer, float alpha, bool interactable, Clip clip) {
+    if (!o.activeInHierarchy()) return;
+    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        alpha *= g->alpha();
+        interactable = interactable && g->interactable();
+    }
+    if (alpha <= 0.001f) return; // nothing of it shows
+    bool pushed = false;
+    auto* rt = dynamic_cast<RectTransform*>(&o.transform());
+    if (rt) {
+        if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+            const Rect w = rt->WorldRect();
+            clip.rect = clip.active ? Intersect(clip.rect, w) : w;
+            clip.active = true;
+            renderer.PushClip(WorldToRender(clip.rect.x, clip.rect.y, clip.rect.width, clip.rect.height));
+            pushed = true;
+        }
+    }
+    DrawContext context{&renderer, alpha};
+    for (Component* c : o.Components()) {
+        if (auto* s = dynamic_cast<Selectable*>(c)) s->RefreshLook(interactable);
+    }
+    for (Component* c : o.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c);
+        if (!g || !g->enabled()) continue;
+        if (clip.active && rt && !dynamic_cast<ParticleSystem*>(g) && !Overlaps(clip.rect, rt->WorldRect())) continue;
+        g->Draw(context);
+    }
+    if (!clip.active || !rt || Overlaps(clip.rect, rt->WorldRect()) || o.GetComponent<RectMask2D>() == nullptr) {
+        for (std::size_t i = 0; i < o.childCount(); ++i) DrawTree(o.GetChild(i), renderer, alpha, interactable, clip);
+    }
+    if (pushed) renderer.PopClip();
+}
+
+void RaycastTree(GameObject& o, Vector2 p, Clip clip, GameObject*& hit) {
+    if (!o.activeInHierarchy()) return;
+    for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
+        if (g->enabled() && !g->blocksRaycasts()) return;
+    auto* rt = dynamic_cast<RectTransform*>(&o.transform());
+    if (rt) {
+        if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+            const Rect w = rt->WorldRect();
+            clip.rect = clip.active ? Intersect(clip.rect, w) : w;
+            clip.active = true;
+            if (!clip.rect.Contains(p)) return; // nothing under a mask shows outside it
+        }
+    }
+    for (Component* c : o.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c);
+        if (!g || !g->enabled() || !g->raycastTarget() || !rt) continue;
+        if (clip.active && !clip.rect.Contains(p)) continue;
+        if (g->HitTest(p)) hit = &o;
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) RaycastTree(o.GetChild(i), p, clip, hit);
+}
+
+template <class Pred>
+Component* FindTarget(GameObject* from, Pred wants) {
+    for (GameObject* o = from; o; o = o->parent()) {
+        for (Component* c : o->Components()) {
+            auto* t = dynamic_cast<PointerTarget*>(c);
+            if (t && c->isActiveAndEnabled() && wants(*t)) return c;
+        }
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+struct PointerState {
+    ObjectRef<Component> press;
+    ObjectRef<Component> drag;
+    bool down = false;
+    bool dragging = false;
+    Vector2 pressPosition{};
+    Vector2 last{};
+};
+
+PointerState& State() {
+    static PointerState s;
+    return s;
+}
+
+PointerTarget* AsTarget(const ObjectRef<Component>& ref) {
+    Component* c = ref.get();
+    return c ? dynamic_cast<PointerTarget*>(c) : nullptr;
+}
+
+} // namespace
+
+void Canvas::Awake() {
+    if (auto* rt = dynamic_cast<RectTransform*>(&transform())) {
+        if (!transform().parent()) {
+            rt->SetPivot({0.5f, 0.5f});
+            rt->Stretch();
+        }
+    } else {
+        Log::Warning("Canvas on " + name() + " has no RectTransform; nothing under it is drawn");
+    }
+}
+
+void Canvas::OnEnable() {
+    registered_ = ++order_;
+    if (std::find(canvases_.begin(), canvases_.end(), this) == canvases_.end()) canvases_.push_back(this);
+}
+
+void Canvas::OnDisable() { std::erase(canvases_, this); }
+
+std::vector<Canvas*> Canvas::All() {
+    std::vector<Canvas*> out = canvases_;
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->registered_ < b->registered_;
+    });
+    return out;
+}
+
+void Canvas::UpdateLayout() { LayoutUtility::LayoutTree(gameObject()); }
+
+void Canvas::Draw(Renderer& renderer) {
+    if (!dynamic_cast<RectTransform*>(&transform())) return;
+    UpdateLayout();
+    DrawTree(gameObject(), renderer, 1, true, Clip{});
+}
+
+GameObject* Canvas::Raycast(Vector2 world) const {
+    if (!dynamic_cast<RectTransform*>(&transform())) return nullptr;
+    GameObject* hit = nullptr;
+    RaycastTree(gameObject(), world, Clip{}, hit);
+    return hit;
+}
+
+GameObject* Canvas::RaycastAll(Vector2 world) {
+    auto all = All();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        (*it)->UpdateLayout();
+        if (GameObject* hit = (*it)->Raycast(world)) return hit;
+    }
+    return nullptr;
+}
+
+void Canvas::DrawAll(Renderer& renderer) {
+    for (Canvas* c : All()) c->Draw(renderer);
+}
+
+void Canvas::ResetPointerState() { State() = PointerState{}; }
+
+void Canvas::DispatchPointer() {
+    PointerState& s = State();
+    for (const Pointer::Event& e : Pointer::Events()) {
+        PointerData data{e.position, s.pressPosition, e.position - s.last};
+        switch (e.type) {
+        case Pointer::Event::Type::Down: {
+            GameObject* hit = RaycastAll(e.position);
+            s = PointerState{};
+            s.down = true;
+            s.pressPosition = s.last = e.position;
+            data.pressPosition = e.position;
+            data.delta = {};
+            s.press = FindTarget(hit, [](const PointerTarget& t) { return t.TakesClicks(); });
+            s.drag = FindTarget(hit, [](const PointerTarget& t) { return t.TakesDrags(); });
+            if (PointerTarget* t = AsTarget(s.press)) t->OnPointerDown(data);
+            break;
+        }
+        case Pointer::Event::Type::Move: {
+            if (!s.down) break;
+            if (!s.dragging && s.drag && (e.position - s.pressPosition).Magnitude() > DragThreshold) {
+                s.dragging = true;
+                if (PointerTarget* t = AsTarget(s.press)) t->OnPointerCancel();
+                s.press = ObjectRef<Component>{};
+                if (PointerTarget* t = AsTarget(s.drag)) t->OnBeginDrag(data);
+            }
+            if (s.dragging)
+                if (PointerTarget* t = AsTarget(s.drag)) t->OnDrag(data);
+            s.last = e.position;
+            break;
+        }
+        case Pointer::Event::Type::Up: {
+            if (!s.down) break;
+            if (s.dragging) {
+                if (PointerTarget* t = AsTarget(s.drag)) {
+                    t->OnDrag(data);
+                    t->OnEndDrag(data);
+                }
+            } else if (PointerTarget* t = AsTarget(s.press)) {
+                t->OnPointerUp(data);
+                // A click only when released over the same target.
+                GameObject* hit = RaycastAll(e.position);
+                Component* under = FindTarget(hit, [](const PointerTarget& p) { return p.TakesClicks(); });
+                if (under && under == s.press.get()) t->OnPointerClick(data);
+            }
+            s = PointerState{};
+            break;
+        }
+        }
+    }
+}
+
+} // namespace Verdalune::Engine

@@ -1,0 +1,65 @@
+#pragma once
+// A scroll view: the content moves inside the viewport (which clips it) when
+// dragged, keeps going after a fling and slows down, and springs back when
+// pulled past an end.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/ui/PointerTarget.h"
+
+namespace Verdalune::Engine {
+
+class RectTransform;
+
+class ScrollRect : public Component, public PointerTarget {
+public:
+    RectTransform* content() const { return content_; }
+    void SetContent(RectTransform* c) { content_ = c; }
+    // The clipping rect; the scroll view's own rect when unset.
+    RectTransform* viewport() const { return viewport_; }
+    void SetViewport(RectTransform* v) { viewport_ = v; }
+
+    bool vertical = true;
+    bool horizontal = false;
+    bool inertia = true;
+    float decelerationRate = 0.135f; // velocity kept after one second
+    float elasticity = 0.1f;         // seconds to spring back
+    Event<Vector2> onValueChanged;   // normalised position
+
+    // 1 = top, 0 = bottom (left/right likewise horizontally).
+    float verticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float v);
+    float horizontalNormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float v);
+    Vector2 velocity() const { return velocity_; }
+    void StopMovement() { velocity_ = {}; }
+    bool IsDragging() const { return dragging_; }
+
+    bool TakesDrags() const override { return true; }
+    void OnBeginDrag(const PointerData& data) override;
+    void OnDrag(const PointerData& data) override;
+    void OnEndDrag(const PointerData& data) override;
+
+    // Inertia and spring (the canvas's frame calls it when the scene does not).
+    void Step(float dt);
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    RectTransform& View() const;
+    // How far the content is past its bounds (0 when inside), in viewport units.
+    Vector2 Overshoot(Vector2 contentPosition) const;
+    void Move(Vector2 position);
+
+    RectTransform* content_ = nullptr;
+    RectTransform* viewport_ = nullptr;
+    Vector2 velocity_{};
+    bool dragging_ = false;
+    Vector2 dragStartContent_{};
+    Vector2 dragStartPointer_{};
+    Vector2 lastPointer_{};
+    float lastStepTime_ = -1;
+    long long steppedFrame_ = -1;
+};
+
+} // namespace Verdalune::Engine

@@ -1,0 +1,115 @@
+#include "engine/ui/Text.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace Verdalune::Engine {
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    itemsDirty_ = true;
+    Invalidate();
+}
+
+void Text::SetFontSize(float size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    itemsDirty_ = true;
+    Invalidate();
+}
+
+void Text::SetBold(bool b) {
+    if (b == bold_) return;
+    bold_ = b;
+    itemsDirty_ = true;
+    Invalidate();
+}
+
+void Text::SetAlignment(TextAlign a) {
+    if (a == align_) return;
+    align_ = a;
+    Invalidate();
+}
+
+void Text::SetVerticalAlignment(TextVAlign a) {
+    if (a == valign_) return;
+    valign_ = a;
+    Invalidate();
+}
+
+void Text::SetWrap(bool w) {
+    if (w == wrap_) return;
+    wrap_ = w;
+    Invalidate();
+}
+
+void Text::SetLineSpacing(float s) {
+    if (s == lineSpacing_) return;
+    lineSpacing_ = s;
+    Invalidate();
+}
+
+const TextLayout& Text::Layout() {
+    const Vector2 size = rectTransform().Size();
+    if (itemsDirty_) {
+        TextStyle base;
+        base.size = fontSize_;
+        base.bold = bold_;
+        items_ = ParseRichText(text_, base);
+        itemsDirty_ = false;
+        dirty_ = true;
+    }
+    if (dirty_ || size.x != laidWidth_ || size.y != laidHeight_) {
+        TextLayoutOptions o;
+        o.width = size.x;
+        o.height = size.y;
+        o.wrap = wrap_;
+        o.align = align_;
+        o.valign = valign_;
+        o.lineSpacing = lineSpacing_;
+        layout_ = LayoutRichText(items_, o, assets_);
+        laidWidth_ = size.x;
+        laidHeight_ = size.y;
+        dirty_ = false;
+    }
+    return layout_;
+}
+
+float Text::RenderedWidth() { return Layout().width; }
+float Text::RenderedHeight() { return Layout().height; }
+
+float Text::PreferredWidth() {
+    if (itemsDirty_) Layout();
+    TextLayoutOptions o;
+    o.wrap = false;
+    return LayoutRichText(items_, o, assets_).width;
+}
+
+float Text::PreferredHeight(float width) {
+    if (itemsDirty_) Layout();
+    if (std::abs(width - laidWidth_) < 0.01f && !dirty_) return layout_.height;
+    TextLayoutOptions o;
+    o.width = width;
+    o.wrap = wrap_;
+    o.lineSpacing = lineSpacing_;
+    return LayoutRichText(items_, o, assets_).height;
+}
+
+void Text::Draw(const DrawContext& context) {
+    if (text_.empty()) return;
+    const Color c = DrawColor(context);
+    if (c.a <= 0) return;
+    const TextLayout& layout = Layout();
+    const RectTransform& rt = rectTransform();
+    const Rect r = rt.rect();
+    // Top-left of the rect in world space, then on the renderer's canvas.
+    const Vector2 topLeft = rt.TransformPoint({r.x, r.y + r.height});
+    const float scale = std::abs(rt.LossyScale().y);
+    if (scale <= 0) return;
+    DrawTextLayout(*context.renderer, layout, WorldToRender(topLeft), Color{c.r, c.g, c.b, c.a}, 1, scale);
+}
+
+} // namespace Verdalune::Engine

@@ -1,0 +1,68 @@
+#pragma once
+// A label with rich text (see RichText.h), laid out in its rect: wrapping,
+// alignment, and the width the words take. The layout is kept until the text,
+// its style or its rect changes.
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+
+#include <string>
+
+namespace Verdalune::Engine {
+
+class AssetStore;
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget_ = false; }
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text);
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size);
+    bool bold() const { return bold_; }
+    void SetBold(bool b);
+    TextAlign alignment() const { return align_; }
+    void SetAlignment(TextAlign a);
+    TextVAlign verticalAlignment() const { return valign_; }
+    void SetVerticalAlignment(TextVAlign a);
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool w);
+    void SetLineSpacing(float s);
+
+    // The layout in the current rect.
+    const TextLayout& Layout();
+    // The width and height the words take in the current rect (wrapped).
+    float RenderedWidth();
+    float RenderedHeight();
+    // The width on one line and the height when wrapped at `width` (layout groups).
+    float PreferredWidth();
+    float PreferredHeight(float width);
+
+    void Draw(const DrawContext& context) override;
+
+    // Where inline pictures come from (the composition root sets it).
+    static void SetAssets(AssetStore* assets) { assets_ = assets; }
+    static AssetStore* Assets() { return assets_; }
+
+private:
+    void Invalidate() { dirty_ = true; }
+
+    std::string text_;
+    float fontSize_ = 40;
+    bool bold_ = false;
+    bool wrap_ = true;
+    float lineSpacing_ = 1;
+    TextAlign align_ = TextAlign::Left;
+    TextVAlign valign_ = TextVAlign::Top;
+
+    bool dirty_ = true;
+    float laidWidth_ = -1, laidHeight_ = -1;
+    std::vector<RichItem> items_;
+    bool itemsDirty_ = true;
+    TextLayout layout_;
+
+    static inline AssetStore* assets_ = nullptr;
+};
+
+} // namespace Verdalune::Engine
