@@ -72,7 +72,8 @@ void ScrollRect::OnBeginDrag(const PointerData& data) {
     dragging_ = true;
     velocity_ = {};
     dragStartContent_ = content_->anchoredPosition();
-    dragStartPointer_ = View().InverseTransformPoint(data.position);
+    // From where the finger went down, so the content sticks to it.
+    dragStartPointer_ = View().InverseTransformPoint(data.pressPosition);
     lastPointer_ = dragStartPointer_;
 }
 

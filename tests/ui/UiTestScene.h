@@ -1,0 +1,73 @@
+#pragma once
+// A scene with one canvas and helpers to build widgets and tap them.
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFrame.h"
+
+#include <functional>
+#include <string>
+
+namespace Verdalune::Engine::Testing {
+
+struct UiTestScene {
+    Scene scene{"UiTest"};
+    GameObject& canvasObject;
+    Canvas& canvas;
+
+    UiTestScene() : canvasObject(scene.CreateObject<RectTransform>("Canvas")), canvas(canvasObject.AddComponent<Canvas>()) {
+        Pointer::Reset();
+        Canvas::ResetPointerState();
+        AttachUi(scene, nullptr);
+    }
+    ~UiTestScene() {
+        Pointer::Reset();
+        Canvas::ResetPointerState();
+    }
+
+    // An object placed by its centre (world units) and size, anchored at the parent's centre.
+    GameObject& Box(const std::string& name, GameObject& parent, Vector2 centre, Vector2 size) {
+        GameObject& o = scene.CreateObject<RectTransform>(name, &parent);
+        auto& rt = static_cast<RectTransform&>(o.transform());
+        rt.SetSizeDelta(size);
+        rt.SetPosition(centre);
+        return o;
+    }
+    GameObject& Panel(const std::string& name, GameObject& parent, Vector2 centre, Vector2 size) {
+        GameObject& o = Box(name, parent, centre, size);
+        o.AddComponent<Image>();
+        return o;
+    }
+    Button& MakeButton(const std::string& name, GameObject& parent, Vector2 centre, Vector2 size, int& clicks) {
+        GameObject& o = Panel(name, parent, centre, size);
+        Button& b = o.AddComponent<Button>();
+        b.SetTargetGraphic(o.GetComponent<Image>());
+        b.onClick.Subscribe(&clicks, [&clicks] { ++clicks; });
+        return b;
+    }
+
+    void Frame(const std::function<void()>& feed = {}) {
+        Pointer::BeginFrame();
+        if (feed) feed();
+        scene.RunFrame(1.0f / 60);
+    }
+    void Tap(Vector2 p) {
+        Frame([&] { Pointer::Press(p); });
+        Frame([&] { Pointer::Release(p); });
+    }
+    // A press, a drag in steps, a release.
+    void Drag(Vector2 from, Vector2 to, int steps = 6) {
+        Frame([&] { Pointer::Press(from); });
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            Frame([&] { Pointer::Move(Vector2::Lerp(from, to, t)); });
+        }
+        Frame([&] { Pointer::Release(to); });
+    }
+};
+
+} // namespace Verdalune::Engine::Testing
