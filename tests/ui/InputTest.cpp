@@ -187,9 +187,9 @@ TEST(Widgets, ToggleNotifiesChangesButNotSilentSets) {
 
     ui.Tap({540, 960});
     EXPECT_TRUE(t.isOn());
-    EXPECT_TRUE(check.GetComponent<Image>()->enabled());
+    EXPECT_TRUE(check.activeSelf());
     t.SetIsOnWithoutNotify(false);
-    EXPECT_FALSE(check.GetComponent<Image>()->enabled());
+    EXPECT_FALSE(check.activeSelf());
     t.SetIsOn(false); // no change, no call
     t.SetIsOn(true);
     EXPECT_EQ(heard, (std::vector<bool>{true, true}));

@@ -37,13 +37,13 @@ bool AudioDevice::Open() {
 }
 
 void AudioDevice::Close() {
+    tried_ = false; // the next Open looks for a device again
     if (!open_) return;
     Mix_HaltChannel(-1);
     ForgetClips();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
-    tried_ = false;
 }
 
 void AudioDevice::ForgetClips() {

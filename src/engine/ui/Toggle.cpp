@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace Verdalune::Engine {
@@ -22,7 +23,11 @@ void Toggle::SetGraphic(Graphic* g) {
 }
 
 void Toggle::ShowGraphic() {
-    if (graphic_) graphic_->SetEnabled(isOn_);
+    if (!graphic_) return;
+    // A checkmark object shows or hides with everything on it; a graphic on the
+    // toggle's own object is only switched off itself.
+    if (&graphic_->gameObject() == &gameObject()) graphic_->SetEnabled(isOn_);
+    else graphic_->gameObject().SetActive(isOn_);
 }
 
 void Toggle::OnPointerClick(const PointerData&) {

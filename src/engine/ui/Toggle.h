@@ -15,7 +15,9 @@ public:
     void SetIsOn(bool value);
     void SetIsOnWithoutNotify(bool value);
 
-    // Shown when on (a checkmark or the knob's "on" look).
+    // Shown when on (a checkmark or the knob's "on" look): its object is
+    // activated and deactivated, or, when it sits on the toggle's own object,
+    // just the graphic is switched.
     Graphic* graphic() const { return graphic_; }
     void SetGraphic(Graphic* g);
 

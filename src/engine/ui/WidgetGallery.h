@@ -1,0 +1,38 @@
+#pragma once
+// One screen that shows every widget in its states: buttons enabled, disabled
+// and held down, toggles, bars, a scrolled and clipped list, rich text with
+// every tag and inline icons, particles mid-burst and a faded canvas group.
+// It is the visual check of the toolkit and the frame the render benchmark draws.
+
+#include "engine/render/Bitmap.h"
+
+#include <string>
+
+namespace Verdalune::Engine {
+
+class AssetStore;
+class Scene;
+class Renderer;
+class Text;
+class Slider;
+
+struct GalleryHandles {
+    Text* timer = nullptr;   // a label that changes every frame in the benchmark
+    Slider* bar = nullptr;   // a bar that moves every frame in the benchmark
+    Text* richText = nullptr;
+};
+
+class WidgetGallery {
+public:
+    // Registers the gallery's own little icons (atlas "resources_icons").
+    static void RegisterIcons(AssetStore& assets);
+    // Builds the screen under a new canvas; `rows` list rows in the scroll view.
+    static GalleryHandles Build(Scene& scene, AssetStore& assets, int rows = 20);
+    // Runs the frames that put the screen in the state it is shown in: a button
+    // held down, the list scrolled, the particles a quarter second into a burst.
+    static void Settle(Scene& scene);
+    // Builds, settles and draws the gallery headless; an empty picture on failure.
+    static Bitmap Render(int width, int height);
+};
+
+} // namespace Verdalune::Engine

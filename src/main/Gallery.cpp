@@ -1,0 +1,122 @@
+#include "Gallery.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/AssetStore.h"
+#include "engine/render/Font.h"
+#include "engine/render/Png.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFrame.h"
+#include "engine/ui/WidgetGallery.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace Verdalune {
+
+namespace {
+
+using namespace Engine;
+
+bool ParseInt(std::string_view s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+
+int RunWindow(const std::string& path, int width, int height, int frames) {
+    std::string error;
+    auto window = Window::Open("Verdalune widgets", width, height, &error, true);
+    if (!window) {
+        std::fprintf(stderr, "verdalune: %s\n", error.c_str());
+        return 1;
+    }
+    Scene scene("Gallery");
+    AssetStore assets;
+    AttachUi(scene, nullptr);
+    GalleryHandles h = WidgetGallery::Build(scene, assets);
+    Bitmap last;
+    AttachUi(scene, &window->Renderer(), UiFrameOptions{Color{0.06f, 0.12f, 0.09f, 1}, [&last](Renderer& r) {
+                                                            last = r.Screenshot();
+                                                        }});
+    std::vector<PointerEvent> events;
+    Uint64 before = SDL_GetPerformanceCounter();
+    float t = 0;
+    for (int frame = 0; frames <= 0 || frame < frames; ++frame) {
+        Pointer::BeginFrame();
+        events.clear();
+        const bool open = window->PumpEvents(events);
+        for (const PointerEvent& e : events) {
+            const Vector2 p = PixelToCanvas(window->Renderer(), e.pixel);
+            if (e.type == PointerEvent::Type::Down) Pointer::Press(p);
+            else if (e.type == PointerEvent::Type::Up) Pointer::Release(p);
+            else Pointer::Move(p);
+        }
+        if (!open) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(now - before) / static_cast<float>(SDL_GetPerformanceFrequency());
+        before = now;
+        t += dt;
+        if (h.bar) h.bar->SetValue(std::fmod(t * 0.2f, 1.0f));
+        scene.RunFrame(dt > 0.1f ? 0.1f : dt);
+    }
+    Text::SetAssets(nullptr);
+    if (!path.empty() && !last.Empty() && !SavePng(last, path)) return 1;
+    return 0;
+}
+
+} // namespace
+
+int RunGallery(int argc, char** argv) {
+    std::string path;
+    bool window = false;
+    int frames = 0, width = 540, height = 960;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--window") {
+            window = true;
+        } else if (a == "--frames" && i + 1 < argc) {
+            if (!ParseInt(argv[++i], frames) || frames < 0) {
+                std::fprintf(stderr, "verdalune: --frames wants a whole number\n");
+                return 2;
+            }
+        } else if (a == "--size" && i + 1 < argc) {
+            const std::string_view s = argv[++i];
+            const auto x = s.find('x');
+            if (x == std::string_view::npos || !ParseInt(s.substr(0, x), width) ||
+                !ParseInt(s.substr(x + 1), height) || width < 90 || height < 160 || width > 4096 || height > 4096) {
+                std::fprintf(stderr, "verdalune: --size wants WIDTHxHEIGHT (for example 540x960)\n");
+                return 2;
+            }
+        } else if (path.empty() && !a.starts_with("--")) {
+            path = std::string(a);
+        } else {
+            std::fprintf(stderr, "verdalune: unknown gallery option '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    if (path.empty() && !window) {
+        std::fprintf(stderr, "usage: verdalune --gallery FILE.png [--window] [--frames N] [--size WxH]\n");
+        return 2;
+    }
+    if (auto error = FontLibrary::Instance().Init(FontConfig::Default())) {
+        std::fprintf(stderr, "verdalune: %s\n", error->c_str());
+        return 1;
+    }
+    if (window) return RunWindow(path, width, height, frames);
+    Bitmap shot = WidgetGallery::Render(width, height);
+    if (shot.Empty()) {
+        std::fprintf(stderr, "verdalune: the gallery could not be drawn\n");
+        return 1;
+    }
+    return SavePng(shot, path) ? 0 : 1;
+}
+
+} // namespace Verdalune
