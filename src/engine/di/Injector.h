@@ -1,0 +1,3 @@
+#pragma once
+// What an Inject(Injector&) hook needs.
+#include "engine/di/Container.h"
