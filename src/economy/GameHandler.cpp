@@ -16,11 +16,16 @@ using Model::ForestResources;
 
 GameHandler::GameHandler(PersistData& persistData) : _PersistData(&persistData) {}
 
-bool GameHandler::AddToBalance(const std::vector<Model::ResourceModel>& profits, double count,
-                               double productionModifier) {
+bool GameHandler::AddToBalanceWithoutEvents(const std::vector<Model::ResourceModel>& profits, double count,
+                                            double productionModifier) {
     Model::GameData& data = _PersistData->GameData;
     const Model::ForestModel* forest = data.CurrentForest ? &*data.CurrentForest : nullptr;
-    const bool credited = data.Resources.Add(profits, count * productionModifier, forest);
+    return data.Resources.Add(profits, count * productionModifier, forest);
+}
+
+bool GameHandler::AddToBalance(const std::vector<Model::ResourceModel>& profits, double count,
+                               double productionModifier) {
+    const bool credited = AddToBalanceWithoutEvents(profits, count, productionModifier);
     if (credited)
         for (const Model::ResourceModel& p : profits) OnUpdateBalance.Invoke(p.Resource);
     return credited;

@@ -55,6 +55,10 @@ public:
     // Credits a generator's job: profits x count x production modifier, and
     // the forest's income modifier, all-or-nothing.
     bool AddToBalance(const std::vector<Model::ResourceModel>& profits, double count, double productionModifier);
+    // The same credit without announcing it: for replays that announce the
+    // changed balances once at the end.
+    bool AddToBalanceWithoutEvents(const std::vector<Model::ResourceModel>& profits, double count,
+                                   double productionModifier);
     // Credits or debits one amount, unmodified; a debit larger than the balance is refused.
     bool AddToBalance(const Model::ResourceModel& profit);
     // Announces a balance changed directly by someone else.

@@ -4,13 +4,11 @@
 
 namespace Verdalune::Utils {
 
-namespace {
-double Income(const Model::ResourceModel& profit, double count, const Model::ForestModel* forest) {
+double ResourceDict::Income(const Model::ResourceModel& profit, double count, const Model::ForestModel* forest) {
     float modifier = forest ? forest->IncomeModifier[profit.Resource] : 0.0f;
     if (modifier == 0.0f) modifier = 1.0f;
     return profit.Amount * count * static_cast<double>(modifier);
 }
-} // namespace
 
 bool ResourceDict::Add(const std::vector<Model::ResourceModel>& profits, double count, const Model::ForestModel* forest) {
     if (profits.empty()) return false;

@@ -116,6 +116,9 @@ public:
     bool Add(const std::vector<Model::ResourceModel>& profits, double count, const Model::ForestModel& forest) {
         return Add(profits, count, &forest);
     }
+    // What the batch credit adds for one profit line; shared with the exact
+    // offline replay, which must compute the very same double.
+    static double Income(const Model::ResourceModel& profit, double count, const Model::ForestModel* forest);
 
     // The dictionary is its own underlying map.
     ResourceDict& Dictionary() { return *this; }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "model/GameData.h"
 #include "model/IdleIncomeModel.h"
 
@@ -13,6 +14,9 @@ namespace Verdalune::Core {
 class PersistData {
 public:
     static constexpr std::string_view TypeName = "Verdalune.Core.PersistData";
+
+    // The end of every load, and the end of a return from the background.
+    static inline Engine::Event<> OnloadDataComplete, OnApplicationRestore;
 
     Model::GameData GameData;
     bool ForesHealthProgressed = false;
