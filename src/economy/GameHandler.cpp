@@ -1,20 +1,104 @@
 #include "economy/GameHandler.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "model/Calculations.h"
 #include "model/Extensions.h"
 #include "model/Rounding.h"
 #include "persistence/PersistData.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace Verdalune::Core {
 
 using Model::ForestResources;
 
 GameHandler::GameHandler(PersistData& persistData) : _PersistData(&persistData) {}
+
+GameHandler::~GameHandler() {
+    if (listensToLoads)
+        PersistData::OnloadDataComplete.Unsubscribe(this, &GameHandler::RefreshGeneratorHandlers);
+}
+
+void GameHandler::WhenInjected(PersistData& persistData, GeneratorHandler::Factory& generatorFacotry) {
+    _PersistData = &persistData;
+    _GeneratorHandlerFactory = &generatorFacotry;
+    SetUpGenerators();
+    if (!listensToLoads) {
+        listensToLoads = true;
+        PersistData::OnloadDataComplete.Subscribe(this, &GameHandler::RefreshGeneratorHandlers);
+    }
+}
+
+void GameHandler::OnDestroy() {
+    if (!listensToLoads) return;
+    listensToLoads = false;
+    PersistData::OnloadDataComplete.Unsubscribe(this, &GameHandler::RefreshGeneratorHandlers);
+}
+
+bool GameHandler::WorksHere(const Model::Generator& generator) const {
+    const auto& forest = _PersistData->GameData.CurrentForest;
+    return forest ? generator.WorksIn(forest->Type) : !generator.RequiredForest;
+}
+
+void GameHandler::SetUpGenerators() {
+    _GeneratorHandlerList.clear();
+    handlerListRebuilt = true;
+    if (!_GeneratorHandlerFactory || !_PersistData) {
+        Engine::Log::Error("Generator timers cannot be set up before the game handler is composed");
+        return;
+    }
+    // GameData.Generators is never resized during play, so these pointers hold
+    // until the next load or reset rebinds them.
+    for (Model::Generator& generator : _PersistData->GameData.Generators) {
+        if (!WorksHere(generator)) continue;
+        GeneratorHandler& handler = _GeneratorHandlerFactory->Create();
+        handler.gameObject().SetParent(&gameObject(), false);
+        handler.SetGenerator(&generator);
+        _GeneratorHandlerList.push_back(&handler);
+    }
+}
+
+void GameHandler::RefreshGeneratorHandlers() {
+    const auto& dict = GeneratorHandlersDict();
+    std::vector<GeneratorHandler*> rebound;
+    for (Model::Generator& generator : _PersistData->GameData.Generators) {
+        if (!WorksHere(generator)) continue;
+        if (GeneratorHandler* const* handler = dict.Find(generator.Resource)) {
+            (*handler)->SetGenerator(&generator);
+            rebound.push_back(*handler);
+        }
+    }
+    // A handler whose generator the loaded state lacks would point into the
+    // replaced records: it stays idle instead.
+    for (GeneratorHandler* handler : _GeneratorHandlerList)
+        if (std::find(rebound.begin(), rebound.end(), handler) == rebound.end())
+            handler->SetGenerator(nullptr);
+    handlerListRebuilt = true;
+}
+
+void GameHandler::RemoveGeneratorHandlers() {
+    std::vector<Engine::GameObject*> children;
+    children.reserve(gameObject().childCount());
+    for (std::size_t i = 0; i < gameObject().childCount(); ++i)
+        children.push_back(&gameObject().GetChild(i));
+    for (Engine::GameObject* child : children)
+        Engine::Component::DestroyImmediate(*child);
+    _GeneratorHandlerList.clear();
+    handlerListRebuilt = true;
+}
+
+const Utils::OrderedMap<ForestResources, GeneratorHandler*>& GameHandler::GeneratorHandlersDict() {
+    if (handlerListRebuilt || _GeneratorHandlerDict.Count() != _GeneratorHandlerList.size()) {
+        _GeneratorHandlerDict.Clear();
+        for (GeneratorHandler* handler : _GeneratorHandlerList)
+            if (handler->Generator()) _GeneratorHandlerDict.Set(handler->Generator()->Resource, handler);
+        handlerListRebuilt = false;
+    }
+    return _GeneratorHandlerDict;
+}
 
 bool GameHandler::AddToBalanceWithoutEvents(const std::vector<Model::ResourceModel>& profits, double count,
                                             double productionModifier) {
@@ -27,7 +111,8 @@ bool GameHandler::AddToBalance(const std::vector<Model::ResourceModel>& profits,
                                double productionModifier) {
     const bool credited = AddToBalanceWithoutEvents(profits, count, productionModifier);
     if (credited)
-        for (const Model::ResourceModel& p : profits) OnUpdateBalance.Invoke(p.Resource);
+        for (const Model::ResourceModel& p : profits)
+            OnUpdateBalance.Invoke(p.Resource);
     return credited;
 }
 
@@ -40,16 +125,24 @@ bool GameHandler::AddToBalance(const Model::ResourceModel& profit) {
     return true;
 }
 
-void GameHandler::UpdateBalances(ForestResources resource) { OnUpdateBalance.Invoke(resource); }
+void GameHandler::UpdateBalances(ForestResources resource) {
+    OnUpdateBalance.Invoke(resource);
+}
 
 double GameHandler::GetBuyCount(const Model::CostModel& cost, const Model::Generator& generator,
                                 float costModifier) const {
     const Utils::ResourceDict& resources = _PersistData->GameData.Resources;
     double result = 1.0;
     switch (BuyCount) {
-    case BuyType::Single: result = 1.0; break;
-    case BuyType::Ten: result = 10.0; break;
-    case BuyType::Hundred: result = 100.0; break;
+    case BuyType::Single:
+        result = 1.0;
+        break;
+    case BuyType::Ten:
+        result = 10.0;
+        break;
+    case BuyType::Hundred:
+        result = 100.0;
+        break;
     case BuyType::HalfMax:
     case BuyType::Max: {
         const double c = resources[generator.Resource];
@@ -80,7 +173,8 @@ bool GameHandler::BuyGenerator(const Model::Generator& generator) {
     // Units still allowed under the limit. A count already past the limit
     // buys nothing rather than selling units back.
     const auto capped = [&](double q) {
-        return limited ? std::max(0.0, std::min(q, generator.Limit->Amount - resources[generator.Resource])) : q;
+        return limited ? std::max(0.0, std::min(q, generator.Limit->Amount - resources[generator.Resource]))
+                       : q;
     };
 
     // Affordability, line by line; nothing has changed yet.
@@ -100,12 +194,14 @@ bool GameHandler::BuyGenerator(const Model::Generator& generator) {
     double quantity = 1.0;
     if (!action) {
         quantity = std::numeric_limits<double>::max();
-        for (const Model::CostModel& line : generator.Costs) quantity = std::min(quantity, GetBuyCount(line, generator, f));
+        for (const Model::CostModel& line : generator.Costs)
+            quantity = std::min(quantity, GetBuyCount(line, generator, f));
         quantity = capped(quantity);
     }
 
     for (const Model::CostModel& line : generator.Costs) {
-        resources.Set(line.Resource, resources[line.Resource] - Calculations::CalculateCost(line, c, quantity, f));
+        resources.Set(line.Resource,
+                      resources[line.Resource] - Calculations::CalculateCost(line, c, quantity, f));
         OnUpdateBalance.Invoke(line.Resource);
     }
     if (!action) resources.Set(generator.Resource, resources[generator.Resource] + quantity);
@@ -152,7 +248,8 @@ void GameHandler::CheckUnlocks(const std::vector<UnlockModel>& unlocks) {
 
         const auto category = static_cast<std::size_t>(generator->Category);
         if (category < static_cast<std::size_t>(Model::CategoryCount)) {
-            if (data.SeenGeneratorCategory.size() <= category) data.SeenGeneratorCategory.resize(category + 1, false);
+            if (data.SeenGeneratorCategory.size() <= category)
+                data.SeenGeneratorCategory.resize(category + 1, false);
             data.SeenGeneratorCategory[category] = true;
         }
         if (_RefreshFilters) _RefreshFilters();
@@ -160,7 +257,9 @@ void GameHandler::CheckUnlocks(const std::vector<UnlockModel>& unlocks) {
     }
 }
 
-void GameHandler::LocationChanged(Model::Panels panel) { OnLocationChange.Invoke(panel); }
+void GameHandler::LocationChanged(Model::Panels panel) {
+    OnLocationChange.Invoke(panel);
+}
 
 void GameHandler::StoryProgressed(int storyID) {
     if (storyID > 1 && AnalyticsInitialized.load() && _SeenNextStory) _SeenNextStory();

@@ -2,6 +2,17 @@
 // The rules of the economy: crediting income, buying generators and choosing
 // how many, unlocks, and announcing every balance change.
 
+#include "economy/GeneratorHandler.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "model/CostModel.h"
+#include "model/EnumInfo.h"
+#include "model/ForestResources.h"
+#include "model/Generator.h"
+#include "model/OrderedMap.h"
+#include "model/ResourceModel.h"
+#include "model/UnlockModel.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -11,19 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Event.h"
-#include "model/CostModel.h"
-#include "model/EnumInfo.h"
-#include "model/ForestResources.h"
-#include "model/Generator.h"
-#include "model/ResourceModel.h"
-#include "model/UnlockModel.h"
-
 namespace Verdalune::Core {
 
 class PersistData;
 
-class GameHandler {
+class GameHandler : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.Core.GameHandler";
 
@@ -31,8 +34,8 @@ public:
     static constexpr int BuyTypeCount = 5;
     static constexpr std::array<std::string_view, BuyTypeCount> BuyTypeNames = {"Single", "Ten", "Hundred",
                                                                                 "HalfMax", "Max"};
-    static constexpr std::array<std::string_view, BuyTypeCount> BuyTypeLabels = {"x1", "x10", "x100", "1/2 Max",
-                                                                                 "Max"};
+    static constexpr std::array<std::string_view, BuyTypeCount> BuyTypeLabels = {"x1", "x10", "x100",
+                                                                                 "1/2 Max", "Max"};
 
     // Raised once per changed resource, after the change.
     static inline Engine::Event<Model::ForestResources> OnUpdateBalance;
@@ -50,11 +53,32 @@ public:
     // The purchase quantity mode; Single on every launch, not saved.
     BuyType BuyCount = BuyType::Single;
 
+    GameHandler() = default;
     explicit GameHandler(PersistData& persistData);
+    ~GameHandler() override;
+
+    // Composition: takes its collaborators, builds the generator timers from the
+    // state loaded at that moment and rebinds them after every later load.
+    void WhenInjected(PersistData& persistData, GeneratorHandler::Factory& generatorFacotry);
+    void OnDestroy() override;
+
+    // Generator timers: one handler per generator of GameData.Generators that
+    // works in the current forest, in catalogue order, each on its own object
+    // under this one.
+    void SetUpGenerators();
+    // Binds each handler to the record of its resource (the records were replaced).
+    void RefreshGeneratorHandlers();
+    // Destroys every object under this one, at once.
+    void RemoveGeneratorHandlers();
+    const std::vector<GeneratorHandler*>& GeneratorHandlerList() const { return _GeneratorHandlerList; }
+    // The handler list by generator resource, refilled whenever the list was
+    // rebuilt or the sizes differ (a later handler of a resource wins).
+    const Utils::OrderedMap<Model::ForestResources, GeneratorHandler*>& GeneratorHandlersDict();
 
     // Credits a generator's job: profits x count x production modifier, and
     // the forest's income modifier, all-or-nothing.
-    bool AddToBalance(const std::vector<Model::ResourceModel>& profits, double count, double productionModifier);
+    bool AddToBalance(const std::vector<Model::ResourceModel>& profits, double count,
+                      double productionModifier);
     // The same credit without announcing it: for replays that announce the
     // changed balances once at the end.
     bool AddToBalanceWithoutEvents(const std::vector<Model::ResourceModel>& profits, double count,
@@ -67,7 +91,8 @@ public:
     // One press of a generator's button. False when a price line cannot be paid.
     bool BuyGenerator(const Model::Generator& generator);
     // How many units the current mode asks for, judged on one price line.
-    double GetBuyCount(const Model::CostModel& cost, const Model::Generator& generator, float costModifier) const;
+    double GetBuyCount(const Model::CostModel& cost, const Model::Generator& generator,
+                       float costModifier) const;
     // Advances the mode and returns its label.
     std::string ChangeBuyCount();
 
@@ -83,13 +108,22 @@ public:
 
     // Hooks set by whoever composes the game: the main panel's filter refresh
     // after an unlock, and the once-only "next story" analytics event.
-    void SetRefreshFilters(std::function<void()> refreshFilters) { _RefreshFilters = std::move(refreshFilters); }
+    void SetRefreshFilters(std::function<void()> refreshFilters) {
+        _RefreshFilters = std::move(refreshFilters);
+    }
     void SetSeenNextStory(std::function<void()> seenNextStory) { _SeenNextStory = std::move(seenNextStory); }
 
     PersistData& GetPersistData() const { return *_PersistData; }
 
 private:
-    PersistData* _PersistData;
+    bool WorksHere(const Model::Generator& generator) const;
+
+    PersistData* _PersistData = nullptr;
+    GeneratorHandler::Factory* _GeneratorHandlerFactory = nullptr;
+    std::vector<GeneratorHandler*> _GeneratorHandlerList;
+    Utils::OrderedMap<Model::ForestResources, GeneratorHandler*> _GeneratorHandlerDict;
+    bool handlerListRebuilt = true;
+    bool listensToLoads = false;
     std::function<void()> _RefreshFilters;
     std::function<void()> _SeenNextStory;
 };
@@ -97,8 +131,7 @@ private:
 } // namespace Verdalune::Core
 
 namespace Verdalune::Utils {
-template <>
-struct EnumInfo<Core::GameHandler::BuyType> {
+template <> struct EnumInfo<Core::GameHandler::BuyType> {
     static constexpr int Count = Core::GameHandler::BuyTypeCount;
     static constexpr const auto& Names = Core::GameHandler::BuyTypeNames;
 };

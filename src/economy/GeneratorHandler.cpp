@@ -1,16 +1,19 @@
 #include "economy/GeneratorHandler.h"
 
+#include "economy/GameHandler.h"
+#include "economy/ReplayMath.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "persistence/PersistData.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <optional>
 
-#include "economy/GameHandler.h"
-#include "economy/ReplayMath.h"
-#include "persistence/PersistData.h"
-
 namespace Verdalune::Core {
 
+using Engine::GameObject;
 using Model::ForestResources;
 
 namespace {
@@ -31,7 +34,16 @@ bool FirstOfItsResource(const std::vector<Model::ResourceModel>& lines, std::siz
 
 } // namespace
 
-GeneratorHandler::~GeneratorHandler() { Unsubscribe(); }
+GeneratorHandler& GeneratorHandler::Factory::Create() {
+    GameObject& object = scene->CreateObject(std::string(TypeName.substr(TypeName.rfind('.') + 1)));
+    GeneratorHandler& handler = object.AddComponent<GeneratorHandler>();
+    handler.SetCollaborators(*gameHandler, *persistData);
+    return handler;
+}
+
+GeneratorHandler::~GeneratorHandler() {
+    Unsubscribe();
+}
 
 void GeneratorHandler::SetGenerator(Model::Generator* generator) {
     _Generator = generator;
@@ -61,13 +73,20 @@ std::vector<Model::ResourceModel> GeneratorHandler::IncomesPerSecond() const {
 }
 
 void GeneratorHandler::Start() {
+    if (_Generator && IsResource(_Generator->Resource))
+        gameObject().SetName(
+            std::string(Model::ForestResourcesNames[static_cast<std::size_t>(_Generator->Resource)]));
     if (subscribed) return;
     subscribed = true;
-    PersistData::OnloadDataComplete.Subscribe(this, [this] { StartTimer(false); }, LoadTag);
-    PersistData::OnApplicationRestore.Subscribe(this, [this] { StartGeneratorTimer(false); }, RestoreTag);
+    PersistData::OnloadDataComplete.Subscribe(
+        this, [this] { StartTimer(false); }, LoadTag);
+    PersistData::OnApplicationRestore.Subscribe(
+        this, [this] { StartGeneratorTimer(false); }, RestoreTag);
 }
 
-void GeneratorHandler::OnDestroy() { Unsubscribe(); }
+void GeneratorHandler::OnDestroy() {
+    Unsubscribe();
+}
 
 void GeneratorHandler::Unsubscribe() {
     if (!subscribed) return;
@@ -129,7 +148,8 @@ bool GeneratorHandler::SimulateIdle() {
     }
 
     Utils::ResourceDict& resources = _PresistData->GameData.Resources;
-    for (const Model::ResourceModel& p : g.Profits) IncomeFromIdle.Set(p.Resource, resources.Get(p.Resource));
+    for (const Model::ResourceModel& p : g.Profits)
+        IncomeFromIdle.Set(p.Resource, resources.Get(p.Resource));
     // Whole jobs are counted first: a float countdown stalls on long absences.
     ReplayJobs(ReplayMath::WholeJobs(g.IdleTime, g.TimerInSeconds));
     for (std::size_t i = 0; i < g.Profits.size(); ++i) {
@@ -179,7 +199,8 @@ bool GeneratorHandler::ReplayExactly(std::uint64_t jobs) {
     lines.reserve(g.Profits.size());
     for (std::size_t i = 0; i < g.Profits.size(); ++i) {
         const Model::ResourceModel& p = g.Profits[i];
-        if (!IsResource(p.Resource) || p.Resource == g.Resource || !FirstOfItsResource(g.Profits, i)) return false;
+        if (!IsResource(p.Resource) || p.Resource == g.Resource || !FirstOfItsResource(g.Profits, i))
+            return false;
         const double balance = resources.Get(p.Resource);
         const double income = Utils::ResourceDict::Income(p, count, forest);
         if (!std::isfinite(p.Amount) || !std::isfinite(balance) || !std::isfinite(income)) return false;
@@ -197,7 +218,8 @@ bool GeneratorHandler::ReplayExactly(std::uint64_t jobs) {
     const auto writeAfter = [&](std::uint64_t job) {
         if (succeeded == 0) return; // nothing was ever credited, not even a key
         const std::uint64_t done = std::min(job, succeeded);
-        for (const Line& l : lines) resources.Set(l.resource, ReplayMath::RepeatAdd(l.balance, l.income, done));
+        for (const Line& l : lines)
+            resources.Set(l.resource, ReplayMath::RepeatAdd(l.balance, l.income, done));
     };
     const auto findLine = [&](ForestResources r) -> const Line* {
         for (const Line& l : lines)
@@ -220,7 +242,8 @@ bool GeneratorHandler::ReplayExactly(std::uint64_t jobs) {
                 const auto k = ReplayMath::FirstAtLeast(line->balance, line->income, amount, succeeded);
                 if (!k) return std::nullopt;
                 lo = std::max(lo, std::max<std::uint64_t>(*k, 1));
-            } else if (const auto k = ReplayMath::FirstBelow(line->balance, line->income, amount, succeeded)) {
+            } else if (const auto k =
+                           ReplayMath::FirstBelow(line->balance, line->income, amount, succeeded)) {
                 if (*k == 0) return std::nullopt;
                 hi = std::min(hi, *k - 1);
             }
@@ -259,7 +282,8 @@ void GeneratorHandler::ReplayOneByOne(std::uint64_t jobs) {
     for (std::uint64_t k = 0; k < jobs; ++k) {
         for (std::size_t i = 0; i < g.Profits.size(); ++i)
             before[i] = std::bit_cast<std::uint64_t>(resources.Get(g.Profits[i].Resource));
-        const bool ok = _GameHandler->AddToBalanceWithoutEvents(g.Profits, resources.Get(g.Resource), modifier);
+        const bool ok =
+            _GameHandler->AddToBalanceWithoutEvents(g.Profits, resources.Get(g.Resource), modifier);
         credited = credited || ok;
         _GameHandler->CheckUnlocks(g.Unlocks);
         bool changed = false;

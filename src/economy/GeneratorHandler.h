@@ -7,29 +7,49 @@
 // the generator row); the handler only knows whether its timer runs and what
 // its last replay produced.
 
+#include "engine/core/Component.h"
+#include "model/Generator.h"
+#include "model/ResourceDict.h"
+#include "model/ResourceModel.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "model/Generator.h"
-#include "model/ResourceDict.h"
-#include "model/ResourceModel.h"
+namespace Verdalune::Engine {
+class Scene;
+}
 
 namespace Verdalune::Core {
 
 class GameHandler;
 class PersistData;
 
-class GeneratorHandler {
+class GeneratorHandler : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.Core.GeneratorHandler";
+
+    // Builds a new empty object carrying a new handler with its collaborators;
+    // the caller parents it.
+    class Factory {
+    public:
+        Factory() = default;
+        Factory(Engine::Scene& scene, GameHandler& gameHandler, PersistData& persistData)
+            : scene(&scene), gameHandler(&gameHandler), persistData(&persistData) {}
+        GeneratorHandler& Create();
+
+    private:
+        Engine::Scene* scene = nullptr;
+        GameHandler* gameHandler = nullptr;
+        PersistData* persistData = nullptr;
+    };
 
     GeneratorHandler() = default;
     GeneratorHandler(GameHandler& gameHandler, PersistData& persistData)
         : _GameHandler(&gameHandler), _PresistData(&persistData) {}
     GeneratorHandler(const GeneratorHandler&) = delete;
     GeneratorHandler& operator=(const GeneratorHandler&) = delete;
-    ~GeneratorHandler();
+    ~GeneratorHandler() override;
 
     // The collaborators the container provides.
     void SetCollaborators(GameHandler& gameHandler, PersistData& persistData) {
@@ -54,11 +74,12 @@ public:
     // every time the app is paused.
     Utils::ResourceDict IncomeFromIdle;
 
-    // Frame hooks.
-    void Start();
-    void Update(float dt);
-    void OnApplicationPause(bool paused);
-    void OnDestroy();
+    // Named after its generator; listens to the end of loads and of returns.
+    void Start() override;
+    void Update(float dt) override;
+    // Pausing stops the timer (TimerCurrent is kept and saved) and forgets the last replay.
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 
     // Replays an absence (if any) and runs the timer when that says so.
     void StartGeneratorTimer(bool actionClick);
