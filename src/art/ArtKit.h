@@ -5,6 +5,7 @@
 #include "art/Canvas.h"
 #include "engine/render/GlyphRaster.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +27,7 @@ public:
 private:
     std::shared_ptr<Engine::GlyphRaster> raster_;
     std::set<std::string, std::less<>> reported_;
+    std::map<std::pair<std::string, int>, Bitmap, std::less<>> scaled_; // emoji already fitted to a size
 };
 
 } // namespace Verdalune::Art

@@ -50,9 +50,9 @@ inline constexpr int BigIconSize = 128;
 inline constexpr int PanelIconSize = 128;
 inline constexpr int BadgeSize = 64;
 inline constexpr int ArrowSize = 64;
-inline constexpr int StoryWidth = 640, StoryHeight = 400;
-inline constexpr int ResetWidth = 512, ResetHeight = 320;
-inline constexpr int AlbumWidth = 640, AlbumHeight = 240;
+inline constexpr int StoryWidth = 480, StoryHeight = 300;
+inline constexpr int ResetWidth = 480, ResetHeight = 300;
+inline constexpr int AlbumWidth = 480, AlbumHeight = 180;
 
 // Sounds.
 inline constexpr std::string_view SmallClickClip = "smallClick";

@@ -10,7 +10,7 @@ namespace Verdalune::Art {
 namespace {
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-std::uint8_t To8(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+std::uint8_t To8(float v) { return ToByte(v); }
 
 std::uint32_t Hash2(std::uint32_t seed, int x, int y) {
     std::uint32_t h = seed * 0x9E3779B1u ^ static_cast<std::uint32_t>(x) * 0x85EBCA77u ^
@@ -72,18 +72,6 @@ void HslToRgb(float h, float s, float l, float& r, float& g, float& b) {
 
 } // namespace
 
-Color Hex(std::uint32_t rgb, float alpha) {
-    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
-}
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
-Color Lighter(Color c, float amount) { return Mix(c, {1, 1, 1, c.a}, amount); }
-Color Darker(Color c, float amount) { return Mix(c, {0, 0, 0, c.a}, amount); }
-Rgba ToRgba(Color c) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}; }
-Color FromRgba(Rgba p) { return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f}; }
-
 std::uint64_t Rng::Next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -129,6 +117,28 @@ float Fbm(std::uint32_t seed, float x, float y, int octaves) {
     return norm > 0 ? sum / norm : 0;
 }
 
+NoiseField::NoiseField(std::uint32_t seed, int width, int height, float fx, float fy, int octaves, int step)
+    : step_(std::max(1, step)), gw_(std::max(0, width) / std::max(1, step) + 2), gh_(std::max(0, height) / std::max(1, step) + 2),
+      v_(static_cast<std::size_t>(gw_) * gh_) {
+    for (int gy = 0; gy < gh_; ++gy)
+        for (int gx = 0; gx < gw_; ++gx)
+            v_[static_cast<std::size_t>(gy) * gw_ + gx] = Fbm(seed, gx * step_ * fx, gy * step_ * fy, octaves);
+}
+
+float NoiseField::At(int x, int y) const {
+    x = std::max(0, x);
+    y = std::max(0, y);
+    const int gx = std::min(x / step_, gw_ - 2), gy = std::min(y / step_, gh_ - 2);
+    const float tx = std::min(1.0f, static_cast<float>(x - gx * step_) / step_);
+    const float ty = std::min(1.0f, static_cast<float>(y - gy * step_) / step_);
+    const float* r0 = &v_[static_cast<std::size_t>(gy) * gw_ + gx];
+    const float* r1 = r0 + gw_;
+    const float a = r0[0] + (r0[1] - r0[0]) * tx, b = r1[0] + (r1[1] - r1[0]) * tx;
+    return a + (b - a) * ty;
+}
+
+float PixelNoise(std::uint32_t seed, int x, int y) { return (Hash2(seed, x, y) & 0xFFFF) / 65536.0f; }
+
 // ---- Mask ----
 
 Mask::Mask(int width, int height) : w_(std::max(0, width)), h_(std::max(0, height)), v_(static_cast<std::size_t>(w_) * h_, 0.0f) {}
@@ -169,7 +179,7 @@ template <class F> void Mask::Sdf(float bx0, float by0, float bx1, float by1, F&
 }
 
 void Mask::Circle(float cx, float cy, float r) {
-    Sdf(cx - r, cy - r, cx + r, cy + r, [&](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
+    Sdf(cx - r, cy - r, cx + r, cy + r, [&](float x, float y) { return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r; });
 }
 
 void Mask::Ellipse(float cx, float cy, float rx, float ry, float angle) {
@@ -210,10 +220,10 @@ void Mask::Capsule(Pt a, Pt b, float w0, float w1) {
 void Mask::Polyline(const std::vector<Pt>& pts, float w0, float w1) {
     if (pts.size() < 2) return;
     float total = 0;
-    for (std::size_t i = 1; i < pts.size(); ++i) total += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    for (std::size_t i = 1; i < pts.size(); ++i) total += Dist(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
     float run = 0;
     for (std::size_t i = 1; i < pts.size(); ++i) {
-        const float len = std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+        const float len = Dist(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
         const float ta = total > 0 ? run / total : 0, tb = total > 0 ? (run + len) / total : 1;
         Capsule(pts[i - 1], pts[i], w0 + (w1 - w0) * ta, w0 + (w1 - w0) * tb);
         run += len;
@@ -272,7 +282,7 @@ void Mask::Polygon(const std::vector<Pt>& pts) {
 
 void Mask::Ring(float cx, float cy, float r, float width) {
     Sdf(cx - r - width, cy - r - width, cx + r + width, cy + r + width,
-        [&](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - width / 2; });
+        [&](float x, float y) { return std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r) - width / 2; });
 }
 
 void Mask::Subtract(const Mask& other) {
@@ -281,51 +291,41 @@ void Mask::Subtract(const Mask& other) {
 }
 
 void Mask::Blur(int radius) {
-    if (radius <= 0 || w_ == 0 || h_ == 0) return;
+    if (radius <= 0 || w_ == 0 || h_ == 0 || x1 < x0) return;
+    // Only the touched area, grown by the radius, can change.
+    const int ax = std::max(0, x0 - radius * 2), bx = std::min(w_ - 1, x1 + radius * 2);
+    const int ay = std::max(0, y0 - radius * 2), by = std::min(h_ - 1, y1 + radius * 2);
     std::vector<float> tmp(v_.size());
+    const float n = 2.0f * radius + 1;
     for (int pass = 0; pass < 2; ++pass) {
-        // Horizontal then vertical box blur.
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                float sum = 0;
-                int n = 0;
-                for (int k = -radius; k <= radius; ++k) {
-                    const int xx = x + k;
-                    if (xx >= 0 && xx < w_) sum += v_[static_cast<std::size_t>(y) * w_ + xx];
-                    ++n;
-                }
+        for (int y = ay; y <= by; ++y) {
+            const float* row = &v_[static_cast<std::size_t>(y) * w_];
+            float sum = 0;
+            for (int k = -radius; k <= radius; ++k) sum += (ax + k >= 0 && ax + k < w_) ? row[ax + k] : 0.0f;
+            for (int x = ax; x <= bx; ++x) {
                 tmp[static_cast<std::size_t>(y) * w_ + x] = sum / n;
+                const int add = x + radius + 1, drop = x - radius;
+                if (add < w_) sum += row[add];
+                if (drop >= 0) sum -= row[drop];
             }
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                float sum = 0;
-                int n = 0;
-                for (int k = -radius; k <= radius; ++k) {
-                    const int yy = y + k;
-                    if (yy >= 0 && yy < h_) sum += tmp[static_cast<std::size_t>(yy) * w_ + x];
-                    ++n;
-                }
+        }
+        for (int x = ax; x <= bx; ++x) {
+            float sum = 0;
+            for (int k = -radius; k <= radius; ++k) sum += (ay + k >= 0 && ay + k < h_) ? tmp[static_cast<std::size_t>(ay + k) * w_ + x] : 0.0f;
+            for (int y = ay; y <= by; ++y) {
                 v_[static_cast<std::size_t>(y) * w_ + x] = sum / n;
+                const int add = y + radius + 1, drop = y - radius;
+                if (add < h_) sum += tmp[static_cast<std::size_t>(add) * w_ + x];
+                if (drop >= 0) sum -= tmp[static_cast<std::size_t>(drop) * w_ + x];
             }
+        }
     }
-    x0 = 0, y0 = 0, x1 = w_ - 1, y1 = h_ - 1;
+    x0 = ax, y0 = ay, x1 = bx, y1 = by;
 }
 
 // ---- Canvas ----
 
 Canvas::Canvas(int width, int height, Color fill) : bmp_(width, height, ToRgba(fill)) {}
-
-void Canvas::Blend(int x, int y, Color c, float coverage) {
-    if (x < 0 || y < 0 || x >= bmp_.width || y >= bmp_.height) return;
-    const float sa = Clamp01(c.a * coverage);
-    if (sa <= 0) return;
-    Rgba& d = bmp_.At(x, y);
-    const float da = d.a / 255.0f;
-    const float oa = sa + da * (1 - sa);
-    if (oa <= 0) return;
-    const auto ch = [&](float s, std::uint8_t dc) { return (s * sa + dc / 255.0f * da * (1 - sa)) / oa; };
-    d = {To8(ch(c.r, d.r)), To8(ch(c.g, d.g)), To8(ch(c.b, d.b)), To8(oa)};
-}
 
 void Canvas::Fill(const Mask& m, Color c) {
     if (m.Width() != bmp_.width || m.Height() != bmp_.height) return;
@@ -364,7 +364,7 @@ void Canvas::Glow(float cx, float cy, float r, Color c) {
     const int ay = std::max(0, static_cast<int>(cy - r)), by = std::min(bmp_.height - 1, static_cast<int>(cy + r));
     for (int y = ay; y <= by; ++y)
         for (int x = ax; x <= bx; ++x) {
-            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / r;
+            const float d = std::sqrt((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy)) / r;
             if (d >= 1) continue;
             const float f = (1 - d) * (1 - d);
             Blend(x, y, c, f);
@@ -417,7 +417,7 @@ void Canvas::Draw(const Bitmap& src, float x, float y, float w, float h, float a
 void Canvas::Shadow(const Bitmap& src, float x, float y, float w, float h, float dx, float dy, int blur, Color c) {
     const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     if (src.Empty() || iw <= 0 || ih <= 0) return;
-    const Bitmap scaled = Engine::ResizeBitmap(src, iw, ih);
+    const Bitmap scaled = (iw == src.width && ih == src.height) ? src : Engine::ResizeBitmap(src, iw, ih);
     Mask m = NewMask();
     const int ox = static_cast<int>(std::lround(x + dx)), oy = static_cast<int>(std::lround(y + dy));
     for (int yy = 0; yy < ih; ++yy)

@@ -20,13 +20,20 @@ using Engine::Rgba;
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
 };
-Color Hex(std::uint32_t rgb, float alpha = 1.0f);
-Color Mix(Color a, Color b, float t);
-Color WithAlpha(Color c, float alpha);
-Color Lighter(Color c, float amount); // towards white
-Color Darker(Color c, float amount);  // towards black
-Rgba ToRgba(Color c);
-Color FromRgba(Rgba p);
+inline constexpr Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+}
+inline constexpr Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+inline constexpr Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+inline constexpr Color Lighter(Color c, float amount) { return Mix(c, {1, 1, 1, c.a}, amount); } // towards white
+inline constexpr Color Darker(Color c, float amount) { return Mix(c, {0, 0, 0, c.a}, amount); }  // towards black
+inline constexpr std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>((v <= 0 ? 0.0f : v >= 1 ? 1.0f : v) * 255.0f + 0.5f);
+}
+inline constexpr Rgba ToRgba(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+inline constexpr Color FromRgba(Rgba p) { return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f}; }
 
 struct Pt {
     float x = 0, y = 0;
@@ -49,6 +56,21 @@ std::uint64_t HashName(std::string_view text);
 // Smooth value noise in [0, 1] and its fractal sum.
 float ValueNoise(std::uint32_t seed, float x, float y);
 float Fbm(std::uint32_t seed, float x, float y, int octaves);
+
+// Fbm(seed, x * fx, y * fy, octaves) over a w x h picture, sampled every `step`
+// pixels and read back bilinearly: the same look at a fraction of the cost.
+class NoiseField {
+public:
+    NoiseField(std::uint32_t seed, int width, int height, float fx, float fy, int octaves, int step = 3);
+    float At(int x, int y) const;
+
+private:
+    int step_, gw_, gh_;
+    std::vector<float> v_;
+};
+// A cheap per-pixel random value in [0, 1) (grain).
+float PixelNoise(std::uint32_t seed, int x, int y);
+inline float Dist(float dx, float dy) { return __builtin_sqrtf(dx * dx + dy * dy); }
 
 // Coverage 0..1 per pixel. Shapes merge by maximum, so overlapping parts of one
 // shape never double-blend.
@@ -90,7 +112,27 @@ public:
     Bitmap Take() { return std::move(bmp_); }
     Mask NewMask() const { return Mask(bmp_.width, bmp_.height); }
 
-    void Blend(int x, int y, Color c, float coverage);
+    void Blend(int x, int y, Color c, float coverage) {
+        if (x < 0 || y < 0 || x >= bmp_.width || y >= bmp_.height) return;
+        BlendAt(bmp_.pixels[static_cast<std::size_t>(y) * bmp_.width + x], c, coverage);
+    }
+    // Source-over onto one pixel.
+    static void BlendAt(Rgba& d, Color c, float coverage) {
+        float sa = c.a * coverage;
+        if (sa <= 0) return;
+        if (sa >= 1 || d.a == 0) {
+            d = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(sa)};
+            return;
+        }
+        if (d.a == 255) {
+            const float k = 1 - sa;
+            d = {ToByte(c.r * sa + d.r * (k / 255.0f)), ToByte(c.g * sa + d.g * (k / 255.0f)),
+                 ToByte(c.b * sa + d.b * (k / 255.0f)), 255};
+            return;
+        }
+        const float da = d.a / 255.0f, oa = sa + da * (1 - sa), kd = da * (1 - sa) / 255.0f;
+        d = {ToByte((c.r * sa + d.r * kd) / oa), ToByte((c.g * sa + d.g * kd) / oa), ToByte((c.b * sa + d.b * kd) / oa), ToByte(oa)};
+    }
     void Fill(const Mask& m, Color c);
     void Fill(const Mask& m, const std::function<Color(int, int)>& paint);
     void FillAll(const std::function<Color(int, int)>& paint);

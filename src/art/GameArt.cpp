@@ -3,6 +3,7 @@
 #include "art/ArtKit.h"
 #include "art/ArtNames.h"
 #include "art/ResourceIcons.h"
+#include "art/Scenes.h"
 #include "art/Sounds.h"
 #include "art/UiIcons.h"
 #include "model/ForestResources.h"
@@ -69,6 +70,20 @@ void RegisterGameArt(Engine::AssetStore& store, std::shared_ptr<Engine::GlyphRas
         store.RegisterSprite(ForestUiAtlas, name, [dir] { return MakeHintArrow(dir, ArrowSize); });
     }
     store.RegisterSprite(ForestUiAtlas, HintBubble, [] { return MakeHintBubble(192, 128); });
+
+    // Story pages, forest pictures and album cards: lone pictures loaded by name.
+    for (std::string_view story : StoryPictures) {
+        const std::string name(story);
+        store.RegisterSprite(name, {}, [kit, name] { return MakeStoryPicture(kit->Get(), name); });
+    }
+    for (int f = 0; f < Model::ForestTypeCount; ++f) {
+        const auto forest = static_cast<Model::ForestType>(f);
+        const std::string_view name = Model::ForestTypeNames[static_cast<std::size_t>(f)];
+        store.RegisterSprite(ResetPicture(name), {}, [kit, forest] { return MakeResetPicture(kit->Get(), forest); });
+        store.RegisterSprite(AlbumPicture(name, false), {}, [kit, forest] { return MakeAlbumPicture(kit->Get(), forest, false); });
+        store.RegisterSprite(AlbumPicture(name, true), {}, [kit, forest] { return MakeAlbumPicture(kit->Get(), forest, true); });
+    }
+    store.RegisterSprite(AlbumItemLocked, {}, [kit] { return MakeAlbumItemLocked(kit->Get()); });
 
     for (std::string_view clip : AllClips) {
         const std::string name(clip);

@@ -355,7 +355,7 @@ void PaintWisp(Canvas& c, float cx, float cy, float s, Color body) {
     m.Polygon(flame);
     m.Circle(cx, cy + s * 0.08f, s * 0.3f);
     c.Fill(m, [&](int px, int py) {
-        const float d = std::hypot(px - cx, py - (cy + s * 0.12f)) / (s * 0.5f);
+        const float d = Dist(px - cx, py - (cy + s * 0.12f)) / (s * 0.5f);
         return Mix(Hex(0xffffff), body, std::clamp(d, 0.0f, 1.0f));
     });
     c.Ellipse(cx - s * 0.1f, cy + s * 0.1f, s * 0.045f, s * 0.07f, Hex(0x1b2a3a));
@@ -371,7 +371,7 @@ void PaintIconTile(Canvas& c, float x, float y, float s, Color tint) {
     inner.RoundRect(x + border, y + border, s - border * 2, s - border * 2, r - border);
     const float cx = x + s * 0.5f, cy = y + s * 0.38f;
     c.Fill(inner, [&](int px, int py) {
-        const float d = std::hypot(px - cx, py - cy) / (s * 0.75f);
+        const float d = Dist(px - cx, py - cy) / (s * 0.75f);
         return Mix(Lighter(tint, 0.28f), Darker(tint, 0.22f), std::clamp(d, 0.0f, 1.0f));
     });
     // Gloss across the top.
@@ -510,6 +510,10 @@ void PaintSubject(Canvas& c, ArtKit& kit, const Recipe& r, float x, float y, flo
 }
 
 } // namespace
+
+void PaintResourceSubject(Canvas& c, ArtKit& kit, std::string_view name, float x, float y, float s) {
+    if (const Recipe* r = Find(name)) PaintSubject(c, kit, *r, x, y, s, true);
+}
 
 Bitmap MakeResourceIcon(ArtKit& kit, std::string_view name, int size, bool big) {
     Canvas c(size, size);

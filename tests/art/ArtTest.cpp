@@ -92,6 +92,52 @@ TEST_F(GameArtTest, LocationIconsAndInterfacePiecesExist) {
         ExpectPicture(std::string(Art::ForestUiAtlas), std::string(piece));
 }
 
+TEST_F(GameArtTest, EveryStoryForestAndAlbumPictureExists) {
+    // Story pictures: the forest's name in lower case, "_story", a number; Burning has four for five pages.
+    const std::pair<const char*, int> stories[] = {{"regular", 18}, {"burning", 4}, {"silent", 5}, {"fairy", 5},
+                                                   {"mangroves", 4}, {"mountain", 5}, {"lakes", 6}, {"storm", 6}};
+    std::set<std::uint64_t> distinct;
+    int count = 0;
+    for (const auto& [forest, n] : stories)
+        for (int i = 1; i <= n; ++i) {
+            const std::string name = std::string(forest) + "_story" + std::to_string(i);
+            ExpectPicture(name, "");
+            std::uint64_t h = 1469598103934665603ull;
+            for (const auto& p : store->GetSprite(name)->pixels) h = (h ^ (p.r | p.g << 8 | p.b << 16 | static_cast<std::uint32_t>(p.a) << 24)) * 1099511628211ull;
+            distinct.insert(h);
+            ++count;
+        }
+    EXPECT_EQ(count, 53);
+    EXPECT_EQ(distinct.size(), 53u) << "every page has its own picture";
+    for (std::string_view forest : Model::ForestTypeNames) {
+        ExpectPicture("Sprites/Reset/" + std::string(forest) + "_reset", "");
+        ExpectPicture("Sprites/AlbumResources/" + std::string(forest), "");
+        ExpectPicture("Sprites/AlbumResources/" + std::string(forest) + "_inactive", "");
+    }
+    ExpectPicture("albumItemLocked", "");
+}
+
+TEST_F(GameArtTest, ANeverVisitedForestsCardIsGreyAndDim) {
+    const auto stats = [](const Bitmap& b) {
+        double sat = 0, light = 0;
+        int n = 0;
+        for (const auto& p : b.pixels)
+            if (p.a == 255) {
+                const int mx = std::max({p.r, p.g, p.b}), mn = std::min({p.r, p.g, p.b});
+                sat += mx - mn;
+                light += mx;
+                ++n;
+            }
+        return std::pair{sat / std::max(1, n), light / std::max(1, n)};
+    };
+    for (std::string_view forest : {"Burning", "Fairy", "Regular"}) {
+        const auto [activeSat, activeLight] = stats(*store->GetSprite("Sprites/AlbumResources/" + std::string(forest)));
+        const auto [idleSat, idleLight] = stats(*store->GetSprite("Sprites/AlbumResources/" + std::string(forest) + "_inactive"));
+        EXPECT_LT(idleSat, activeSat * 0.5) << forest;
+        EXPECT_LT(idleLight, activeLight * 0.8) << forest;
+    }
+}
+
 TEST_F(GameArtTest, SmallIconsAreDistinctAtFortyPixels) {
     // Downscaled as a text line shows them, every pair of icons must still differ visibly.
     std::vector<std::pair<std::string, Bitmap>> icons;
@@ -115,7 +161,9 @@ TEST_F(GameArtTest, SmallIconsAreDistinctAtFortyPixels) {
 TEST_F(GameArtTest, PicturesComeOutTheSameOnEveryBuild) {
     const Bitmap first = *store->GetSprite("resources_icons", "Soil_sicon");
     const Bitmap firstBig = *store->GetSprite("Sprites/ForestResources/forest_resources", "Water_big");
+    const Bitmap story = *store->GetSprite("storm_story4");
     store->ClearCache();
+    EXPECT_EQ(store->GetSprite("storm_story4")->pixels, story.pixels);
     EXPECT_EQ(store->GetSprite("resources_icons", "Soil_sicon")->pixels, first.pixels);
     EXPECT_EQ(store->GetSprite("Sprites/ForestResources/forest_resources", "Water_big")->pixels, firstBig.pixels);
 }

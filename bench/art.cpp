@@ -1,0 +1,81 @@
+// How long the game's art takes: registering it, one icon, one story page, everything.
+#include "art/ArtKit.h"
+#include "art/ArtNames.h"
+#include "art/GameArt.h"
+#include "art/ResourceIcons.h"
+#include "art/Scenes.h"
+#include "art/Sounds.h"
+#include "engine/render/AssetStore.h"
+#include "engine/render/GlyphRaster.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace Verdalune;
+
+namespace {
+
+std::shared_ptr<Engine::GlyphRaster> SharedRaster() {
+    static auto raster = std::make_shared<Engine::GlyphRaster>();
+    return raster;
+}
+
+void RegisterEverything(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::AssetStore store;
+        Art::RegisterGameArt(store, SharedRaster());
+        benchmark::DoNotOptimize(store.SpriteNames().size());
+    }
+}
+BENCHMARK(RegisterEverything)->Unit(benchmark::kMicrosecond);
+
+// Cold: a fresh raster each time, so the font is opened and the glyph rasterised.
+void FirstIconCold(benchmark::State& state) {
+    for (auto _ : state) {
+        Art::ArtKit kit(std::make_shared<Engine::GlyphRaster>());
+        benchmark::DoNotOptimize(Art::MakeResourceIcon(kit, "Water", Art::BigIconSize, true));
+    }
+}
+BENCHMARK(FirstIconCold)->Unit(benchmark::kMillisecond);
+
+void OneBigIconWarm(benchmark::State& state) {
+    Art::ArtKit kit(SharedRaster());
+    for (auto _ : state) benchmark::DoNotOptimize(Art::MakeResourceIcon(kit, "PlanterAnt", Art::BigIconSize, true));
+}
+BENCHMARK(OneBigIconWarm)->Unit(benchmark::kMillisecond);
+
+void OneStoryPicture(benchmark::State& state) {
+    Art::ArtKit kit(SharedRaster());
+    for (auto _ : state) benchmark::DoNotOptimize(Art::MakeStoryPicture(kit, "regular_story1"));
+}
+BENCHMARK(OneStoryPicture)->Unit(benchmark::kMillisecond);
+
+void Music(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(Art::MakeSound(Art::MusicClip));
+}
+BENCHMARK(Music)->Unit(benchmark::kMillisecond);
+
+// What the first screen needs: every big picture (the sprite service loads them all),
+// the location icons, the inline icons of the first forest and the first story page.
+void FirstScreen(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::AssetStore store;
+        Art::RegisterGameArt(store, std::make_shared<Engine::GlyphRaster>());
+        for (const auto& [atlas, name] : store.SpriteNames())
+            if (atlas.starts_with("Sprites/ForestResources/")) benchmark::DoNotOptimize(store.GetSprite(atlas, name));
+        for (const char* r : {"Water", "Root", "Leaf", "Bark", "Energy", "Wisps"})
+            benchmark::DoNotOptimize(store.GetSprite(Art::ResourceIconsAtlas, Art::SmallIconName(r)));
+        benchmark::DoNotOptimize(store.GetSprite("regular_story1"));
+    }
+}
+BENCHMARK(FirstScreen)->Unit(benchmark::kMillisecond);
+
+void AllPictures(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::AssetStore store;
+        Art::RegisterGameArt(store, SharedRaster());
+        for (const auto& [atlas, name] : store.SpriteNames()) benchmark::DoNotOptimize(store.GetSprite(atlas, name));
+    }
+}
+BENCHMARK(AllPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
