@@ -83,11 +83,11 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
     ObjectRef<GameObject> me(this);
     for (auto& c : Snapshot(components_))
-        if (c && c->awoken_) c->OnTransformParentChanged();
+        if (c && c->awoken_) scene_->NotifyPlacement(*c, true);
     for (GameObject* p : {old, parent}) {
         if (!p || !me) continue;
         for (auto& c : Snapshot(p->components_))
-            if (c && c->awoken_) c->OnTransformChildrenChanged();
+            if (c && c->awoken_) scene_->NotifyPlacement(*c, false);
     }
     if (me) RefreshActive();
 }
@@ -109,7 +109,7 @@ void GameObject::SetSiblingIndex(std::size_t index) {
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
     if (parent_)
         for (auto& c : Snapshot(parent_->components_))
-            if (c && c->awoken_) c->OnTransformChildrenChanged();
+            if (c && c->awoken_) scene_->NotifyPlacement(*c, false);
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(Siblings().size() - 1); }

@@ -49,7 +49,7 @@ GameObject& Scene::Place(GameObject& o, GameObject* parent) {
         parent->children_.push_back(std::move(self));
         o.transform_->OnAfterParentChange(false);
         for (auto& c : Snapshot(parent->components_))
-            if (c && c->awoken_) c->OnTransformChildrenChanged();
+            if (c && c->awoken_) NotifyPlacement(*c, false);
     }
     o.RefreshActive();
     return o;
@@ -150,6 +150,13 @@ void Scene::SetComponentEnabled(Component& c, bool value) {
         c.live_ = false;
         Invoke(c, "OnDisable", [&] { c.OnDisable(); });
     }
+}
+
+void Scene::NotifyPlacement(Component& c, bool parentChanged) {
+    if (parentChanged)
+        Invoke(c, "OnTransformParentChanged", [&] { c.OnTransformParentChanged(); });
+    else
+        Invoke(c, "OnTransformChildrenChanged", [&] { c.OnTransformChildrenChanged(); });
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -298,7 +305,7 @@ void Scene::DestroyObjectNow(GameObject& o) {
     holder.reset();
     if (parent && !parent->destroying_)
         for (auto& c : Snapshot(parent->components_))
-            if (c && c->awoken_) c->OnTransformChildrenChanged();
+            if (c && c->awoken_) NotifyPlacement(*c, false);
 }
 
 void Scene::MarkDestroying(GameObject& o) {

@@ -73,6 +73,7 @@ private:
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     void SetComponentEnabled(Component& c, bool value);
+    void NotifyPlacement(Component& c, bool parentChanged);
     template <class F>
     void Invoke(Component& c, const char* hook, F&& f);
     void DestroyObjectNow(GameObject& o);
