@@ -54,7 +54,7 @@ void GameHandler::SetUpGenerators() {
     // until the next load or reset rebinds them.
     for (Model::Generator& generator : _PersistData->GameData.Generators) {
         if (!WorksHere(generator)) continue;
-        GeneratorHandler& handler = _GeneratorHandlerFactory->Create();
+        GeneratorHandler& handler = *_GeneratorHandlerFactory->Create();
         handler.gameObject().SetParent(&gameObject(), false);
         handler.SetGenerator(&generator);
         _GeneratorHandlerList.push_back(&handler);

@@ -3,7 +3,6 @@
 #include "economy/GameHandler.h"
 #include "economy/ReplayMath.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "persistence/PersistData.h"
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 
 namespace Verdalune::Core {
 
-using Engine::GameObject;
 using Model::ForestResources;
 
 namespace {
@@ -34,11 +32,9 @@ bool FirstOfItsResource(const std::vector<Model::ResourceModel>& lines, std::siz
 
 } // namespace
 
-GeneratorHandler& GeneratorHandler::Factory::Create() {
-    GameObject& object = scene->CreateObject(std::string(TypeName.substr(TypeName.rfind('.') + 1)));
-    GeneratorHandler& handler = object.AddComponent<GeneratorHandler>();
-    handler.SetCollaborators(*gameHandler, *persistData);
-    return handler;
+void GeneratorHandler::Inject(Engine::Injector& injector) {
+    injector(_GameHandler);
+    injector(_PresistData);
 }
 
 GeneratorHandler::~GeneratorHandler() {

@@ -8,6 +8,7 @@
 // its last replay produced.
 
 #include "engine/core/Component.h"
+#include "engine/di/Container.h"
 #include "model/Generator.h"
 #include "model/ResourceDict.h"
 #include "model/ResourceModel.h"
@@ -15,10 +16,6 @@
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-namespace Verdalune::Engine {
-class Scene;
-}
 
 namespace Verdalune::Core {
 
@@ -29,20 +26,9 @@ class GeneratorHandler : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.Core.GeneratorHandler";
 
-    // Builds a new empty object carrying a new handler with its collaborators;
-    // the caller parents it.
-    class Factory {
-    public:
-        Factory() = default;
-        Factory(Engine::Scene& scene, GameHandler& gameHandler, PersistData& persistData)
-            : scene(&scene), gameHandler(&gameHandler), persistData(&persistData) {}
-        GeneratorHandler& Create();
-
-    private:
-        Engine::Scene* scene = nullptr;
-        GameHandler* gameHandler = nullptr;
-        PersistData* persistData = nullptr;
-    };
+    // Bound by the composition root to build a new empty object carrying a new
+    // handler with its collaborators; the caller parents it.
+    class Factory : public Engine::PlaceholderFactory<GeneratorHandler> {};
 
     GeneratorHandler() = default;
     GeneratorHandler(GameHandler& gameHandler, PersistData& persistData)
@@ -51,7 +37,8 @@ public:
     GeneratorHandler& operator=(const GeneratorHandler&) = delete;
     ~GeneratorHandler() override;
 
-    // The collaborators the container provides.
+    // The collaborators the container provides: GameHandler and PersistData.
+    void Inject(Engine::Injector& injector) override;
     void SetCollaborators(GameHandler& gameHandler, PersistData& persistData) {
         _GameHandler = &gameHandler;
         _PresistData = &persistData;

@@ -14,11 +14,13 @@ double RepeatAdd(double balance, double increment, std::uint64_t steps);
 
 // The fewest additions k in [0, limit] after which the balance is >= threshold
 // (the sequence only grows when increment > 0). Nothing when none reaches it.
-std::optional<std::uint64_t> FirstAtLeast(double balance, double increment, double threshold, std::uint64_t limit);
+std::optional<std::uint64_t> FirstAtLeast(double balance, double increment, double threshold,
+                                          std::uint64_t limit);
 
 // The fewest additions k in [0, limit] after which the balance is < threshold
 // (the sequence only shrinks when increment < 0). Nothing when none gets there.
-std::optional<std::uint64_t> FirstBelow(double balance, double increment, double threshold, std::uint64_t limit);
+std::optional<std::uint64_t> FirstBelow(double balance, double increment, double threshold,
+                                        std::uint64_t limit);
 
 // Whole jobs of `jobLength` seconds in `idleTime` seconds, counted in double
 // precision so that absences beyond 2^24 s (where a float countdown stalls or

@@ -535,12 +535,16 @@ TEST_F(GeneratorHandlerTest, GameHandlerBuildsRebindsAndRemovesTheForestsTimers)
     persist.GameData = NewState(ForestType::Burning);
     {
         Verdalune::Engine::Scene scene;
+        Verdalune::Engine::TemplateRegistry templates;
+        Verdalune::Engine::Container container(scene, templates);
         Verdalune::Engine::GameObject& root = scene.CreateObject("Installer");
-        GameHandler& game = root.AddComponent<GameHandler>(persist);
-        GeneratorHandler::Factory factory(scene, game, persist);
         persist.GameData.Resources.Set(R::Root, 2);
         Find(persist.GameData, R::Root).TimerCurrent = 0.5f; // a job in progress at boot
-        game.WhenInjected(persist, factory);
+        container.BindInstance(persist);
+        container.Bind<GameHandler>().FromNewComponentOn(root).NonLazy();
+        container.BindFactory<GeneratorHandler::Factory>().FromNewObject();
+        container.ResolveEagers();
+        GameHandler& game = *container.Resolve<GameHandler>();
 
         const std::vector<R> expected = {
             R::Water,   R::Root, R::Wisps, R::RootCore,   R::Ants,          R::MovingRoots,  R::Cone,
