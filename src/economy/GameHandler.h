@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "model/CostModel.h"
 #include "model/EnumInfo.h"
+#include "model/ForestModel.h"
 #include "model/ForestResources.h"
 #include "model/Generator.h"
 #include "model/OrderedMap.h"
@@ -105,6 +106,12 @@ public:
     void StoryProgressed(int storyID);
     // Reset points a reset grants now.
     int CalculateResetReward() const;
+
+    // Confirms a migration into the chosen forest: the generator timers go, the
+    // new state is built, then the timers of the new generators are set up.
+    void ResetGame(Model::ForestModel chosenForest);
+    // Called back once the new state exists.
+    void PrepareResetedGame();
 
     // Hooks set by whoever composes the game: the main panel's filter refresh
     // after an unlock, and the once-only "next story" analytics event.

@@ -1,32 +1,120 @@
 #pragma once
 // The owner of the game state. Every other object reaches the state through
 // its GameData and keeps no copy; GameData is replaced whole on load and reset.
+// It keeps the state in one save file: read when enabled and on resume, written
+// when disabled and on pause.
 
+#include <deque>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "model/ForestModel.h"
 #include "model/GameData.h"
 #include "model/IdleIncomeModel.h"
+#include "model/UpgradeModel.h"
+#include "model/WispKnowledgeModel.h"
+#include "persistence/SaveModel.h"
 
 namespace Verdalune::Core {
 
-class PersistData {
+class GameHandler;
+
+class PersistData : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.Core.PersistData";
 
-    // The end of every load, and the end of a return from the background.
-    static inline Engine::Event<> OnloadDataComplete, OnApplicationRestore;
+    // Raised at the end of every load, after "Load data completed".
+    static inline Engine::Event<> OnloadDataComplete;
+    static inline Engine::Event<> OnResetStarted;
+    static inline Engine::Event<> OnResetCompleted;
+    static inline Engine::Event<> OnApplicationRestore;
+    static inline Engine::Event<int> OnKnowledgeReqMet;
+    // A save could not be written (the previous file is intact); the text says why.
+    static inline Engine::Event<const std::string&> OnSaveFailed;
+
+    // Where the platform keeps the app's private files; "userData" goes under it.
+    static void SetPersistentDataPath(std::string path);
+    static const std::string& PersistentDataPath();
+
+    std::string GameFilePath;
+    std::string GameFileName = "/forestdefault.dat";
 
     Model::GameData GameData;
     bool ForesHealthProgressed = false;
     // The offline-income offer, when there is one.
     std::optional<::IdleIncomeModel> IdleIncomeModel;
 
+    PersistData();
+
     bool IsResetInProgress() const { return resetInProgress; }
+    // The reason the last save failed, until a save succeeds.
+    const std::optional<std::string>& LastSaveError() const { return lastSaveError; }
+
+    // Engine hooks.
+    void Awake() override;
+    void WhenInjected();
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationPause(bool paused) override;
+
+    void Save();
+    void Load();
+    void RestoreFromBackground();
+    // The decoded save file, or none when there is no usable file.
+    std::optional<Model::SaveModel> LoadSaveFile();
+    // The record a save writes now (the save's time stamp is the current time).
+    Model::SaveModel CreateSaveModel() const;
+
+    // The spirit migration and the permanent upgrades.
+    void StartReset(GameHandler& gameHandler);
+    void GenerateNewUpgrades();
+    void BuyResetUpgrade(Model::UpgradeType type);
+    void ResetGame(Model::ForestModel chosen, GameHandler& gameHandler);
+    void PropagadeResetCompleted();
+    void ApplyWispUpgrade(const Model::WispKnowledgeModel& model);
+    void KnowledgeReqMet(int wispIndex);
+    void SaveKnowledgeQueue();
+    // Reports a bought reset upgrade to analytics (set by whoever composes the game).
+    void SetResetUpgradeBought(std::function<void(const Model::UpgradeOffer&)> report) { _ResetUpgradeBought = std::move(report); }
+
+    static Model::GameData CreateDefaultGameData();
+    static std::vector<bool> GenerateSeenCategory();
+    static Utils::OrderedMap<Model::ForestType, bool> GenerateSeenForest();
+    static Utils::OrderedMap<Model::ForestType, Utils::OrderedSet<int>> DefaultSeenStory();
+    static Utils::OrderedMap<Model::Panels, bool> DefaultSeenPanels();
+
+    std::filesystem::path SaveFilePath() const { return GameFilePath + "/" + GameFileName; }
 
 private:
+    void GrantResetBoons(GameHandler& gameHandler);
+    void SaveOnDisable();
+
+    void LoadForestData(const Model::SaveModel& record);
+    void UpdateGeneratorData(const Model::SaveModel& record, bool newGameData);
+    void LoadStory(const Model::SaveModel& record);
+    void LoadWispKnowledge(const Model::SaveModel& record);
+    void LoadResetModel(const Model::SaveModel& record);
+    void LoadPermanentUpgrades(const Model::SaveModel& record);
+    void UpdateIdleModel(const Model::SaveModel& record);
+    void LoadTaskProgress(const Model::SaveModel& record);
+
+    Utils::OrderedMap<Model::ForestResources, float> GetUpgradedProduction(const Model::UpgradeModel& upgrades) const;
+    Utils::OrderedMap<Model::ForestResources, int> GetPermamentGenerators(const Model::UpgradeModel& upgrades) const;
+    std::vector<int> GetUnlockedKnowledge() const;
+    std::vector<bool> GetBoughtTravelReq() const;
+    std::optional<std::vector<Model::ForestType>> GetResetForestTypes() const;
+
+    bool gamePaused = false;
     bool resetInProgress = false;
+    std::deque<int> queuedKnowledge;
+    std::optional<std::string> lastSaveError;
+    std::function<void(const Model::UpgradeOffer&)> _ResetUpgradeBought;
 };
 
 } // namespace Verdalune::Core

@@ -1,0 +1,532 @@
+#include "persistence/PersistData.h"
+
+#include <cstdlib>
+
+#include "content/ForestDefinition.h"
+#include "content/GeneratorsDefinition.h"
+#include "content/TasksDefinition.h"
+#include "content/WispKnowledgeDefinition.h"
+#include "economy/GameHandler.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "model/Consts.h"
+#include "persistence/SaveFileStore.h"
+#include "persistence/SaveSerializer.h"
+
+namespace Verdalune::Core {
+
+using Engine::Clock;
+using Engine::Log;
+using Model::ForestResources;
+using Model::ForestType;
+using Model::Panels;
+using Model::SaveModel;
+using Model::UpgradeType;
+
+namespace {
+
+// Real save files are tens of kilobytes; anything far larger is not one.
+constexpr std::size_t MaxSaveBytes = 16u << 20;
+
+std::string DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Verdalune";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/Verdalune";
+    return ".";
+}
+
+std::string& DataPath() {
+    static std::string path = DefaultDataPath();
+    return path;
+}
+
+std::string Stamp() {
+    std::string s = Clock::Now().ToString(); // "yyyy-MM-dd HH:mm:ss"
+    for (char& c : s)
+        if (c == ' ' || c == ':') c = '-';
+    return s;
+}
+
+} // namespace
+
+void PersistData::SetPersistentDataPath(std::string path) { DataPath() = std::move(path); }
+const std::string& PersistData::PersistentDataPath() { return DataPath(); }
+
+PersistData::PersistData() : GameFilePath(PersistentDataPath() + "/userData") {}
+
+// ------------------------------------------------------------ engine hooks
+
+void PersistData::Awake() {
+    GameFilePath = PersistentDataPath() + "/userData";
+    GameFileName = "/forestdefault.dat";
+}
+
+void PersistData::WhenInjected() {
+    Log::Info("data path: " + GameFilePath);
+    queuedKnowledge.clear();
+}
+
+void PersistData::OnEnable() {
+    Log::Info("Calling Load game");
+    Load();
+}
+
+void PersistData::OnDisable() { SaveOnDisable(); }
+
+void PersistData::SaveOnDisable() {
+    Log::Info("Calling Save game");
+    Save();
+}
+
+void PersistData::OnApplicationPause(bool paused) {
+    if (paused) {
+        if (gamePaused) return;
+        Log::Info("pausing application");
+        gamePaused = true;
+        SaveOnDisable();
+    } else {
+        if (!gamePaused) return;
+        Log::Info("Restoring application");
+        gamePaused = false;
+        RestoreFromBackground();
+    }
+}
+
+// ------------------------------------------------------------ saving
+
+Utils::OrderedMap<ForestResources, float> PersistData::GetUpgradedProduction(const Model::UpgradeModel& upgrades) const {
+    Utils::OrderedMap<ForestResources, float> out;
+    for (int r = 0; r < Model::ForestResourcesCount; ++r) {
+        const auto resource = static_cast<ForestResources>(r);
+        if (upgrades.PermanentProductionBoost[resource] > 0.0f) out.Set(resource, upgrades.PermanentProductionBoost[resource]);
+    }
+    return out;
+}
+
+Utils::OrderedMap<ForestResources, int> PersistData::GetPermamentGenerators(const Model::UpgradeModel& upgrades) const {
+    Utils::OrderedMap<ForestResources, int> out;
+    for (int r = 0; r < Model::ForestResourcesCount; ++r) {
+        const auto resource = static_cast<ForestResources>(r);
+        if (upgrades.PermanentGenerator[resource] > 0) out.Set(resource, upgrades.PermanentGenerator[resource]);
+    }
+    return out;
+}
+
+std::vector<int> PersistData::GetUnlockedKnowledge() const {
+    std::vector<int> out;
+    for (const Model::WispKnowledgeModel& k : GameData.WispKnowledge)
+        if (k.Unlocked) out.push_back(k.ID);
+    return out;
+}
+
+std::vector<bool> PersistData::GetBoughtTravelReq() const {
+    std::vector<bool> out;
+    if (!GameData.CurrentForest) {
+        Log::Error("Collecting travel requirements: there is no current forest");
+        return out;
+    }
+    for (const Model::TravelRequirement& t : GameData.CurrentForest->TravelRequirement) out.push_back(t.Bought);
+    return out;
+}
+
+std::optional<std::vector<ForestType>> PersistData::GetResetForestTypes() const {
+    if (!resetInProgress) return std::nullopt;
+    std::vector<ForestType> out;
+    for (const Model::ForestModel& f : GameData.ResetForests) out.push_back(f.Type);
+    return out;
+}
+
+SaveModel PersistData::CreateSaveModel() const {
+    const Model::UpgradeModel upgrades = GameData.ResetUpgrades ? *GameData.ResetUpgrades : Model::UpgradeModel{};
+    SaveModel m;
+    m.resources.emplace();
+    for (const auto& [resource, amount] : GameData.Resources) m.resources->Set(resource, amount);
+    m.timeStamp = Clock::Now();
+    m.currentForestBeginDate = GameData.CurrentForestBeginDate;
+    m.storyProgress = GameData.StoryProgress;
+    m.currentStory = GameData.CurrentStory;
+    m.resetPoints = GameData.ResetPoints;
+    m.restetsCount = GameData.ResetsCount;
+    m.resetInProgress = resetInProgress;
+    m.forestHealthProgressed = ForesHealthProgressed;
+    m.upgradedProduction = GetUpgradedProduction(upgrades);
+    m.permamentGenerators = GetPermamentGenerators(upgrades);
+    m.unlockedKnowledge = GetUnlockedKnowledge();
+    m.seenForests = GameData.SeenForestType;
+    m.seenPanels = GameData.SeenPanels;
+    m.seenKnowledge = GameData.SeenKnowledge;
+    m.upgradedDetailLevel = upgrades.DetailLevel;
+    m.SavedGeneratorOffer = upgrades.CurrentGeneratorOffer;
+    m.SavedBoostOffer = upgrades.CurrentBoostOffer;
+    m.SavedDetailOffer = upgrades.CurrentDetailOffer;
+    m.SavedTravelReq = GetBoughtTravelReq();
+    m.ResetForest = GetResetForestTypes();
+    m.CurrentForest = GameData.CurrentForest ? GameData.CurrentForest->Type : ForestType::Regular;
+    m.savedGeneratorsState.emplace();
+    for (const Model::Generator& g : GameData.Generators)
+        m.savedGeneratorsState->Set(g.Resource, Model::GeneratorSaveModel{g.Unlocked, static_cast<int>(g.State), g.TimerCurrent});
+    m.taskId = GameData.TaskState ? GameData.TaskState->task.id : -1;
+    m.taskInitialValue = GameData.TaskState ? GameData.TaskState->initialAmount : 0.0;
+    return m;
+}
+
+void PersistData::Save() {
+    Log::Info("Saving game");
+    const std::vector<std::uint8_t> bytes = SaveSerializer::Serialize(CreateSaveModel());
+    // Written beside the file and renamed over it, the previous one kept as a
+    // backup: a failed or interrupted write never costs the existing save.
+    if (auto error = SaveFileStore::Write(SaveFilePath(), bytes)) {
+        const std::string message = "Saving game failed, the previous save is kept: " + *error;
+        Log::Error(message);
+        lastSaveError = message;
+        OnSaveFailed.Invoke(message);
+        return;
+    }
+    lastSaveError.reset();
+}
+
+// ------------------------------------------------------------ loading
+
+std::optional<SaveModel> PersistData::LoadSaveFile() {
+    const std::filesystem::path file = SaveFilePath();
+    SaveFileStore::ReadResult read = SaveFileStore::Read(file, MaxSaveBytes);
+    if (read.status == SaveFileStore::ReadResult::Status::Missing) return std::nullopt;
+    if (read.status == SaveFileStore::ReadResult::Status::Read && read.bytes.empty()) return std::nullopt;
+
+    std::string error = read.error;
+    if (read.status == SaveFileStore::ReadResult::Status::Read) {
+        SaveDecodeResult decoded = SaveSerializer::Deserialize(read.bytes);
+        if (decoded) return std::move(decoded.record);
+        error = decoded.error;
+    }
+    // A file that is there but unusable is kept aside for inspection, never
+    // overwritten, and the previous good save takes its place.
+    const auto aside = SaveFileStore::MoveAside(file, ".damaged-" + Stamp());
+    Log::Error("Save file " + file.filename().string() + " cannot be read (" + error + ")" +
+               (aside ? "; moved aside as " + aside->filename().string() : "; it could not be moved aside"));
+    SaveFileStore::ReadResult backup = SaveFileStore::Read(SaveFileStore::BackupPath(file), MaxSaveBytes);
+    if (backup.status == SaveFileStore::ReadResult::Status::Read && !backup.bytes.empty()) {
+        SaveDecodeResult decoded = SaveSerializer::Deserialize(backup.bytes);
+        if (decoded) {
+            Log::Warning("Loaded the backup save " + SaveFileStore::BackupPath(file).filename().string());
+            return std::move(decoded.record);
+        }
+        Log::Error("Backup save cannot be read either (" + decoded.error + "); starting from the default state");
+    } else {
+        Log::Error("No usable backup save; starting from the default state");
+    }
+    return std::nullopt;
+}
+
+std::vector<bool> PersistData::GenerateSeenCategory() {
+    std::vector<bool> seen(Model::CategoryCount, false);
+    seen[static_cast<int>(Model::Category::None)] = true;
+    seen[static_cast<int>(Model::Category::Action)] = true;
+    return seen;
+}
+
+Utils::OrderedMap<ForestType, bool> PersistData::GenerateSeenForest() {
+    Utils::OrderedMap<ForestType, bool> seen;
+    for (int f = 0; f < Model::ForestTypeCount; ++f) seen.Set(static_cast<ForestType>(f), false);
+    seen.Set(ForestType::Regular, true);
+    return seen;
+}
+
+Utils::OrderedMap<ForestType, Utils::OrderedSet<int>> PersistData::DefaultSeenStory() {
+    Utils::OrderedMap<ForestType, Utils::OrderedSet<int>> seen;
+    for (int f = 0; f < Model::ForestTypeCount; ++f) seen.Set(static_cast<ForestType>(f), {});
+    return seen;
+}
+
+Utils::OrderedMap<Panels, bool> PersistData::DefaultSeenPanels() {
+    Utils::OrderedMap<Panels, bool> seen;
+    for (int p = 0; p < Model::PanelsCount; ++p) seen.Set(static_cast<Panels>(p), false);
+    seen.Set(Panels::Forest, true);
+    return seen;
+}
+
+Model::GameData PersistData::CreateDefaultGameData() {
+    Model::GameData data;
+    data.Resources = Utils::ResourceDict();
+    data.Resources.Set(ForestResources::Water, 5);
+    data.Generators = GeneratorsDefinition::PrepareGenerators(ForestType::Regular);
+    data.WispKnowledge = WispKnowledgeDefinition{}.PrepareWispKnowledge(ForestType::Regular);
+    data.SeenGeneratorCategory = GenerateSeenCategory();
+    data.ResetUpgrades = Model::UpgradeModel{};
+    data.SeenForestType = GenerateSeenForest();
+    data.StoryProgress = DefaultSeenStory();
+    data.SeenPanels = DefaultSeenPanels();
+    data.CurrentStory = {};
+    data.CurrentForest = ForestDefinition::GetForestModelFromType(ForestType::Regular);
+    data.CurrentForestBeginDate = Clock::Now();
+    data.TaskState.reset();
+    data.ResetPoints = 0;
+    data.ResetsCount = 0;
+    return data;
+}
+
+void PersistData::Load() {
+    Log::Info("Loading game");
+    std::optional<SaveModel> record = LoadSaveFile();
+    GameData = CreateDefaultGameData();
+    ForesHealthProgressed = false;
+    if (record) {
+        GameData.TimeStamp = record->timeStamp;
+        if (record->seenKnowledge) GameData.SeenKnowledge = *record->seenKnowledge;
+        LoadForestData(*record);
+        UpdateGeneratorData(*record, true);
+        LoadStory(*record);
+        LoadWispKnowledge(*record);
+        LoadResetModel(*record);
+        LoadPermanentUpgrades(*record);
+        UpdateIdleModel(*record);
+        LoadTaskProgress(*record);
+    }
+    if (OnloadDataComplete.HasListeners()) {
+        Log::Info("Load data completed");
+        OnloadDataComplete.Invoke();
+    }
+}
+
+void PersistData::LoadForestData(const SaveModel& record) {
+    if (record.resources && !record.resources->Empty()) {
+        Utils::ResourceDict balances;
+        for (const auto& [resource, amount] : *record.resources) balances.Set(resource, amount);
+        GameData.Resources = std::move(balances);
+    }
+    GameData.CurrentForest = ForestDefinition::GetForestModelFromType(record.CurrentForest);
+    if (record.SavedTravelReq) {
+        auto& requirements = GameData.CurrentForest->TravelRequirement;
+        for (std::size_t i = 0; i < record.SavedTravelReq->size() && i < requirements.size(); ++i)
+            requirements[i].Bought = (*record.SavedTravelReq)[i];
+    }
+    if (record.seenForests)
+        for (const auto& [forest, seen] : *record.seenForests) GameData.SeenForestType.Set(forest, seen);
+    ForesHealthProgressed = record.forestHealthProgressed;
+    if (record.seenPanels) GameData.SeenPanels = *record.seenPanels;
+}
+
+void PersistData::UpdateGeneratorData(const SaveModel& record, bool newGameData) {
+    const double elapsedSeconds = (Clock::Now() - record.timeStamp).TotalSeconds();
+    const auto elapsed = static_cast<float>(elapsedSeconds);
+    if (newGameData) GameData.Generators = GeneratorsDefinition::PrepareGenerators(record.CurrentForest);
+    if (!record.savedGeneratorsState) return;
+    for (Model::Generator& g : GameData.Generators) {
+        const Model::GeneratorSaveModel* saved = record.savedGeneratorsState->Find(g.Resource);
+        if (!saved) continue;
+        g.Unlocked = saved->unlocked;
+        // A state the game never wrote reads as the plain one.
+        g.State = saved->state >= 0 && saved->state < Model::GeneratorStateCount ? static_cast<Model::GeneratorState>(saved->state)
+                                                                                 : Model::GeneratorState::Default;
+        if (!g.Unlocked) continue;
+        if (g.Clicker()) {
+            g.IdleTime = saved->timerCurrent <= 0.0f ? 0.0f : saved->timerCurrent + elapsed;
+        } else {
+            const double owned = record.resources ? record.resources->GetOr(g.Resource, 0.0) : 0.0;
+            g.IdleTime = owned <= 0.0 ? 0.0f : saved->timerCurrent + elapsed;
+        }
+        g.TimerCurrent = saved->timerCurrent;
+        const auto category = static_cast<std::size_t>(g.Category);
+        if (category < GameData.SeenGeneratorCategory.size()) GameData.SeenGeneratorCategory[category] = true;
+    }
+}
+
+void PersistData::LoadStory(const SaveModel& record) {
+    if (record.storyProgress && !record.storyProgress->Empty()) GameData.StoryProgress = *record.storyProgress;
+    if (record.currentStory) GameData.CurrentStory = *record.currentStory;
+}
+
+void PersistData::LoadWispKnowledge(const SaveModel& record) {
+    GameData.WispKnowledge = WispKnowledgeDefinition{}.PrepareWispKnowledge(record.CurrentForest);
+    if (!record.unlockedKnowledge) return;
+    for (int id : *record.unlockedKnowledge) {
+        for (Model::WispKnowledgeModel& k : GameData.WispKnowledge) {
+            if (k.ID != id) continue;
+            k.Unlocked = true;
+            ApplyWispUpgrade(k);
+            break;
+        }
+    }
+}
+
+void PersistData::LoadResetModel(const SaveModel& record) {
+    resetInProgress = record.resetInProgress;
+    GameData.ResetPoints = record.resetPoints;
+    GameData.ResetsCount = record.restetsCount;
+    GameData.ResetUpgrades->DetailLevel = record.upgradedDetailLevel;
+    GameData.CurrentForestBeginDate = record.currentForestBeginDate;
+    if (!resetInProgress) return;
+    GameData.ResetUpgrades->CurrentGeneratorOffer = record.SavedGeneratorOffer;
+    GameData.ResetUpgrades->CurrentBoostOffer = record.SavedBoostOffer;
+    GameData.ResetUpgrades->CurrentDetailOffer = record.SavedDetailOffer;
+    GameData.ResetForests.clear();
+    if (record.ResetForest)
+        for (ForestType t : *record.ResetForest) GameData.ResetForests.push_back(ForestDefinition::GetForestModelFromType(t));
+}
+
+void PersistData::LoadPermanentUpgrades(const SaveModel& record) {
+    if (record.permamentGenerators)
+        for (const auto& [resource, count] : *record.permamentGenerators) GameData.ResetUpgrades->PermanentGenerator[resource] = count;
+    if (record.upgradedProduction)
+        for (const auto& [resource, factor] : *record.upgradedProduction) GameData.ResetUpgrades->PermanentProductionBoost[resource] = factor;
+}
+
+void PersistData::UpdateIdleModel(const SaveModel& record) {
+    const double seconds = (Clock::Now() - record.timeStamp).TotalSeconds();
+    if (seconds <= Consts::IdleIncomeMinimumTime) {
+        IdleIncomeModel.reset();
+        return;
+    }
+    ::IdleIncomeModel offer;
+    offer.IdleTime = seconds >= Consts::IdleIncomeMaximumTime ? Consts::IdleIncomeMaximumTime : seconds;
+    IdleIncomeModel = std::move(offer);
+}
+
+void PersistData::LoadTaskProgress(const SaveModel& record) {
+    if (record.taskId <= 0) return;
+    if (record.taskId == Model::TaskState::FinishedTaskId) {
+        GameData.TaskState = Model::TaskState::FinishedTask();
+        return;
+    }
+    for (const Model::TaskModel& task : TasksDefinition::PrepareTasks(record.CurrentForest)) {
+        if (task.id != record.taskId) continue;
+        GameData.TaskState = Model::TaskState{task, record.taskInitialValue};
+        return;
+    }
+}
+
+void PersistData::RestoreFromBackground() {
+    std::optional<SaveModel> record = LoadSaveFile();
+    if (!record) {
+        // Normally written at the pause just before; without it there is nothing to replay.
+        Log::Warning("No save file to restore from; the game goes on as it was");
+        return;
+    }
+    GameData.TimeStamp = record->timeStamp;
+    UpdateGeneratorData(*record, false);
+    UpdateIdleModel(*record);
+    OnApplicationRestore.Invoke();
+}
+
+// ------------------------------------------------------------ migration and upgrades
+
+void PersistData::StartReset(GameHandler& gameHandler) {
+    resetInProgress = true;
+    GrantResetBoons(gameHandler);
+    GenerateNewUpgrades();
+}
+
+void PersistData::GrantResetBoons(GameHandler& gameHandler) {
+    GameData.ResetPoints += gameHandler.CalculateResetReward();
+    GameData.ResetForests = ForestDefinition::GenerateForestsForReset();
+}
+
+void PersistData::GenerateNewUpgrades() {
+    if (!GameData.ResetUpgrades) GameData.ResetUpgrades = Model::UpgradeModel{};
+    Model::UpgradeModel& upgrades = *GameData.ResetUpgrades;
+    upgrades.CurrentGeneratorOffer = Model::UpgradeModel::GenerateGeneratorOffer(upgrades);
+    upgrades.CurrentBoostOffer = Model::UpgradeModel::GenerateProductionOffer(upgrades);
+    upgrades.CurrentDetailOffer = Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1.0f, upgrades.DetailLevel * 5 + 5, std::nullopt};
+}
+
+void PersistData::BuyResetUpgrade(UpgradeType type) {
+    if (!GameData.ResetUpgrades) GameData.ResetUpgrades = Model::UpgradeModel{};
+    Model::UpgradeModel& upgrades = *GameData.ResetUpgrades;
+    Model::UpgradeOffer bought;
+    switch (type) {
+    case UpgradeType::DETAIL:
+        bought = upgrades.CurrentDetailOffer;
+        GameData.ResetPoints -= bought.Price;
+        upgrades.DetailLevel += static_cast<int>(bought.Count);
+        upgrades.CurrentDetailOffer = Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1.0f, upgrades.DetailLevel * 5 + 5, std::nullopt};
+        break;
+    case UpgradeType::PRODUCTION:
+        bought = upgrades.CurrentBoostOffer;
+        GameData.ResetPoints -= bought.Price;
+        upgrades.PermanentProductionBoost[bought.Resource] += bought.Count;
+        upgrades.CurrentBoostOffer = Model::UpgradeModel::GenerateProductionOffer(upgrades);
+        break;
+    case UpgradeType::GENERATOR:
+        bought = upgrades.CurrentGeneratorOffer;
+        GameData.ResetPoints -= bought.Price;
+        upgrades.PermanentGenerator[bought.Resource] += static_cast<int>(bought.Count);
+        upgrades.CurrentGeneratorOffer = Model::UpgradeModel::GenerateGeneratorOffer(upgrades);
+        break;
+    default: return;
+    }
+    if (GameHandler::AnalyticsInitialized && _ResetUpgradeBought) _ResetUpgradeBought(bought);
+}
+
+void PersistData::ResetGame(Model::ForestModel chosen, GameHandler& gameHandler) {
+    OnResetStarted.Invoke();
+    Model::GameData data;
+    const ForestType type = chosen.Type;
+    data.CurrentForest = std::move(chosen);
+    data.CurrentForestBeginDate = Clock::Now();
+    data.ResetPoints = GameData.ResetPoints;
+    data.ResetsCount = GameData.ResetsCount + 1;
+    data.ResetUpgrades = GameData.ResetUpgrades ? std::move(GameData.ResetUpgrades) : Model::UpgradeModel{};
+    data.Generators = GeneratorsDefinition::PrepareGenerators(type);
+    data.WispKnowledge = WispKnowledgeDefinition{}.PrepareWispKnowledge(type);
+    data.SeenGeneratorCategory = GenerateSeenCategory();
+    data.SeenPanels = DefaultSeenPanels();
+    data.SeenKnowledge = {};
+    data.TaskState.reset();
+    data.CurrentStory = {};
+    data.Resources = Utils::ResourceDict();
+    data.Resources.Set(ForestResources::Water, 5);
+    for (int r = 0; r < Model::ForestResourcesCount; ++r) {
+        const auto resource = static_cast<ForestResources>(r);
+        const int count = data.ResetUpgrades->PermanentGenerator[resource];
+        if (count < 1) continue;
+        Model::Generator* g = data.FindGenerator(resource);
+        if (!g) continue;
+        data.Resources.Set(resource, count);
+        g->Unlocked = true;
+        const auto category = static_cast<std::size_t>(g->Category);
+        if (category < data.SeenGeneratorCategory.size()) data.SeenGeneratorCategory[category] = true;
+    }
+    data.SeenForestType = std::move(GameData.SeenForestType);
+    data.SeenForestType.Set(type, true);
+    data.StoryProgress = std::move(GameData.StoryProgress);
+    resetInProgress = false;
+    GameData = std::move(data);
+    ForesHealthProgressed = false;
+    gameHandler.PrepareResetedGame();
+    PropagadeResetCompleted();
+}
+
+void PersistData::PropagadeResetCompleted() { OnResetCompleted.Invoke(); }
+
+void PersistData::ApplyWispUpgrade(const Model::WispKnowledgeModel& model) {
+    if (!model.Upgrade) return;
+    const Model::UpgradeOffer& u = *model.Upgrade;
+    switch (u.Type) {
+    case UpgradeType::PRODUCTION: {
+        double& factor = GameData.TemporaryProductionUpgrades[u.Resource];
+        if (factor == 0.0) factor = 1.0;
+        factor *= u.Count;
+        break;
+    }
+    case UpgradeType::LIMIT:
+        if (Model::Generator* g = GameData.FindGenerator(u.Resource); g && g->Limit) g->Limit->Amount += u.Count;
+        break;
+    case UpgradeType::SPEED:
+        if (Model::Generator* g = GameData.FindGenerator(u.Resource)) g->TimerInSeconds *= u.Count;
+        break;
+    default: break;
+    }
+}
+
+void PersistData::KnowledgeReqMet(int wispIndex) {
+    queuedKnowledge.push_back(wispIndex);
+    OnKnowledgeReqMet.Invoke(wispIndex);
+}
+
+void PersistData::SaveKnowledgeQueue() {
+    while (!queuedKnowledge.empty()) {
+        GameData.SeenKnowledge.Add(queuedKnowledge.front());
+        queuedKnowledge.pop_front();
+    }
+}
+
+} // namespace Verdalune::Core
