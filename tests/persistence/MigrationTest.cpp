@@ -9,6 +9,7 @@
 #include "economy/GameHandler.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Scene.h"
+#include "engine/di/Container.h"
 #include "persistence/PersistData.h"
 
 namespace fs = std::filesystem;
@@ -153,10 +154,14 @@ TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRe
 
     // The confirmation runs on the game handler of a scene, with the forest's timers under it.
     Engine::Scene scene;
+    Engine::TemplateRegistry templates;
+    Engine::Container container(scene, templates);
     Engine::GameObject& installer = scene.CreateObject("Installer");
-    GameHandler& game = installer.AddComponent<GameHandler>(persist);
-    Core::GeneratorHandler::Factory factory(scene, game, persist);
-    game.WhenInjected(persist, factory);
+    container.BindInstance(persist);
+    container.Bind<GameHandler>().FromNewComponentOn(installer).NonLazy();
+    container.BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    container.ResolveEagers();
+    GameHandler& game = *container.Resolve<GameHandler>();
     ASSERT_GT(installer.childCount(), 0u);
     std::vector<std::string> order;
     PersistData::OnResetStarted.Subscribe(this, [&] { order.push_back("started with " + std::to_string(installer.childCount()) + " timers"); });
