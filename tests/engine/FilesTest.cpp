@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 using namespace Verdalune::Engine;
 
@@ -29,6 +30,8 @@ TEST(Files, ReadIsBoundedAndRefusesWhatIsNotAFile) {
     EXPECT_NE(big.error().find("larger than 9"), std::string::npos);
     EXPECT_FALSE(Files::ReadAll(dir / "missing", 100));
     EXPECT_FALSE(Files::ReadAll(dir.path(), 100));
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(Files::ReadAll(dir / "pipe", 100)); // refused, not waited on
     EXPECT_FALSE(Files::Length(dir / "missing"));
     EXPECT_FALSE(Files::WriteAtomic(dir / "no" / "such" / "dir", std::string_view("x")));
     ASSERT_TRUE(Files::CreateDirectories(dir / "a" / "b"));

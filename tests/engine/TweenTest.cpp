@@ -49,10 +49,14 @@ TEST_F(TweenTest, TweenReadsItsStartWhenItFirstMovesAndCompletesOnce) {
 TEST_F(TweenTest, PlacementAndColourHelpers) {
     Tween scale = Tweens::Scale(h.transform(), 3.0f, 1.0f).SetEase(Ease::Linear);
     Tweens::LocalMove(h.transform(), {8, -4}, 1.0f).SetEase(Ease::Linear);
+    GameObject& hint = scene.CreateObject("hint");
+    hint.transform().SetPosition({100, 7});
+    Tweens::MoveX(hint.transform(), 0.0f, 1.0f).SetEase(Ease::Linear);
     Tweens::Fade(h, [this] { return h.color; }, [this](Color c) { h.color = c; }, 0.0f, 1.0f).SetEase(Ease::Linear);
     Frames(2);
     EXPECT_EQ(h.transform().LocalScale(), (Vector2{2, 2}));
     EXPECT_EQ(h.transform().LocalPosition(), (Vector2{4, -2}));
+    EXPECT_EQ(hint.transform().Position(), (Vector2{50, 7}));
     EXPECT_EQ(h.color, (Color{0.2f, 0.4f, 0.6f, 0.5f}));
     scale.Complete();
     EXPECT_EQ(h.transform().LocalScale(), (Vector2{3, 3}));

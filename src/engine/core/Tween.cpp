@@ -378,6 +378,18 @@ Tween LocalMove(Transform& transform, Vector2 end, float duration) {
                        duration);
 }
 
+Tween MoveX(Transform& transform, float endX, float duration) {
+    Transform* t = &transform;
+    return To<float>(
+        transform, [t] { return t->Position().x; }, [t](float x) { t->SetPosition({x, t->Position().y}); }, endX, duration);
+}
+
+Tween MoveY(Transform& transform, float endY, float duration) {
+    Transform* t = &transform;
+    return To<float>(
+        transform, [t] { return t->Position().y; }, [t](float y) { t->SetPosition({t->Position().x, y}); }, endY, duration);
+}
+
 Sequence NewSequence(TweenLink link) {
     auto core = std::make_shared<SequenceCore>();
     core->target = link.key;

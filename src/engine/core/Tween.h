@@ -250,6 +250,9 @@ Tween Scale(Transform& transform, Vector2 end, float duration);
 Tween Scale(Transform& transform, float end, float duration);
 Tween Move(Transform& transform, Vector2 endWorld, float duration);
 Tween LocalMove(Transform& transform, Vector2 end, float duration);
+// One axis of the world position; the other axis is left to whoever moves it.
+Tween MoveX(Transform& transform, float endX, float duration);
+Tween MoveY(Transform& transform, float endY, float duration);
 Sequence NewSequence(TweenLink link);
 // Calls fn after a delay (of frame time), unless the target is gone first.
 Tween DelayedCall(TweenLink link, float delay, std::function<void()> fn);

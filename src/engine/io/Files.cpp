@@ -98,13 +98,15 @@ std::optional<std::uintmax_t> Length(const fs::path& path) {
 
 IoResult<std::vector<std::uint8_t>> ReadAll(const fs::path& path, std::size_t maxBytes) {
     if (FileFaults::Reach(FileStep::Read).fail) return Injected("Cannot read", path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open, so a pipe put in place of a file cannot hang the game.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return IoStatus::Fail(Describe("Cannot open", path, errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return IoStatus::Fail("Cannot read '" + path.string() + "': not a regular file");
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return IoStatus::Fail("Cannot read '" + path.string() + "': larger than " + std::to_string(maxBytes) + " bytes");
