@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 using namespace Verdalune;
 
 namespace {
@@ -56,18 +58,40 @@ BENCHMARK(Music)->Unit(benchmark::kMillisecond);
 
 // What the first screen needs: every big picture (the sprite service loads them all),
 // the location icons, the inline icons of the first forest and the first story page.
+void LoadFirstScreen(Engine::AssetStore& store) {
+    for (const auto& [atlas, name] : store.SpriteNames())
+        if (atlas.starts_with("Sprites/ForestResources/")) benchmark::DoNotOptimize(store.GetSprite(atlas, name));
+    for (const char* r : {"Water", "Root", "Leaf", "Bark", "Energy", "Wisps"})
+        benchmark::DoNotOptimize(store.GetSprite(Art::ResourceIconsAtlas, Art::SmallIconName(r)));
+    benchmark::DoNotOptimize(store.GetSprite("regular_story1"));
+}
+
 void FirstScreen(benchmark::State& state) {
     for (auto _ : state) {
         Engine::AssetStore store;
         Art::RegisterGameArt(store, std::make_shared<Engine::GlyphRaster>());
-        for (const auto& [atlas, name] : store.SpriteNames())
-            if (atlas.starts_with("Sprites/ForestResources/")) benchmark::DoNotOptimize(store.GetSprite(atlas, name));
-        for (const char* r : {"Water", "Root", "Leaf", "Bark", "Energy", "Wisps"})
-            benchmark::DoNotOptimize(store.GetSprite(Art::ResourceIconsAtlas, Art::SmallIconName(r)));
-        benchmark::DoNotOptimize(store.GetSprite("regular_story1"));
+        LoadFirstScreen(store);
     }
 }
 BENCHMARK(FirstScreen)->Unit(benchmark::kMillisecond);
+
+// A later start: the same pictures read back from the disk cache the first start filled.
+void FirstScreenFromCache(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "verdalune_bench_art_cache";
+    std::filesystem::remove_all(dir);
+    {
+        Engine::AssetStore store;
+        Art::RegisterGameArt(store, nullptr, dir);
+        LoadFirstScreen(store);
+    }
+    for (auto _ : state) {
+        Engine::AssetStore store;
+        Art::RegisterGameArt(store, nullptr, dir);
+        LoadFirstScreen(store);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(FirstScreenFromCache)->Unit(benchmark::kMillisecond);
 
 void AllPictures(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "art/GameArt.h"
 
+#include "art/ArtCache.h"
 #include "art/ArtKit.h"
 #include "art/ArtNames.h"
 #include "art/ResourceIcons.h"
@@ -30,60 +31,80 @@ private:
 
 } // namespace
 
-void RegisterGameArt(Engine::AssetStore& store, std::shared_ptr<Engine::GlyphRaster> raster) {
+void RegisterGameArt(Engine::AssetStore& store, std::shared_ptr<Engine::GlyphRaster> raster,
+                     std::optional<std::filesystem::path> cacheDirectory) {
+    std::shared_ptr<ArtCache> cache;
+    if (cacheDirectory && !cacheDirectory->empty()) {
+        const std::string emojiPath = raster ? raster->EmojiFontPath() : Engine::DefaultFontPaths().emoji;
+        cache = std::make_shared<ArtCache>(*cacheDirectory, ArtCache::BuildVersion(emojiPath));
+    }
     auto kit = std::make_shared<LazyKit>(std::move(raster));
+    // Every picture goes through the disk cache when there is one.
+    const auto sprite = [&store, cache](std::string_view atlas, std::string_view name, Engine::AssetStore::SpriteMaker maker) {
+        if (!cache) {
+            store.RegisterSprite(atlas, name, std::move(maker));
+            return;
+        }
+        std::string key = std::string(atlas) + "\n" + std::string(name);
+        store.RegisterSprite(atlas, name, [cache, key = std::move(key), maker = std::move(maker)] {
+            if (auto hit = cache->Load(key)) return std::move(*hit);
+            Engine::Bitmap made = maker();
+            cache->Save(key, made);
+            return made;
+        });
+    };
 
     // Resource pictures, inline and big.
     for (int v = 0; v < Model::ForestResourcesCount; ++v) {
         const std::string name(Model::ForestResourcesNames[static_cast<std::size_t>(v)]);
-        store.RegisterSprite(ResourceIconsAtlas, SmallIconName(name),
+        sprite(ResourceIconsAtlas, SmallIconName(name),
                              [kit, name] { return MakeResourceIcon(kit->Get(), name, SmallIconSize, false); });
-        store.RegisterSprite(BigPictureAtlases[static_cast<std::size_t>(BigPictureAtlasIndex(v))], BigIconName(name),
+        sprite(BigPictureAtlases[static_cast<std::size_t>(BigPictureAtlasIndex(v))], BigIconName(name),
                              [kit, name] { return MakeResourceIcon(kit->Get(), name, BigIconSize, true); });
     }
     for (std::string_view g : CustomGraphics) {
         const std::string name(g);
-        store.RegisterSprite(BigPictureAtlases.back(), BigIconName(name),
+        sprite(BigPictureAtlases.back(), BigIconName(name),
                              [kit, name] { return MakeResourceIcon(kit->Get(), name, BigIconSize, true); });
     }
 
     // Location icons and interface pieces.
     for (std::string_view panel : Model::PanelsNames) {
         const std::string name(panel);
-        store.RegisterSprite(ForestUiAtlas, PanelIconName(name),
+        sprite(ForestUiAtlas, PanelIconName(name),
                              [kit, name] { return MakePanelIcon(kit->Get(), name, PanelIconSize); });
     }
     for (std::string_view badge : {WispLockBadge, WispPlusBadge, WispBoughtBadge, LockIcon}) {
         const std::string name(badge);
-        store.RegisterSprite(ForestUiAtlas, name, [kit, name] { return MakeBadgeIcon(kit->Get(), name, BadgeSize); });
+        sprite(ForestUiAtlas, name, [kit, name] { return MakeBadgeIcon(kit->Get(), name, BadgeSize); });
     }
     const std::pair<std::string_view, Direction> arrows[] = {
         {ArrowUp, Direction::Up}, {ArrowDown, Direction::Down}, {ArrowLeft, Direction::Left}, {ArrowRight, Direction::Right}};
     for (const auto& [name, d] : arrows) {
         const Direction dir = d;
-        store.RegisterSprite(ForestUiAtlas, name, [dir] { return MakeArrow(dir, ArrowSize); });
+        sprite(ForestUiAtlas, name, [dir] { return MakeArrow(dir, ArrowSize); });
     }
     const std::pair<std::string_view, Direction> hints[] = {
         {HintArrowUp, Direction::Up}, {HintArrowLeft, Direction::Left}, {HintArrowRight, Direction::Right}};
     for (const auto& [name, d] : hints) {
         const Direction dir = d;
-        store.RegisterSprite(ForestUiAtlas, name, [dir] { return MakeHintArrow(dir, ArrowSize); });
+        sprite(ForestUiAtlas, name, [dir] { return MakeHintArrow(dir, ArrowSize); });
     }
-    store.RegisterSprite(ForestUiAtlas, HintBubble, [] { return MakeHintBubble(192, 128); });
+    sprite(ForestUiAtlas, HintBubble, [] { return MakeHintBubble(192, 128); });
 
     // Story pages, forest pictures and album cards: lone pictures loaded by name.
     for (std::string_view story : StoryPictures) {
         const std::string name(story);
-        store.RegisterSprite(name, {}, [kit, name] { return MakeStoryPicture(kit->Get(), name); });
+        sprite(name, {}, [kit, name] { return MakeStoryPicture(kit->Get(), name); });
     }
     for (int f = 0; f < Model::ForestTypeCount; ++f) {
         const auto forest = static_cast<Model::ForestType>(f);
         const std::string_view name = Model::ForestTypeNames[static_cast<std::size_t>(f)];
-        store.RegisterSprite(ResetPicture(name), {}, [kit, forest] { return MakeResetPicture(kit->Get(), forest); });
-        store.RegisterSprite(AlbumPicture(name, false), {}, [kit, forest] { return MakeAlbumPicture(kit->Get(), forest, false); });
-        store.RegisterSprite(AlbumPicture(name, true), {}, [kit, forest] { return MakeAlbumPicture(kit->Get(), forest, true); });
+        sprite(ResetPicture(name), {}, [kit, forest] { return MakeResetPicture(kit->Get(), forest); });
+        sprite(AlbumPicture(name, false), {}, [kit, forest] { return MakeAlbumPicture(kit->Get(), forest, false); });
+        sprite(AlbumPicture(name, true), {}, [kit, forest] { return MakeAlbumPicture(kit->Get(), forest, true); });
     }
-    store.RegisterSprite(AlbumItemLocked, {}, [kit] { return MakeAlbumItemLocked(kit->Get()); });
+    sprite(AlbumItemLocked, {}, [kit] { return MakeAlbumItemLocked(kit->Get()); });
 
     for (std::string_view clip : AllClips) {
         const std::string name(clip);

@@ -4,6 +4,8 @@
 #include "model/ForestResources.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cmath>
 #include <optional>
 
@@ -365,19 +367,34 @@ void PaintWisp(Canvas& c, float cx, float cy, float s, Color body) {
 }
 
 void PaintIconTile(Canvas& c, float x, float y, float s, Color tint) {
-    const float r = s * 0.22f, border = std::max(1.5f, s * 0.025f);
-    c.RoundRect(x, y, s, s, r, Darker(tint, 0.45f));
-    Mask inner = c.NewMask();
-    inner.RoundRect(x + border, y + border, s - border * 2, s - border * 2, r - border);
-    const float cx = x + s * 0.5f, cy = y + s * 0.38f;
-    c.Fill(inner, [&](int px, int py) {
-        const float d = Dist(px - cx, py - cy) / (s * 0.75f);
-        return Mix(Lighter(tint, 0.28f), Darker(tint, 0.22f), std::clamp(d, 0.0f, 1.0f));
-    });
-    // Gloss across the top.
-    Mask gloss = c.NewMask();
-    gloss.Ellipse(x + s * 0.5f, y + s * 0.12f, s * 0.42f, s * 0.16f);
-    c.Fill(gloss, WithAlpha(Hex(0xffffff), 0.14f));
+    // The tile's shape is the same for every icon of a size: its masks are made
+    // once and only coloured per icon.
+    struct Shape {
+        Mask outer, inner, gloss;
+        std::vector<float> shade; // 0 at the light spot, 1 at the far corners
+    };
+    using Key = std::tuple<int, int, float, float, float>;
+    thread_local std::map<Key, Shape> shapes;
+    const Key key{c.Width(), c.Height(), x, y, s};
+    auto it = shapes.find(key);
+    if (it == shapes.end()) {
+        const float r = s * 0.22f, border = std::max(1.5f, s * 0.025f);
+        Shape sh{c.NewMask(), c.NewMask(), c.NewMask(), std::vector<float>(static_cast<std::size_t>(c.Width()) * c.Height())};
+        sh.outer.RoundRect(x, y, s, s, r);
+        sh.inner.RoundRect(x + border, y + border, s - border * 2, s - border * 2, r - border);
+        sh.gloss.Ellipse(x + s * 0.5f, y + s * 0.12f, s * 0.42f, s * 0.16f);
+        const float cx = x + s * 0.5f, cy = y + s * 0.38f;
+        for (int py = 0; py < c.Height(); ++py)
+            for (int px = 0; px < c.Width(); ++px)
+                sh.shade[static_cast<std::size_t>(py) * c.Width() + px] = std::clamp(Dist(px - cx, py - cy) / (s * 0.75f), 0.0f, 1.0f);
+        it = shapes.emplace(key, std::move(sh)).first;
+    }
+    const Shape& sh = it->second;
+    c.Fill(sh.outer, Darker(tint, 0.45f));
+    const Color light = Lighter(tint, 0.28f), dark = Darker(tint, 0.22f);
+    const int w = c.Width();
+    c.Fill(sh.inner, [&](int px, int py) { return Mix(light, dark, sh.shade[static_cast<std::size_t>(py) * w + px]); });
+    c.Fill(sh.gloss, WithAlpha(Hex(0xffffff), 0.14f));
 }
 
 void PaintBadge(Canvas& c, ArtKit& kit, std::string_view emoji, float cx, float cy, float r, Color ring) {

@@ -183,7 +183,8 @@ struct GlyphRaster::FontHandle {
     }
 };
 
-GlyphRaster::GlyphRaster(FontPaths paths) : textPath_(std::move(paths.text)), boldPath_(std::move(paths.bold)) {
+GlyphRaster::GlyphRaster(FontPaths paths)
+    : emojiPath_(paths.emoji), textPath_(std::move(paths.text)), boldPath_(std::move(paths.bold)) {
     if (boldPath_.empty()) boldPath_ = textPath_;
     if (TTF_Init() != 0) {
         Log::Error(std::string("Cannot start the font library: ") + TTF_GetError());

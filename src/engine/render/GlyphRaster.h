@@ -37,6 +37,7 @@ public:
     GlyphRaster& operator=(const GlyphRaster&) = delete;
 
     bool HasEmojiFont() const { return emojiFont_ != nullptr; }
+    const std::string& EmojiFontPath() const { return emojiPath_; }
     bool HasTextFont() const { return !textPath_.empty() && textUsable_; }
     // Why the last call failed (font missing, glyph missing, ...).
     const std::string& LastError() const { return lastError_; }
@@ -56,6 +57,7 @@ private:
 
     bool ttfReady_ = false;
     void* emojiFont_ = nullptr; // TTF_Font*, kept opaque so callers need no SDL headers
+    std::string emojiPath_;
     std::string textPath_;
     std::string boldPath_;
     bool textUsable_ = true;
