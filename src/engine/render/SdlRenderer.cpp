@@ -20,9 +20,6 @@ SDL_Color ToSdl(Color c, float alphaScale = 1) {
     return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alphaScale)};
 }
 
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
 
 SDL_Texture* Upload(SDL_Renderer* renderer, const Bitmap& bitmap) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width,
@@ -78,7 +75,17 @@ Bitmap DownscaleBitmap(const Bitmap& source, int width, int height) {
 }
 
 std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
-    return std::hash<std::string>{}(k.text) * 31 + static_cast<std::size_t>(k.px) * 2 + (k.bold ? 1 : 0);
+    return std::hash<std::string>{}(k.text) * 31 + static_cast<std::size_t>(k.px) * 2 + (k.bold ? 1 : 0) +
+           static_cast<std::size_t>(k.rgb) * 0x9E3779B1u;
+}
+
+std::size_t SdlRenderer::PanelKeyHash::operator()(const PanelKey& k) const {
+    std::size_t h = static_cast<std::size_t>(k.w) * 73856093u ^ static_cast<std::size_t>(k.h) * 19349663u;
+    h ^= static_cast<std::size_t>(k.radius2) * 83492791u ^ static_cast<std::size_t>(k.feather2) * 2654435761u;
+    auto mix = [&](const Rgba& c) { h = h * 31 + ((static_cast<std::size_t>(c.r) << 24) | (c.g << 16) | (c.b << 8) | c.a); };
+    mix(k.top);
+    mix(k.bottom);
+    return h;
 }
 
 std::size_t SdlRenderer::BitmapKeyHash::operator()(const BitmapKey& k) const {
@@ -116,6 +123,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
 SdlRenderer::~SdlRenderer() {
     ForgetTexts();
     ForgetBitmaps();
+    for (auto& [key, entry] : panels_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     if (dot_) SDL_DestroyTexture(dot_);
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
@@ -162,6 +171,14 @@ void SdlRenderer::Evict() {
             ++it;
         }
     }
+    for (auto it = panels_.begin(); it != panels_.end();) {
+        if (frame_ - it->second.used > kUnusedFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = panels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
         if (frame_ - it->second.used > kUnusedFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -172,75 +189,97 @@ void SdlRenderer::Evict() {
     }
 }
 
+namespace {
+
+Bitmap RasterisePanel(int w, int h, float radius, float feather, float inset, Rgba top, Rgba bottom) {
+    Bitmap b(w, h);
+    // The shape is the rect inset by `inset` on every side; its edge is softened over `feather` pixels.
+    const float hw = static_cast<float>(w) / 2 - inset, hh = static_cast<float>(h) / 2 - inset;
+    const float r = std::min({radius, hw, hh});
+    const float soft = std::max(1.0f, feather);
+    for (int y = 0; y < h; ++y) {
+        const float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0;
+        const Rgba c{static_cast<std::uint8_t>(top.r + (bottom.r - top.r) * t + 0.5f),
+                     static_cast<std::uint8_t>(top.g + (bottom.g - top.g) * t + 0.5f),
+                     static_cast<std::uint8_t>(top.b + (bottom.b - top.b) * t + 0.5f),
+                     static_cast<std::uint8_t>(top.a + (bottom.a - top.a) * t + 0.5f)};
+        const float py = std::abs(static_cast<float>(y) + 0.5f - static_cast<float>(h) / 2);
+        for (int x = 0; x < w; ++x) {
+            const float px = std::abs(static_cast<float>(x) + 0.5f - static_cast<float>(w) / 2);
+            const float qx = px - (hw - r), qy = py - (hh - r);
+            const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+            const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+            const float cover = std::clamp(0.5f - d / soft, 0.0f, 1.0f);
+            if (cover <= 0) continue;
+            Rgba o = c;
+            o.a = static_cast<std::uint8_t>(static_cast<float>(c.a) * cover + 0.5f);
+            b.At(x, y) = o;
+        }
+    }
+    return b;
+}
+
+} // namespace
+
 void SdlRenderer::FillRoundedRect(const RectF& rect, float radius, Color top, Color bottom, float feather) {
     if (rect.Empty() || (top.a <= 0 && bottom.a <= 0)) return;
-    const Vec2 p = ToPixels({rect.x, rect.y});
-    const float w = rect.w * scale_, h = rect.h * scale_;
     const float f = std::max(0.0f, feather * scale_);
-    float r = std::clamp(radius * scale_, 0.0f, std::min(w, h) / 2);
+    // Whole pixels: panels are cached pictures drawn unscaled, which the software renderer blits fast.
+    const Vec2 a = ToPixels({rect.x, rect.y}), b = ToPixels({rect.Right(), rect.Bottom()});
+    const float grow = f > 1 ? f / 2 : 0; // a wide feather (a shadow) spreads outside the rect
+    const int x0 = static_cast<int>(std::lround(a.x - grow)), y0 = static_cast<int>(std::lround(a.y - grow));
+    const int x1 = static_cast<int>(std::lround(b.x + grow)), y1 = static_cast<int>(std::lround(b.y + grow));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
     ++stats_.drawCalls;
-
-    const bool flat = top.r == bottom.r && top.g == bottom.g && top.b == bottom.b && top.a == bottom.a;
-    if (r <= 0 && f < 0.75f && flat) {
-        const SDL_Color c = ToSdl(top);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_FRect fr{p.x, p.y, w, h};
-        SDL_RenderFillRectF(renderer_, &fr);
+    const SDL_Color ct = ToSdl(top), cb = ToSdl(bottom);
+    const bool flat = ct.r == cb.r && ct.g == cb.g && ct.b == cb.b && ct.a == cb.a;
+    const float r = radius * scale_;
+    if (flat && r < 0.5f && f <= 1) {
+        SDL_SetRenderDrawBlendMode(renderer_, ct.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, ct.r, ct.g, ct.b, ct.a);
+        SDL_Rect fr{x0, y0, w, h};
+        SDL_RenderFillRect(renderer_, &fr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
-
-    // A fan from the centre to an inner ring, then a band to a transparent outer ring.
-    const float inner = std::max(0.0f, r - f / 2), outer = r + f / 2;
-    const int segments = std::clamp(static_cast<int>(outer / 2.5f), 1, 16);
-    // Corners clockwise on screen: top-left, top-right, bottom-right, bottom-left.
-    const float cx[4] = {p.x + r, p.x + w - r, p.x + w - r, p.x + r};
-    const float cy[4] = {p.y + r, p.y + r, p.y + h - r, p.y + h - r};
-    const float pi = static_cast<float>(M_PI);
-    const float startAngle[4] = {pi, 1.5f * pi, 0, 0.5f * pi};
-    const float top0 = p.y - f / 2, span = std::max(1.0f, h + f);
-    auto colourAt = [&](float y, float alpha) {
-        Color c = flat ? top : Mix(top, bottom, std::clamp((y - top0) / span, 0.0f, 1.0f));
-        return ToSdl(c, alpha);
-    };
-
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
-    const int ring = 4 * (segments + 1);
-    v.reserve(1 + 2 * static_cast<std::size_t>(ring));
-    const float centreY = p.y + h / 2;
-    v.push_back(SDL_Vertex{{p.x + w / 2, centreY}, colourAt(centreY, 1), {0, 0}});
-    std::vector<SDL_FPoint> dirs;
-    dirs.reserve(static_cast<std::size_t>(ring));
-    for (int c = 0; c < 4; ++c)
-        for (int s = 0; s <= segments; ++s) {
-            const float a = startAngle[c] + (pi / 2) * (static_cast<float>(s) / static_cast<float>(segments));
-            dirs.push_back({std::cos(a), std::sin(a)});
-        }
-    int k = 0;
-    for (int c = 0; c < 4; ++c) {
-        for (int s = 0; s <= segments; ++s, ++k) {
-            const float y = cy[c] + dirs[k].y * inner;
-            v.push_back(SDL_Vertex{{cx[c] + dirs[k].x * inner, y}, colourAt(y, 1), {0, 0}});
-        }
+    // Wide panels are drawn from a narrow picture: the two caps, and its
+    // straight middle repeated across (unscaled copies blit fastest), so bars
+    // of any width share one picture.
+    constexpr int kMiddle = 32;
+    const int cap = static_cast<int>(std::ceil(r + grow + f / 2)) + 1;
+    const bool sliced = w > 2 * cap + 2 * kMiddle;
+    const int tw = sliced ? 2 * cap + kMiddle : w;
+    PanelKey key{tw, h, static_cast<int>(std::lround(r * 2)), static_cast<int>(std::lround(f * 2)),
+                 {ct.r, ct.g, ct.b, ct.a}, {cb.r, cb.g, cb.b, cb.a}};
+    auto it = panels_.find(key);
+    if (it == panels_.end()) {
+        const Bitmap pic = RasterisePanel(tw, h, static_cast<float>(key.radius2) / 2,
+                                          static_cast<float>(key.feather2) / 2, grow, key.top, key.bottom);
+        SDL_Texture* t = Upload(renderer_, pic);
+        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        const bool opaque = key.top.a == 255 && key.bottom.a == 255 && key.radius2 == 0 && key.feather2 <= 2;
+        if (t && opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        ++stats_.bitmapsUploaded;
+        it = panels_.emplace(key, BitmapEntry{t, frame_}).first;
     }
-    k = 0;
-    for (int c = 0; c < 4; ++c) {
-        for (int s = 0; s <= segments; ++s, ++k) {
-            const float y = cy[c] + dirs[k].y * outer;
-            v.push_back(SDL_Vertex{{cx[c] + dirs[k].x * outer, y}, colourAt(y, 0), {0, 0}});
-        }
+    it->second.used = frame_;
+    SDL_Texture* t = it->second.texture;
+    if (!t) return;
+    if (!sliced) {
+        SDL_Rect dst{x0, y0, w, h};
+        SDL_RenderCopy(renderer_, t, nullptr, &dst);
+        return;
     }
-    idx.reserve(static_cast<std::size_t>(ring) * 9);
-    for (int i = 0; i < ring; ++i) {
-        const int a = 1 + i, b = 1 + (i + 1) % ring;
-        idx.insert(idx.end(), {0, a, b});
-        if (f > 0.01f) {
-            const int oa = 1 + ring + i, ob = 1 + ring + (i + 1) % ring;
-            idx.insert(idx.end(), {a, oa, ob, a, ob, b});
-        }
+    const SDL_Rect srcL{0, 0, cap, h}, srcR{cap + kMiddle, 0, cap, h};
+    const SDL_Rect dstL{x0, y0, cap, h}, dstR{x1 - cap, y0, cap, h};
+    SDL_RenderCopy(renderer_, t, &srcL, &dstL);
+    for (int x = x0 + cap; x < x1 - cap; x += kMiddle) {
+        const int n = std::min(kMiddle, x1 - cap - x);
+        const SDL_Rect src{cap, 0, n, h}, dst{x, y0, n, h};
+        SDL_RenderCopy(renderer_, t, &src, &dst);
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    SDL_RenderCopy(renderer_, t, &srcR, &dstR);
 }
 
 SDL_Texture* SdlRenderer::DotTexture() {
@@ -305,12 +344,14 @@ void SdlRenderer::DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint
 void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color, float stretch) {
     if (utf8.empty() || color.a <= 0 || stretch <= 0) return;
     const int px = FontLibrary::ClampSize(static_cast<int>(std::lround(static_cast<float>(size) * scale_)));
-    TextKey key{std::string(utf8), px, bold};
+    const SDL_Color c = ToSdl(color);
+    TextKey key{std::string(utf8), px, bold,
+                (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextEntry entry;
         if (TTF_Font* font = FontLibrary::Instance().Handle(px, bold)) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
             if (s) {
                 entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 entry.w = s->w;
@@ -328,8 +369,6 @@ void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topL
     it->second.used = frame_;
     if (!it->second.texture) return;
     ++stats_.drawCalls;
-    const SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(it->second.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(it->second.texture, c.a);
     const Vec2 p = ToPixels(topLeft);
     if (std::abs(stretch - 1) < 1e-3f) {

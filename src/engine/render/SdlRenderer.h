@@ -55,10 +55,12 @@ private:
     bool presents_ = true;
     std::uint64_t frame_ = 0;
 
+    // The colour is part of the picture: drawing it then needs no colour blending pass.
     struct TextKey {
         std::string text;
         int px;
         bool bold;
+        std::uint32_t rgb;
         bool operator==(const TextKey&) const = default;
     };
     struct TextKeyHash {
@@ -84,6 +86,17 @@ private:
         std::uint64_t used = 0;
     };
     std::unordered_map<BitmapKey, BitmapEntry, BitmapKeyHash> bitmaps_;
+    // Rounded, graded panels as pictures of their exact pixel size.
+    struct PanelKey {
+        int w, h;
+        int radius2, feather2; // half pixels
+        Rgba top, bottom;
+        bool operator==(const PanelKey&) const = default;
+    };
+    struct PanelKeyHash {
+        std::size_t operator()(const PanelKey& k) const;
+    };
+    std::unordered_map<PanelKey, BitmapEntry, PanelKeyHash> panels_;
     SDL_Texture* dot_ = nullptr;
 
     struct Clip {

@@ -1,0 +1,100 @@
+// The widget gallery frame (a 20-row scrolled list among every widget):
+// headless with the software renderer, in a window where there is a display,
+// and with a renderer that draws nothing (our own CPU per frame).
+#include "BenchCommon.h"
+
+#include "engine/core/Scene.h"
+#include "engine/render/AssetStore.h"
+#include "engine/render/Font.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFrame.h"
+#include "engine/ui/WidgetGallery.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace Verdalune::Engine;
+
+namespace {
+
+struct GalleryScene {
+    Scene scene{"Bench"};
+    AssetStore assets;
+    GalleryHandles handles;
+    int tick = 0;
+
+    explicit GalleryScene(Renderer* renderer) {
+        FontLibrary::Instance().Init(FontConfig::Default());
+        Pointer::Reset();
+        Canvas::ResetPointerState();
+        AttachUi(scene, nullptr);
+        handles = WidgetGallery::Build(scene, assets, 20);
+        WidgetGallery::Settle(scene);
+        AttachUi(scene, renderer);
+    }
+    ~GalleryScene() { Text::SetAssets(nullptr); }
+
+    // What changes on an idle screen: a timer text (ten steps a second) and a bar.
+    void Frame(bool changeTimersAndBars) {
+        if (changeTimersAndBars) {
+            ++tick;
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "00:00:%02d.%d", (tick / 60) % 60, (tick / 6) % 10);
+            handles.timer->SetText(buf);
+            handles.bar->SetValue(static_cast<float>(tick % 120) / 120.0f);
+        }
+        Pointer::BeginFrame();
+        scene.RunFrame(1.0f / 60);
+    }
+};
+
+void BM_GalleryHeadless(benchmark::State& state) {
+    auto renderer = SdlRenderer::CreateHeadless(540, 960);
+    GalleryScene g(renderer.get());
+    g.Frame(false);
+    for (auto _ : state) g.Frame(state.range(0) != 0);
+    state.counters["drawCalls"] = renderer->Stats().drawCalls;
+}
+BENCHMARK(BM_GalleryHeadless)->Arg(0)->Arg(1)->ArgNames({"timersAndBars"})->Unit(benchmark::kMillisecond);
+
+void BM_GalleryOwnCpu(benchmark::State& state) {
+    NullRenderer renderer;
+    GalleryScene g(&renderer);
+    g.Frame(false);
+    for (auto _ : state) g.Frame(state.range(0) != 0);
+}
+BENCHMARK(BM_GalleryOwnCpu)->Arg(0)->Arg(1)->ArgNames({"timersAndBars"})->Unit(benchmark::kMicrosecond);
+
+void BM_GalleryWindow(benchmark::State& state) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if ((driver && std::string(driver) == "dummy") || !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    std::string error;
+    auto window = Window::Open("bench", 540, 960, &error, false);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GalleryScene g(&window->Renderer());
+    std::vector<PointerEvent> events;
+    g.Frame(false);
+    for (auto _ : state) {
+        events.clear();
+        window->PumpEvents(events);
+        g.Frame(true);
+    }
+}
+BENCHMARK(BM_GalleryWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace

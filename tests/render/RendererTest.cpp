@@ -1,0 +1,115 @@
+#include "engine/core/Scene.h"
+#include "engine/render/AssetStore.h"
+#include "engine/render/Font.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFrame.h"
+#include "engine/ui/WidgetGallery.h"
+
+#include <gtest/gtest.h>
+
+using namespace Verdalune::Engine;
+
+namespace {
+
+constexpr Color kBlack{0, 0, 0, 1};
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+Rgba PixelAt(const Bitmap& b, int x, int y) { return b.At(x, y); }
+
+} // namespace
+
+TEST(Renderer, PanelsAreRoundedGradedAndClipped) {
+    auto r = SdlRenderer::CreateHeadless(108, 192); // a tenth of the canvas
+    ASSERT_TRUE(r);
+    EXPECT_FLOAT_EQ(r->Scale(), 0.1f);
+    r->BeginFrame(kBlack);
+    r->FillRoundedRect({0, 0, 1080, 1000}, 300, kRed, kBlue, 0);
+    r->PushClip({0, 1200, 540, 720});
+    r->FillRect({0, 1000, 1080, 920}, kRed);
+    r->PopClip();
+    Bitmap shot = r->Screenshot();
+    r->EndFrame();
+    ASSERT_EQ(shot.width, 108);
+    EXPECT_EQ(PixelAt(shot, 0, 0), (Rgba{0, 0, 0, 255}));      // outside the rounded corner
+    EXPECT_GT(PixelAt(shot, 54, 2).r, 200);                     // red at the top
+    EXPECT_GT(PixelAt(shot, 54, 97).b, 200);                    // blue at the bottom
+    EXPECT_GT(PixelAt(shot, 54, 50).r, 60);                     // a blend between
+    EXPECT_GT(PixelAt(shot, 54, 50).b, 60);
+    EXPECT_EQ(PixelAt(shot, 20, 150).r, 255);                   // inside the clip
+    EXPECT_EQ(PixelAt(shot, 80, 150), (Rgba{0, 0, 0, 255}));    // outside it
+    EXPECT_EQ(PixelAt(shot, 20, 110), (Rgba{0, 0, 0, 255}));
+}
+
+TEST(Renderer, AWideWindowKeepsTheCanvasAspectAndMapsThePointerBack) {
+    auto r = SdlRenderer::CreateHeadless(1000, 960);
+    ASSERT_TRUE(r);
+    r->BeginFrame(kBlack);
+    EXPECT_FLOAT_EQ(r->Scale(), 0.5f);
+    EXPECT_FLOAT_EQ(r->Offset().x, (1000 - 540) / 2.0f);
+    EXPECT_FLOAT_EQ(r->Offset().y, 0);
+    // The top-left output pixel of the canvas is world (0, 1920); the centre is the centre.
+    const Vector2 topLeft = PixelToCanvas(*r, {230, 0});
+    EXPECT_NEAR(topLeft.x, 0, 1e-3);
+    EXPECT_NEAR(topLeft.y, 1920, 1e-3);
+    const Vector2 centre = PixelToCanvas(*r, {500, 480});
+    EXPECT_NEAR(centre.x, 540, 1e-3);
+    EXPECT_NEAR(centre.y, 960, 1e-3);
+    Pointer::SetScreenMapping(r->Scale(), r->Offset(), r->OutputSize().y);
+    const Vector2 back = Pointer::ScreenToCanvas(Pointer::CanvasToScreen({123, 456}));
+    EXPECT_NEAR(back.x, 123, 1e-3);
+    EXPECT_NEAR(back.y, 456, 1e-3);
+    r->EndFrame();
+}
+
+TEST(Renderer, ShrunkPicturesAverageWithoutDarkFringes) {
+    Bitmap b(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) b.At(x, y) = (x + y) % 2 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+    Bitmap half = DownscaleBitmap(b, 2, 2);
+    EXPECT_NEAR(half.At(0, 0).r, 128, 1);
+    Bitmap edge(2, 1);
+    edge.At(0, 0) = {200, 50, 10, 255};
+    edge.At(1, 0) = {0, 0, 0, 0}; // transparent black must not darken the colour
+    Bitmap one = DownscaleBitmap(edge, 1, 1);
+    EXPECT_EQ(one.At(0, 0).r, 200);
+    EXPECT_NEAR(one.At(0, 0).a, 128, 1);
+}
+
+TEST(Renderer, AnUnchangedFrameRasterisesNothingAndDrawsTheSamePixels) {
+    ASSERT_FALSE(FontLibrary::Instance().Init(FontConfig::Default()).has_value());
+    auto r = SdlRenderer::CreateHeadless(540, 960);
+    ASSERT_TRUE(r);
+    Pointer::Reset();
+    Canvas::ResetPointerState();
+    Scene scene;
+    AssetStore assets;
+    GalleryHandles h = WidgetGallery::Build(scene, assets);
+    std::vector<RenderStats> stats;
+    std::vector<Bitmap> shots;
+    AttachUi(scene, r.get(), UiFrameOptions{kBlack, [&](Renderer& rr) {
+                                                 stats.push_back(rr.Stats());
+                                                 shots.push_back(rr.Screenshot());
+                                             }});
+    scene.RunFrame(0);
+    scene.RunFrame(0);
+    ASSERT_EQ(stats.size(), 2u);
+    EXPECT_GT(stats[0].textRasterised, 20);
+    EXPECT_GT(stats[0].bitmapsUploaded, 0);
+    EXPECT_EQ(stats[1].textRasterised, 0);
+    EXPECT_EQ(stats[1].bitmapsUploaded, 0);
+    EXPECT_EQ(shots[0].pixels, shots[1].pixels);
+
+    // A timer text that changes makes exactly one new text; a moving bar makes none.
+    h.timer->SetText("00:00:11.9");
+    h.bar->SetValue(0.7f);
+    scene.RunFrame(0);
+    EXPECT_EQ(stats[2].textRasterised, 1);
+    EXPECT_EQ(stats[2].bitmapsUploaded, 0);
+    EXPECT_NE(shots[2].pixels, shots[1].pixels);
+    Text::SetAssets(nullptr);
+}
