@@ -1,0 +1,241 @@
+// Runs the built game headless and reads what it prints.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+// Just enough JSON for the state line: objects, arrays, strings without
+// escapes, numbers, true, false, null.
+struct Json {
+    enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
+    bool boolean = false;
+    double number = 0;
+    std::string text;
+    std::vector<Json> items;
+    std::map<std::string, Json> fields;
+
+    const Json& operator[](const std::string& key) const {
+        static const Json none;
+        auto it = fields.find(key);
+        return it == fields.end() ? none : it->second;
+    }
+    const Json& operator[](std::size_t i) const { return items.at(i); }
+};
+
+class JsonReader {
+public:
+    explicit JsonReader(std::string text) : s(std::move(text)) {}
+    bool Read(Json& out) {
+        if (!Value(out)) return false;
+        Space();
+        return i == s.size();
+    }
+
+private:
+    void Space() {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\t' || s[i] == '\r'))
+            ++i;
+    }
+    bool Eat(char c) {
+        Space();
+        if (i < s.size() && s[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    }
+    bool Word(const char* w) {
+        const std::string word(w);
+        if (s.compare(i, word.size(), word) != 0) return false;
+        i += word.size();
+        return true;
+    }
+    bool String(std::string& out) {
+        if (!Eat('"')) return false;
+        const std::size_t end = s.find('"', i);
+        if (end == std::string::npos) return false;
+        out = s.substr(i, end - i);
+        i = end + 1;
+        return out.find('\\') == std::string::npos;
+    }
+    bool Value(Json& out) {
+        Space();
+        if (i >= s.size()) return false;
+        const char c = s[i];
+        if (c == '{') {
+            ++i;
+            out.kind = Json::Kind::Object;
+            if (Eat('}')) return true;
+            do {
+                std::string key;
+                Json value;
+                if (!String(key) || !Eat(':') || !Value(value)) return false;
+                out.fields[key] = std::move(value);
+            } while (Eat(','));
+            return Eat('}');
+        }
+        if (c == '[') {
+            ++i;
+            out.kind = Json::Kind::Array;
+            if (Eat(']')) return true;
+            do {
+                out.items.emplace_back();
+                if (!Value(out.items.back())) return false;
+            } while (Eat(','));
+            return Eat(']');
+        }
+        if (c == '"') {
+            out.kind = Json::Kind::String;
+            return String(out.text);
+        }
+        if (Word("true") || Word("false")) {
+            out.kind = Json::Kind::Bool;
+            out.boolean = s[i - 1] == 'e' && s[i - 2] == 'u';
+            return true;
+        }
+        if (Word("null")) return true;
+        std::size_t used = 0;
+        try {
+            out.number = std::stod(s.substr(i), &used);
+        } catch (...) {
+            return false;
+        }
+        out.kind = Json::Kind::Number;
+        i += used;
+        return used > 0;
+    }
+
+    std::string s;
+    std::size_t i = 0;
+};
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::string LastLine() const {
+        std::string trimmed = out;
+        while (!trimmed.empty() && trimmed.back() == '\n')
+            trimmed.pop_back();
+        const std::size_t cut = trimmed.rfind('\n');
+        return cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
+    }
+};
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HeadlessRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::path(testing::TempDir()) /
+              ("headless-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    Outcome Play(const std::string& arguments) {
+        const auto out = dir / "out.txt", err = dir / "err.txt";
+        const std::string command = std::string("'") + VERDALUNE_BINARY + "' " + arguments + " >'" +
+                                    out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        Outcome run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadAll(out);
+        run.err = ReadAll(err);
+        return run;
+    }
+    std::string DataDir(const char* name) { return "--data-dir '" + (dir / name).string() + "'"; }
+
+    std::filesystem::path dir;
+};
+
+const Json* Entry(const Json& pairs, const std::string& name) {
+    for (const Json& pair : pairs.items)
+        if (pair.items.size() == 2 && pair[0].text == name) return &pair[1];
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(HeadlessRunTest, APlayedSessionGrowsTheForestAndRepeatsExactly) {
+    const std::string args = " --play 120 --clock 638000000000000000";
+    const Outcome first = Play("--headless " + DataDir("a") + args);
+    const Outcome second = Play(DataDir("b") + " --headless" + args);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(first.LastLine(), second.LastLine());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a"));
+
+    Json state;
+    ASSERT_TRUE(JsonReader(first.LastLine()).Read(state)) << first.LastLine();
+    EXPECT_EQ(state["forest"].text, "Regular");
+    EXPECT_EQ(state["seconds"].number, 120);
+    const Json& resources = state["resources"];
+    ASSERT_EQ(resources.kind, Json::Kind::Array);
+    ASSERT_FALSE(resources.items.empty());
+    EXPECT_EQ(resources[0][0].text, "Water"); // the first balance ever written
+    for (const Json& pair : resources.items) {
+        ASSERT_EQ(pair.items.size(), 2u);
+        EXPECT_EQ(pair[1].kind, Json::Kind::Number) << pair[0].text;
+    }
+    // Tapping Water unlocks roots, and the cheapest purchase buys them.
+    const Json* root = Entry(state["generators"], "Root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE((*root)["unlocked"].boolean);
+    EXPECT_GE((*root)["owned"].number, 1);
+    EXPECT_LT((*root)["timerCurrent"].number, 1.0);
+    ASSERT_NE(Entry(resources, "Root"), nullptr);
+    EXPECT_EQ(Entry(resources, "Root")->number, (*root)["owned"].number);
+    EXPECT_EQ(state["generators"].items.size(), 19u);
+}
+
+TEST_F(HeadlessRunTest, NoPlayPrintsTheFirstStartState) {
+    const Outcome run = Play("--headless " + DataDir("d") + " --play 0");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Json state;
+    ASSERT_TRUE(JsonReader(run.LastLine()).Read(state)) << run.LastLine();
+    ASSERT_EQ(state["resources"].items.size(), 1u);
+    EXPECT_EQ(state["resources"][0][0].text, "Water");
+    EXPECT_EQ(state["resources"][0][1].number, 5);
+    EXPECT_TRUE((*Entry(state["generators"], "Water"))["unlocked"].boolean);
+    EXPECT_FALSE((*Entry(state["generators"], "Root"))["unlocked"].boolean);
+}
+
+TEST_F(HeadlessRunTest, BadArgumentsGetTheUsageAndExitCodeTwo) {
+    const char* cases[] = {
+        "--headless --play 10 --speed 2",    // unknown flag
+        "--headless --play",                 // missing value
+        "--headless --play ten",             // not a number
+        "--headless --play 10s",             // trailing junk
+        "--headless --play -1",              // negative
+        "--headless --play 1e12",            // absurd
+        "--headless --play nan",             // not finite
+        "--headless",                        // nothing to play
+        "--headless --play 1 --play 2",      // twice
+        "--headless --play 1 --clock soon",  // clock not a tick count
+        "--headless --play 1 --clock -5",    // before the first date
+        "--headless --play 1 --clock 1e30",  // past the last date
+        "--headless --play 1 --data-dir ''", // empty directory
+    };
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        const Outcome run = Play(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find("usage: verdalune --headless"), std::string::npos) << run.err;
+    }
+}
