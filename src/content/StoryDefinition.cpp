@@ -120,8 +120,8 @@ std::vector<StoryModel> BurningStory() {
         {2, 1, {}, When(R::Fire, 10), {},
          "Trees here live in a balance between water in a ground and fire on the leafs. We need more fire!"},
         {3, 2, {2}, When(R::FireproofBark, 1), {},
-         "The flames only harden my new bark, and the embers can't hurt me now. The wisps whisper of a Fire Goddess "
-         "who once kept this forest in balance."},
+         "The flames only harden my new bark, and the embers can't hurt me now. The smoke carries an old legend of "
+         "a Fire Goddess who once kept this forest in balance."},
         {4, 3, {3}, Explore, Gives(R::EternalFlameBranch, 1),
          "We've managed to create Eternal Fire Branch! Let's ask Goddess for help."},
         {5, 4, {4}, When(R::FireGoddess, 1), {},
