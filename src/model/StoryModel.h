@@ -13,7 +13,10 @@ struct StoryModel {
     std::string ImageName;
     std::string Description;
     std::vector<int> RequiredStories;
+    // Empty means none: such a page only appears through exploring, never by
+    // balance (an empty list would pass an affordability test).
     std::vector<ResourceModel> StoryTriggers;
+    // Empty means the page gives or takes nothing.
     std::vector<ResourceModel> Awards;
 };
 

@@ -18,6 +18,7 @@ struct WispKnowledgeModel {
     std::string Description;
     std::vector<ResourceModel> Costs;
     std::vector<UnlockModel> Unlocks;
+    // Empty means shown in every forest.
     std::vector<ForestType> RequiredForest;
     std::vector<ResourceModel> Requirements;
     std::optional<UpgradeOffer> Upgrade;
