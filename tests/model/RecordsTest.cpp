@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/core/DateTime.h"
@@ -137,6 +138,27 @@ TEST(UpgradeModel, ProductionOffersFollowTheSinglePrecisionSeries) {
     const UpgradeOffer o = UpgradeModel::ProductionOfferFor(exact, R::Root);
     EXPECT_EQ(o.Price, 150);
     EXPECT_FLOAT_EQ(o.Count, 4.5f);
+}
+
+TEST(UpgradeModel, OffersFromOutlandishSavedLevelsKeepTheirSign) {
+    // Upgrade levels are read back from the save file and may hold anything.
+    constexpr int maxPrice = std::numeric_limits<int>::max();
+    UpgradeModel m;
+    m.PermanentGenerator[R::Fox] = std::numeric_limits<int>::max();
+    m.PermanentProductionBoost[R::Root] = 1e30f;
+    m.PermanentProductionBoost[R::Leaf] = std::numeric_limits<float>::quiet_NaN();
+    m.DetailLevel = std::numeric_limits<int>::max();
+
+    const UpgradeOffer generator = UpgradeModel::GeneratorOfferFor(m, R::Fox);
+    EXPECT_EQ(generator.Price, maxPrice);
+    EXPECT_GT(generator.Count, 2e9f);
+    const UpgradeOffer boost = UpgradeModel::ProductionOfferFor(m, R::Root);
+    EXPECT_EQ(boost.Price, maxPrice);
+    EXPECT_GT(boost.Count, 0.0f);
+    const UpgradeOffer unknown = UpgradeModel::ProductionOfferFor(m, R::Leaf);
+    EXPECT_EQ(unknown.Price, 10);
+    EXPECT_FLOAT_EQ(unknown.Count, 0.3f);
+    EXPECT_EQ(UpgradeModel::GenerateDetailOffer(m).Price, maxPrice);
 }
 
 TEST(UpgradeModel, DrawnOffersNameAPossibleResourceAndDetailOfferDrawsNothing) {
