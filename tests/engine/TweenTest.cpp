@@ -100,11 +100,15 @@ TEST_F(TweenTest, BigFrameStopsAtEachCallbackInOrder) {
 }
 
 TEST_F(TweenTest, EndlessYoyoRunsUntilKilled) {
-    Tween t = h.X(1.0f, 1.0f).SetLoops(-1, LoopType::Yoyo);
-    Frames(6); // 1.5 s: half way back
+    int turns = 0;
+    Tween t = h.X(1.0f, 1.0f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++turns; });
+    Frames(4); // a turn counts the moment it is reached
+    EXPECT_EQ(turns, 1);
+    Frames(2); // 1.5 s: half way back
     EXPECT_FLOAT_EQ(h.x, 0.5f);
     Frames(3); // 2.25 s: on the way out again
     EXPECT_FLOAT_EQ(h.x, 0.25f);
+    EXPECT_EQ(turns, 2);
     t.Complete(); // has no end to go to
     EXPECT_TRUE(t.IsActive());
     t.Kill();

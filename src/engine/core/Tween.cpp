@@ -86,32 +86,45 @@ void TweenCore::Goto(double t, bool events) {
     const double target = loopType == LoopType::Yoyo && k % 2 == 1 ? d - pos : pos;
     const bool wasBegun = begun;
     begun = true;
+    const bool lastCycle = loops > 0 && k == loops - 1;
     if (events && forward) {
         if (!wasBegun) {
             cycle_ = 0;
+            cycleEnded_ = false;
             Render(CycleStart(0), true); // reads the start values
             if (killed) return;
         }
         // Finish every cycle passed on the way; cycles skipped wholesale would be overwritten anyway.
         constexpr std::int64_t MaxCyclesWalked = 64;
         while (cycle_ < k) {
-            Render(CycleEnd(cycle_), false);
-            if (killed) return;
-            if (onStepComplete) onStepComplete();
-            if (killed) return;
+            if (!cycleEnded_) {
+                Render(CycleEnd(cycle_), false);
+                if (killed) return;
+                if (onStepComplete) onStepComplete();
+                if (killed) return;
+            }
             cycle_ = k - cycle_ > MaxCyclesWalked ? k : cycle_ + 1;
+            cycleEnded_ = false;
             Render(CycleStart(cycle_), true);
             if (killed) return;
         }
         Render(target, false);
+        if (killed) return;
+        if (pos >= d && !cycleEnded_ && !lastCycle) {
+            cycleEnded_ = true;
+            if (onStepComplete) onStepComplete();
+            if (killed) return;
+        }
     } else {
         cycle_ = k;
+        cycleEnded_ = pos >= d;
         Render(target, true);
+        if (killed) return;
     }
-    if (killed) return;
     const bool reachedEnd = loops > 0 && t >= full && elapsed < full;
     elapsed = t;
     if (events && reachedEnd) {
+        cycleEnded_ = true;
         completed = !nested;
         if (onStepComplete) onStepComplete();
         if (killed) return;

@@ -89,6 +89,7 @@ private:
     double CycleStart(std::int64_t cycle) const;
     double CycleEnd(std::int64_t cycle) const;
     std::int64_t cycle_ = 0;
+    bool cycleEnded_ = false; // the step event of cycle_ has fired
 };
 
 template <class T>
