@@ -12,10 +12,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/WidgetGallery.h"
-
-#include <SDL.h>
+#include "engine/ui/WindowLoop.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -46,27 +46,14 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
     AttachUi(scene, &window->Renderer(), UiFrameOptions{Color{0.06f, 0.12f, 0.09f, 1}, [&last](Renderer& r) {
                                                             last = r.Screenshot();
                                                         }});
-    std::vector<PointerEvent> events;
-    Uint64 before = SDL_GetPerformanceCounter();
     float t = 0;
-    for (int frame = 0; frames <= 0 || frame < frames; ++frame) {
-        Pointer::BeginFrame();
-        events.clear();
-        const bool open = window->PumpEvents(events);
-        for (const PointerEvent& e : events) {
-            const Vector2 p = PixelToCanvas(window->Renderer(), e.pixel);
-            if (e.type == PointerEvent::Type::Down) Pointer::Press(p);
-            else if (e.type == PointerEvent::Type::Up) Pointer::Release(p);
-            else Pointer::Move(p);
-        }
-        if (!open) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(now - before) / static_cast<float>(SDL_GetPerformanceFrequency());
-        before = now;
+    WindowLoopOptions loop;
+    loop.maxFrames = frames;
+    loop.beforeFrame = [&](float dt) {
         t += dt;
         if (h.bar) h.bar->SetValue(std::fmod(t * 0.2f, 1.0f));
-        scene.RunFrame(dt > 0.1f ? 0.1f : dt);
-    }
+    };
+    RunWindowLoop(*window, scene, loop);
     Text::SetAssets(nullptr);
     if (!path.empty() && !last.Empty() && !SavePng(last, path)) return 1;
     return 0;

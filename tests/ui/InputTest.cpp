@@ -151,6 +151,23 @@ TEST(ScrollView, TapsReachRowsOnlyInsideTheViewAndDragsScrollInsteadOfClicking) 
     EXPECT_GT(f.scroll->verticalNormalizedPosition(), 0.0f);
 }
 
+TEST(ScrollView, TapPointsExistOnlyForWhatIsVisibleAndUncovered) {
+    ScrollFixture f;
+    GameObject& content = f.content->gameObject();
+    auto visible = Canvas::FindTapPoint(content.GetChild(1));
+    ASSERT_TRUE(visible.has_value());
+    f.ui.Tap(*visible);
+    EXPECT_EQ(f.clicks[1], 1);
+    EXPECT_FALSE(Canvas::FindTapPoint(content.GetChild(12)).has_value()); // clipped away
+    // Row 5 is cut by the view's bottom edge: the visible strip is found.
+    auto cut = Canvas::FindTapPoint(content.GetChild(5));
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_GE(cut->y, 660.0f);
+    // A panel over the view covers every row.
+    f.ui.Panel("Cover", f.ui.canvasObject, {540, 960}, {1000, 1000});
+    EXPECT_FALSE(Canvas::FindTapPoint(content.GetChild(1)).has_value());
+}
+
 TEST(ScrollView, FlingsSlowDownAndEndsSpringBack) {
     ScrollFixture f;
     f.ui.Drag({540, 800}, {540, 1100}, 3); // fast: 300 units in 4 frames

@@ -110,6 +110,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height) 
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     FitCanvas(OutputSize());
 }
@@ -274,6 +276,12 @@ void SdlRenderer::FillRoundedRect(const RectF& rect, float radius, Color top, Co
     const SDL_Rect srcL{0, 0, cap, h}, srcR{cap + kMiddle, 0, cap, h};
     const SDL_Rect dstL{x0, y0, cap, h}, dstR{x1 - cap, y0, cap, h};
     SDL_RenderCopy(renderer_, t, &srcL, &dstL);
+    if (!software_) { // a graphics card stretches for free
+        const SDL_Rect src{cap, 0, 1, h}, dst{x0 + cap, y0, w - 2 * cap, h};
+        SDL_RenderCopy(renderer_, t, &src, &dst);
+        SDL_RenderCopy(renderer_, t, &srcR, &dstR);
+        return;
+    }
     for (int x = x0 + cap; x < x1 - cap; x += kMiddle) {
         const int n = std::min(kMiddle, x1 - cap - x);
         const SDL_Rect src{cap, 0, n, h}, dst{x, y0, n, h};

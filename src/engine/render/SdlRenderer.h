@@ -53,6 +53,7 @@ private:
     SDL_Surface* target_ = nullptr; // headless only, owned
     bool ownsRenderer_ = false;
     bool presents_ = true;
+    bool software_ = true;
     std::uint64_t frame_ = 0;
 
     // The colour is part of the picture: drawing it then needs no colour blending pass.

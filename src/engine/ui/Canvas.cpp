@@ -180,6 +180,30 @@ void Canvas::DrawAll(Renderer& renderer) {
     for (Canvas* c : All()) c->Draw(renderer);
 }
 
+std::optional<Vector2> Canvas::FindTapPoint(GameObject& target) {
+    auto* rt = dynamic_cast<RectTransform*>(&target.transform());
+    if (!rt || !target.activeInHierarchy()) return std::nullopt;
+    Rect area = rt->WorldRect();
+    area = Intersect(area, Rect{0, 0, Renderer::ReferenceCanvas.x, Renderer::ReferenceCanvas.y});
+    for (const GameObject* o = target.parent(); o; o = o->parent()) {
+        auto* prt = dynamic_cast<RectTransform*>(&o->transform());
+        if (prt && o->GetComponent<RectMask2D>()) area = Intersect(area, prt->WorldRect());
+    }
+    if (area.width <= 0 || area.height <= 0) return std::nullopt;
+    // The centre first, then a grid over the visible part.
+    constexpr int kSteps = 6;
+    std::vector<Vector2> points{area.center()};
+    for (int j = 0; j < kSteps; ++j)
+        for (int i = 0; i < kSteps; ++i)
+            points.push_back({area.x + area.width * (static_cast<float>(i) + 0.5f) / kSteps,
+                              area.y + area.height * (static_cast<float>(j) + 0.5f) / kSteps});
+    for (const Vector2& p : points) {
+        GameObject* hit = RaycastAll(p);
+        if (hit && hit->IsChildOf(target)) return p;
+    }
+    return std::nullopt;
+}
+
 void Canvas::ResetPointerState() { State() = PointerState{}; }
 
 void Canvas::DispatchPointer() {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
 
+#include <optional>
 #include <vector>
 
 namespace Verdalune::Engine {
@@ -37,6 +38,10 @@ public:
     static void DispatchPointer();
     static void DrawAll(Renderer& renderer);
     static GameObject* RaycastAll(Vector2 world);
+    // A point where a tap would reach `target` (or something inside it): on
+    // screen, not clipped away, not covered. Nothing when it cannot be tapped.
+    static std::optional<Vector2> FindTapPoint(GameObject& target);
+
     // Forgets a press in progress (a scene being torn down).
     static void ResetPointerState();
 

@@ -1,11 +1,17 @@
 #include "engine/ui/Image.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Verdalune::Engine {
+
+void Image::SetNativeSize() {
+    if (!sprite_ || sprite_->Empty()) return;
+    rectTransform().SetSize({static_cast<float>(sprite_->width), static_cast<float>(sprite_->height)});
+}
 
 void Image::Draw(const DrawContext& context) {
     bool flipX = false, flipY = false;

@@ -15,6 +15,9 @@ public:
     const Bitmap* sprite() const { return sprite_; }
     void SetSprite(const Bitmap* sprite) { sprite_ = sprite; }
 
+    // Sizes the rect to the sprite's pixels.
+    void SetNativeSize();
+
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool v) { preserveAspect_ = v; }
 
