@@ -14,6 +14,15 @@ bool IsValidUtf8(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        // Names are ASCII: skip eight plain bytes at a time.
+        if (n - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
@@ -108,6 +117,8 @@ public:
     Parser(std::span<const std::uint8_t> data, const ReadLimits& limits) : data_(data), limits_(limits) {}
 
     Document Run() {
+        doc_.objects.reserve(data_.size() / 24 + 16);
+        ids_.reserve(data_.size() / 24 + 16);
         if (data_.size() > limits_.maxInputBytes) Fail(0, "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
         const std::size_t start = pos_;
         if (U8() != 0) Fail(start, "not a serialized stream: no header record");
@@ -333,8 +344,8 @@ private:
         std::vector<Value> values;
         values.reserve(std::min(n, Remaining()));
         for (std::size_t i = 0; i < n; ++i) {
-            // Copy: reading a member may add class infos and move the vector.
-            const TypeInfo t = doc_.classes[info].memberTypes[i];
+            // A record read below may add class infos and move the vector: t is not used after it.
+            const TypeInfo& t = doc_.classes[info].memberTypes[i];
             if (t.type == BinaryType::Primitive) {
                 values.push_back(Primitive(t.primitive));
             } else {

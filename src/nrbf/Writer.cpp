@@ -1,5 +1,7 @@
 #include "nrbf/Writer.h"
 
+#include <climits>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -153,14 +155,15 @@ private:
 
         // Like the runtime, remember the first shape written under each type name:
         // a later record of that shape refers to it, any other shape is written in full.
-        std::int32_t metaId = 0;
-        auto first = metaByName_.find(ci.name);
-        if (first != metaByName_.end()) {
-            auto known = compatible_.find(o.classInfo);
-            if (known == compatible_.end())
-                known = compatible_.emplace(o.classInfo, o.classInfo == first->second.info || ShapeKey(ci) == first->second.shape).first;
-            if (known->second) metaId = first->second.id;
+        if (metaOfInfo_.size() < doc_.classes.size()) metaOfInfo_.resize(doc_.classes.size(), Unknown);
+        std::int32_t& known = metaOfInfo_[o.classInfo];
+        if (known == Unknown) {
+            auto first = metaByName_.find(ci.name);
+            known = first == metaByName_.end() ? NotFirst
+                    : (o.classInfo == first->second.info || ShapeKey(ci) == first->second.shape) ? first->second.id
+                                                                                                  : Incompatible;
         }
+        const std::int32_t metaId = known == NotFirst || known == Incompatible ? 0 : known;
         if (metaId != 0) {
             U8(static_cast<std::uint8_t>(RecordType::ClassWithId));
             I32(id);
@@ -182,7 +185,10 @@ private:
                 for (const TypeInfo& t : ci.memberTypes) WriteTypeInfo(t);
             }
             if (!ci.library.empty()) I32(lib);
-            if (first == metaByName_.end()) metaByName_.emplace(ci.name, Shape{id, o.classInfo, ShapeKey(ci)});
+            if (known == NotFirst) {
+                metaByName_.emplace(ci.name, Shape{id, o.classInfo, ShapeKey(ci)});
+                known = id; // later records with this info refer to this one
+            }
         }
         for (std::size_t m = 0; m < o.values.size(); ++m) {
             const TypeInfo& t = ci.hasTypes ? ci.memberTypes[m] : objectType_;
@@ -325,7 +331,10 @@ private:
         std::string shape;
     };
     std::unordered_map<std::string, Shape> metaByName_;
-    std::unordered_map<Index, bool> compatible_;
+    // Per class info: the metadata id to refer to, or one of the markers below.
+    // Ids are never 0 and never INT32_MIN (the counter is far from it).
+    static constexpr std::int32_t Unknown = 0, NotFirst = INT32_MIN, Incompatible = INT32_MIN + 1;
+    std::vector<std::int32_t> metaOfInfo_;
     const TypeInfo objectType_ = TypeInfo::Object();
     int inlineDepth_ = 0;
 };

@@ -79,6 +79,7 @@ std::int32_t HashSize(std::size_t n) {
 class Builder {
 public:
     Document Build(const SaveModel& r) {
+        d_.objects.reserve(512);
         const std::string forestArg = Arg(ForestTypeName, C), panelsArg = Arg(PanelsName, C), resourcesArg = Arg(ResourcesName, C);
         const std::string setArg = Arg(HashSetName, S);
         const Index info = Info(std::string(SaveModel::TypeName), [&] {
@@ -155,7 +156,8 @@ public:
     }
 
 private:
-    Index Info(const std::string& key, const std::function<ClassInfo()>& make) {
+    template <class F>
+    Index Info(const std::string& key, F make) {
         auto it = infos_.find(key);
         if (it != infos_.end()) return it->second;
         const Index i = d_.AddClassInfo(make());
@@ -167,9 +169,20 @@ private:
         return Value::DateTime(static_cast<std::uint64_t>(t.Ticks()) | (static_cast<std::uint64_t>(t.Kind()) << 62));
     }
 
+    // Enum type names are the constants above: known by their address.
     Value Enum(std::string_view type, int value) {
-        const std::string name(type);
-        const Index info = Info(name, [&] { return ClassInfo{name, C, {"value__"}, {TypeInfo::Primitive(PrimitiveType::Int32)}, true}; });
+        Index info = 0;
+        bool found = false;
+        for (const auto& [data, i] : enumInfos_)
+            if (data == type.data()) {
+                info = i;
+                found = true;
+            }
+        if (!found) {
+            const std::string name(type);
+            info = Info(name, [&] { return ClassInfo{name, C, {"value__"}, {TypeInfo::Primitive(PrimitiveType::Int32)}, true}; });
+            enumInfos_.emplace_back(type.data(), info);
+        }
         return Value::Ref(d_.AddClass(info, {Value::Int32(value)}, true));
     }
 
@@ -331,6 +344,7 @@ private:
 
     Document d_;
     std::unordered_map<std::string, Index> infos_, comparers_, emptyArrays_, strings_;
+    std::vector<std::pair<const char*, Index>> enumInfos_;
 };
 
 // ---------------------------------------------------------------- reading
