@@ -12,7 +12,11 @@ std::optional<Bitmap> ArtKit::Emoji(std::string_view utf8, int size) {
     auto key = std::make_pair(std::string(utf8), size);
     if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
     auto out = raster_->Emoji(utf8, size);
-    if (out) scaled_.emplace(std::move(key), *out);
+    if (out) {
+        // Bounded: a long session must not hoard every size ever drawn.
+        if (scaled_.size() >= 256) scaled_.clear();
+        scaled_.emplace(std::move(key), *out);
+    }
     if (!out && reported_.emplace(utf8).second)
         Engine::Log::Error("Art: cannot draw an emoji (" + raster_->LastError() + "); a drawn shape stands in");
     return out;

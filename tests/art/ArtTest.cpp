@@ -211,6 +211,14 @@ TEST(GlyphRaster, EmojiAndTextAreRasterisedAtTheAskedSize) {
     for (const auto& p : drop->pixels)
         if (p.a > 200) blue += p.b, red += p.r;
     EXPECT_GT(blue, red);
+    // Edges keep the glyph's colour (straight alpha), so they do not darken when drawn.
+    const Engine::Bitmap* strike = raster.EmojiStrike("\U0001F4A7");
+    ASSERT_NE(strike, nullptr);
+    long edgeBlue = 0, edges = 0;
+    for (const auto& p : strike->pixels)
+        if (p.a > 20 && p.a < 200) edgeBlue += p.b, ++edges;
+    ASSERT_GT(edges, 0);
+    EXPECT_GT(edgeBlue / edges, 150);
     auto text = raster.Text("Verdalune", 20, {255, 255, 255, 255}, true);
     ASSERT_TRUE(text);
     EXPECT_GT(text->width, text->height);

@@ -72,6 +72,25 @@ Bitmap FromSurface(SDL_Surface* surface) {
     return out;
 }
 
+// Colour glyph bitmaps come out of some library versions with their colour still
+// multiplied by alpha. Such a picture has no edge pixel brighter than its alpha;
+// when that holds for all of them, divide the alpha back out.
+void StraightenIfPremultiplied(Bitmap& b) {
+    int partial = 0;
+    for (const Rgba& p : b.pixels) {
+        if (p.a == 0 || p.a == 255) continue;
+        if (p.r > p.a + 1 || p.g > p.a + 1 || p.b > p.a + 1) return;
+        ++partial;
+    }
+    if (partial < 8) return;
+    for (Rgba& p : b.pixels) {
+        if (p.a == 0 || p.a == 255) continue;
+        p.r = static_cast<std::uint8_t>(std::min(255, (p.r * 255 + p.a / 2) / p.a));
+        p.g = static_cast<std::uint8_t>(std::min(255, (p.g * 255 + p.a / 2) / p.a));
+        p.b = static_cast<std::uint8_t>(std::min(255, (p.b * 255 + p.a / 2) / p.a));
+    }
+}
+
 // Crops fully transparent borders (emoji strikes carry empty margins).
 Bitmap CropTransparent(const Bitmap& b) {
     int x0 = b.width, y0 = b.height, x1 = -1, y1 = -1;
@@ -249,6 +268,7 @@ const Bitmap* GlyphRaster::EmojiStrike(std::string_view utf8) {
     }
     auto bitmap = std::make_unique<Bitmap>(CropTransparent(FromSurface(surface)));
     SDL_FreeSurface(surface);
+    StraightenIfPremultiplied(*bitmap);
     if (bitmap->Empty()) {
         Fail("emoji rendered empty");
         return nullptr;
