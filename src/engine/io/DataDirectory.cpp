@@ -27,7 +27,7 @@ fs::path DataDirectory::Resolve(std::optional<std::string_view> overridePath) {
         fs::path p = fs::absolute(fs::path(*overridePath), ec);
         return ec ? fs::path(*overridePath) : p.lexically_normal();
     }
-    // The base directory specification ignores relative values.
+    // A relative XDG_DATA_HOME is to be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "verdalune";
     const fs::path home = HomeDirectory();
