@@ -109,11 +109,13 @@ template <class F>
 void Scene::Invoke(Component& c, const char* hook, F&& f) {
     GameObject& o = *c.gameObject_;
     ++o.busy_;
+    ++hookDepth_;
     try {
         f();
     } catch (const std::exception& ex) {
         Log::Exception(std::string(hook) + " of a component on '" + o.name() + "' failed: " + ex.what());
     }
+    --hookDepth_;
     --o.busy_;
 }
 
@@ -339,6 +341,10 @@ void Scene::DestroyComponentNow(Component& c) {
 
 void Scene::Clear() {
     if (clearing_) return;
+    if (inFrame_ || hookDepth_ > 0) {
+        Log::Error("A scene cannot be cleared from inside its own frame or hooks");
+        return;
+    }
     clearing_ = true;
     for (int round = 0; round < MaxDestroyRounds && !roots_.empty(); ++round) {
         auto roots = Snapshot(roots_);

@@ -55,7 +55,7 @@ public:
     void Destroy(Component& component);
     void DestroyImmediate(GameObject& object);
     void DestroyImmediate(Component& component);
-    // Destroys every object now (scene unload).
+    // Destroys every object now (scene unload); refused from inside the scene's frame or hooks.
     void Clear();
 
     RoutineScheduler& Routines() { return *routines_; }
@@ -97,6 +97,7 @@ private:
     std::int64_t frameCount_ = 0;
     bool inFrame_ = false;
     bool clearing_ = false;
+    int hookDepth_ = 0;
 };
 
 } // namespace Verdalune::Engine
