@@ -184,6 +184,14 @@ void PaintRoots(Canvas& c, float x, float y, float s, Color wood, bool deep) {
     }
     // A highlight down the stub.
     c.Line({cx - s * 0.04f, top + s * 0.04f}, {cx - s * 0.04f, fork}, s * 0.03f, WithAlpha(Lighter(wood, 0.5f), 0.7f));
+    // A line of earth and a few blades of grass: what grows above them.
+    c.RoundRect(x + s * 0.16f, top - s * 0.02f, s * 0.68f, s * 0.05f, s * 0.025f, Hex(0x5a3a1e, 0.9f));
+    const Color grass = Hex(0x5cb83a), grassDark = Hex(0x2f6a1e);
+    for (int k = -3; k <= 3; ++k) {
+        const float bx = cx + k * s * 0.085f, lean = k * s * 0.025f, hgt = s * (0.11f - std::abs(k) * 0.012f);
+        c.Polyline({{bx, top}, {bx + lean, top - hgt}}, s * 0.05f, s * 0.012f, grassDark);
+        c.Polyline({{bx, top}, {bx + lean, top - hgt}}, s * 0.03f, s * 0.006f, grass);
+    }
 }
 
 void PaintBranch(Canvas& c, float x, float y, float s, Color wood, Color leaf) {

@@ -201,6 +201,8 @@ TEST(GlyphRaster, RejectsMalformedInputWithoutCrashing) {
 TEST(GlyphRaster, EmojiAndTextAreRasterisedAtTheAskedSize) {
     Engine::GlyphRaster raster;
     ASSERT_TRUE(raster.HasEmojiFont());
+    // Another raster (the interface's text, say) closing must not shut the font library under this one.
+    { Engine::GlyphRaster other; ASSERT_TRUE(other.Text("x", 12, {255, 255, 255, 255})); }
     auto drop = raster.Emoji("\U0001F4A7", 40);
     ASSERT_TRUE(drop);
     EXPECT_EQ(drop->width, 40);
