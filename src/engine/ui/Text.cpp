@@ -83,19 +83,26 @@ float Text::RenderedHeight() { return Layout().height; }
 
 float Text::PreferredWidth() {
     if (itemsDirty_) Layout();
-    TextLayoutOptions o;
-    o.wrap = false;
-    return LayoutRichText(items_, o, assets_).width;
+    if (preferredWidth_ < 0) {
+        TextLayoutOptions o;
+        o.wrap = false;
+        preferredWidth_ = LayoutRichText(items_, o, assets_).width;
+    }
+    return preferredWidth_;
 }
 
 float Text::PreferredHeight(float width) {
     if (itemsDirty_) Layout();
     if (std::abs(width - laidWidth_) < 0.01f && !dirty_) return layout_.height;
-    TextLayoutOptions o;
-    o.width = width;
-    o.wrap = wrap_;
-    o.lineSpacing = lineSpacing_;
-    return LayoutRichText(items_, o, assets_).height;
+    if (std::abs(width - preferredHeightFor_) >= 0.01f) {
+        TextLayoutOptions o;
+        o.width = width;
+        o.wrap = wrap_;
+        o.lineSpacing = lineSpacing_;
+        preferredHeight_ = LayoutRichText(items_, o, assets_).height;
+        preferredHeightFor_ = width;
+    }
+    return preferredHeight_;
 }
 
 void Text::Draw(const DrawContext& context) {

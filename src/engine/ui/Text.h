@@ -46,7 +46,11 @@ public:
     static AssetStore* Assets() { return assets_; }
 
 private:
-    void Invalidate() { dirty_ = true; }
+    void Invalidate() {
+        dirty_ = true;
+        preferredWidth_ = -1;
+        preferredHeightFor_ = -1;
+    }
 
     std::string text_;
     float fontSize_ = 40;
@@ -61,6 +65,8 @@ private:
     std::vector<RichItem> items_;
     bool itemsDirty_ = true;
     TextLayout layout_;
+    float preferredWidth_ = -1;
+    float preferredHeightFor_ = -1, preferredHeight_ = 0;
 
     static inline AssetStore* assets_ = nullptr;
 };
