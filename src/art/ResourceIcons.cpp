@@ -414,14 +414,6 @@ void PaintBadge(Canvas& c, ArtKit& kit, std::string_view emoji, float cx, float 
     else c.Circle(cx, cy, r * 0.4f, Darker(ring, 0.2f));
 }
 
-std::vector<std::string_view> IconSubjects() {
-    std::vector<std::string_view> out;
-    for (const Recipe& r : Recipes()) out.push_back(r.name);
-    return out;
-}
-
-bool HasIconRecipe(std::string_view name) { return Find(name) != nullptr; }
-
 std::vector<std::string_view> IconEmoji() {
     std::vector<std::string_view> out;
     for (const Recipe& r : Recipes())

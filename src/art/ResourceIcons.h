@@ -10,9 +10,6 @@
 
 namespace Verdalune::Art {
 
-// Every name with a picture: the 84 resources, then the custom graphics.
-std::vector<std::string_view> IconSubjects();
-bool HasIconRecipe(std::string_view name);
 // Every emoji the icons are built from (for checking the font holds them).
 std::vector<std::string_view> IconEmoji();
 

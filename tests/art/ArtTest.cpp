@@ -2,6 +2,7 @@
 #include "art/ArtNames.h"
 #include "art/GameArt.h"
 #include "art/ResourceIcons.h"
+#include "art/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/render/AssetStore.h"
 #include "engine/render/GlyphRaster.h"
@@ -185,6 +186,8 @@ TEST(GlyphRaster, MissingFontsAreErrorsAndIconsFallBackToDrawnShapes) {
     Art::ArtKit kit(raster);
     EXPECT_TRUE(HasVisibleVariety(Art::MakeResourceIcon(kit, "Water", 64, true)));
     EXPECT_TRUE(HasVisibleVariety(Art::MakeResourceIcon(kit, "Fox", 64, false)));
+    EXPECT_TRUE(HasVisibleVariety(Art::MakeStoryPicture(kit, "mountain_story4")));
+    EXPECT_TRUE(HasVisibleVariety(Art::MakeAlbumPicture(kit, Model::ForestType::Fairy, true)));
 }
 
 TEST(GlyphRaster, RejectsMalformedInputWithoutCrashing) {
