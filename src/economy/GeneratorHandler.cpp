@@ -199,7 +199,9 @@ bool GeneratorHandler::ReplayExactly(std::uint64_t jobs) {
             return false;
         const double balance = resources.Get(p.Resource);
         const double income = Utils::ResourceDict::Income(p, count, forest);
-        if (!std::isfinite(p.Amount) || !std::isfinite(balance) || !std::isfinite(income)) return false;
+        // A balance that is not finite is welcome: a finite income leaves it
+        // as it is (an infinity stays, a NaN stays NaN), which the shortcuts reproduce.
+        if (!std::isfinite(p.Amount) || !std::isfinite(income)) return false;
         lines.push_back({p.Resource, balance, income});
     }
 
@@ -228,7 +230,7 @@ bool GeneratorHandler::ReplayExactly(std::uint64_t jobs) {
         if (!rule.Requirements) return lo;
         for (const auto& [resource, amount] : *rule.Requirements) {
             const Line* line = findLine(resource);
-            if (!line || succeeded == 0 || line->income == 0.0) {
+            if (!line || succeeded == 0 || line->income == 0.0 || !std::isfinite(line->balance)) {
                 const double constant = line ? line->balance : resources.Get(resource);
                 if (!(constant >= amount)) return std::nullopt;
                 continue;
@@ -266,7 +268,7 @@ bool GeneratorHandler::ReplayExactly(std::uint64_t jobs) {
 }
 
 // For what the exact path cannot jump: a resource listed twice, a generator
-// making its own units, values that are not finite. Once a job changes nothing
+// making its own units, an income that is not finite. Once a job changes nothing
 // (refused, or every balance already absorbed), every later job is the same.
 void GeneratorHandler::ReplayOneByOne(std::uint64_t jobs) {
     const Model::Generator& g = *_Generator;

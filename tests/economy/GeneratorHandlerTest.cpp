@@ -446,6 +446,22 @@ TEST_F(GeneratorHandlerTest, HugeAbsencesFinishWithTheStateOfEnoughJobs) {
     }
 }
 
+TEST_F(GeneratorHandlerTest, EndlessAbsenceOfAConsumerThatNeverRunsShortFinishes) {
+    GameData start = NewState(ForestType::Regular);
+    start.Resources.Set(R::PlanterAnt, 3);
+    start.Resources.Set(R::Seed, Inf);
+    start.Resources.Set(R::Soil, Inf);
+    Find(start, R::PlanterAnt).IdleTime = 3e38f;
+    PersistData after;
+    GameHandler game(after);
+    after.GameData = start;
+    GeneratorHandler h(game, after);
+    h.SetGenerator(&Find(after.GameData, R::PlanterAnt));
+    h.StartGeneratorTimer(false);
+    EXPECT_EQ(after.GameData.Resources[R::Seed], Inf);
+    EXPECT_GT(after.GameData.Resources[R::Sapling], 1e15); // far more jobs than a loop could do
+}
+
 TEST_F(GeneratorHandlerTest, ReplayAnnouncesEachChangedBalanceOnce) {
     GameData start = NewState(ForestType::Regular);
     start.Resources.Set(R::Root, 4);
