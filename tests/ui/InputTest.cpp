@@ -4,6 +4,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,15 @@ TEST(ScrollView, FlingsSlowDownAndEndsSpringBack) {
     for (int i = 0; i < 60; ++i) f.ui.Frame();
     EXPECT_NEAR(f.content->anchoredPosition().y, 0, 0.5);
 
+    // The mouse wheel scrolls by notches and stops at the ends.
+    f.scroll->SetVerticalNormalizedPosition(1);
+    f.ui.Frame([] { Pointer::Wheel({540, 960}, -2); });
+    EXPECT_NEAR(f.content->anchoredPosition().y, 2 * f.scroll->scrollSensitivity, 0.01);
+    f.ui.Frame([] { Pointer::Wheel({540, 960}, 5); });
+    EXPECT_NEAR(f.content->anchoredPosition().y, 0, 0.01);
+    f.ui.Frame([] { Pointer::Wheel({540, 100}, -2); }); // not over the view
+    EXPECT_NEAR(f.content->anchoredPosition().y, 0, 0.01);
+
     f.scroll->SetVerticalNormalizedPosition(0); // the bottom
     EXPECT_NEAR(f.content->anchoredPosition().y, 2190 - 600, 0.5);
     EXPECT_NEAR(f.scroll->verticalNormalizedPosition(), 0, 1e-4);
@@ -266,4 +276,28 @@ TEST(Layout, GroupsPlaceChildrenAndSkipIgnoredOnes) {
     EXPECT_FLOAT_EQ(c3.x, gr.x + 110);
     EXPECT_FLOAT_EQ(c3.y + c3.height, gr.y + gr.height - 70);
     EXPECT_FLOAT_EQ(g.PreferredSize(1), 3 * 50 + 2 * 20);
+}
+
+TEST(Layout, AWrappingTextGrowsItsFittedPanel) {
+    UiTestScene ui;
+    GameObject& bubble = ui.Panel("Bubble", ui.canvasObject, {540, 960}, {400, 10});
+    auto& v = bubble.AddComponent<VerticalLayoutGroup>();
+    v.padding = Padding{20, 20, 20, 20};
+    v.childControlHeight = true;
+    bubble.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    GameObject& label = ui.Box("Label", bubble, {0, 0}, {10, 10});
+    Text& text = label.AddComponent<Text>();
+    text.SetFontSize(40);
+    text.SetText("Short");
+    ui.canvas.UpdateLayout();
+    const float oneLine = Rt(bubble).Size().y;
+    EXPECT_NEAR(oneLine, 40 + text.RenderedHeight(), 0.01);
+    EXPECT_EQ(text.Layout().lines, 1);
+
+    text.SetText("Water is base of life, tap here to collect first drops");
+    ui.canvas.UpdateLayout();
+    EXPECT_GE(text.Layout().lines, 3);
+    EXPECT_NEAR(Rt(bubble).Size().y, 40 + text.RenderedHeight(), 0.01);
+    EXPECT_GT(Rt(bubble).Size().y, oneLine * 2);
+    EXPECT_FLOAT_EQ(Rt(label).Size().x, 360);
 }

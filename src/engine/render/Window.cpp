@@ -63,6 +63,14 @@ bool Window::PumpEvents(std::vector<PointerEvent>& out) {
             out.push_back({mouseDown_ ? PointerEvent::Type::Down : PointerEvent::Type::Up,
                            {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy}});
             break;
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            out.push_back({PointerEvent::Type::Wheel, {static_cast<float>(mx) * sx, static_cast<float>(my) * sy},
+                           notches});
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             out.push_back({PointerEvent::Type::Move,

@@ -15,9 +15,10 @@ struct SDL_Window;
 namespace Verdalune::Engine {
 
 struct PointerEvent {
-    enum class Type { Down, Up, Move };
+    enum class Type { Down, Up, Move, Wheel };
     Type type = Type::Move;
     Vec2 pixel; // in renderer output pixels
+    float wheel = 0; // Wheel: notches, positive away from the player
 };
 
 class Window {

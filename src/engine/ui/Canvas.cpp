@@ -61,6 +61,8 @@ void DrawTree(GameObject& o, Renderer& renderer, float alpha, bool interactable,
     for (Component* c : o.Components()) {
         auto* g = dynamic_cast<Graphic*>(c);
         if (!g || !g->enabled()) continue;
+        const bool particles = dynamic_cast<ParticleSystem*>(g) != nullptr;
+        if (!rt && !particles) continue; // a graphic needs a rect to be drawn in
         if (clip.active && rt && !dynamic_cast<ParticleSystem*>(g) && !Overlaps(clip.rect, rt->WorldRect())) continue;
         g->Draw(context);
     }
@@ -234,6 +236,12 @@ void Canvas::DispatchPointer() {
             if (s.dragging)
                 if (PointerTarget* t = AsTarget(s.drag)) t->OnDrag(data);
             s.last = e.position;
+            break;
+        }
+        case Pointer::Event::Type::Wheel: {
+            GameObject* hit = RaycastAll(e.position);
+            Component* c = FindTarget(hit, [](const PointerTarget& t) { return t.TakesDrags(); });
+            if (auto* t = c ? dynamic_cast<PointerTarget*>(c) : nullptr) t->OnScroll(e.wheel);
             break;
         }
         case Pointer::Event::Type::Up: {

@@ -12,7 +12,7 @@ void Pointer::BeginFrame() {
 
 void Pointer::Press(Vector2 canvas) {
     if (down_) Release(position_); // a second press without a release: close the first
-    events_.push_back({Event::Type::Down, canvas});
+    events_.push_back({Event::Type::Down, canvas, 0});
     down_ = true;
     pressedThisFrame_ = true;
     position_ = canvas;
@@ -20,16 +20,21 @@ void Pointer::Press(Vector2 canvas) {
 }
 
 void Pointer::Move(Vector2 canvas) {
-    events_.push_back({Event::Type::Move, canvas});
+    events_.push_back({Event::Type::Move, canvas, 0});
     position_ = canvas;
 }
 
 void Pointer::Release(Vector2 canvas) {
     if (!down_) return;
-    events_.push_back({Event::Type::Up, canvas});
+    events_.push_back({Event::Type::Up, canvas, 0});
     down_ = false;
     releasedThisFrame_ = true;
     position_ = canvas;
+}
+
+void Pointer::Wheel(Vector2 canvas, float notches) {
+    if (notches == 0) return;
+    events_.push_back({Event::Type::Wheel, canvas, notches});
 }
 
 void Pointer::Tap(Vector2 canvas) {

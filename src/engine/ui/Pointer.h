@@ -16,15 +16,18 @@ namespace Verdalune::Engine {
 class Pointer {
 public:
     struct Event {
-        enum class Type { Down, Up, Move };
+        enum class Type { Down, Up, Move, Wheel };
         Type type;
         Vector2 position; // canvas world units
+        float wheel = 0;  // Wheel: notches, positive away from the player
     };
 
     static void BeginFrame();
     static void Press(Vector2 canvas);
     static void Move(Vector2 canvas);
     static void Release(Vector2 canvas);
+    // A mouse wheel turned over a point (scrolls the scroll view there).
+    static void Wheel(Vector2 canvas, float notches);
     // A whole tap (press and release at one place) within the frame.
     static void Tap(Vector2 canvas);
 

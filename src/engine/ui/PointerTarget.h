@@ -28,6 +28,8 @@ public:
     virtual void OnBeginDrag(const PointerData&) {}
     virtual void OnDrag(const PointerData&) {}
     virtual void OnEndDrag(const PointerData&) {}
+    // A mouse wheel over it (targets that take drags).
+    virtual void OnScroll(float notches) { (void)notches; }
 };
 
 } // namespace Verdalune::Engine

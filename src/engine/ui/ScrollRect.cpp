@@ -100,6 +100,17 @@ void ScrollRect::OnEndDrag(const PointerData&) {
     if (!inertia) velocity_ = {};
 }
 
+void ScrollRect::OnScroll(float notches) {
+    if (!content_ || dragging_) return;
+    Vector2 target = content_->anchoredPosition();
+    // Turning the wheel away from the player shows what is further up.
+    if (vertical) target.y -= notches * scrollSensitivity;
+    else if (horizontal) target.x += notches * scrollSensitivity;
+    const Vector2 over = Overshoot(target);
+    velocity_ = {};
+    Move(target - over); // the wheel stops at the ends
+}
+
 void ScrollRect::LateUpdate() {
     if (steppedFrame_ == Time::frameCount) return;
     Step(Time::deltaTime);

@@ -39,6 +39,8 @@ public:
     void OnBeginDrag(const PointerData& data) override;
     void OnDrag(const PointerData& data) override;
     void OnEndDrag(const PointerData& data) override;
+    void OnScroll(float notches) override;
+    float scrollSensitivity = 90; // units per wheel notch
 
     // Inertia and spring (the canvas's frame calls it when the scene does not).
     void Step(float dt);

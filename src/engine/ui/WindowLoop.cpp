@@ -15,6 +15,7 @@ void FeedPointer(const std::vector<PointerEvent>& events, const Renderer& render
         case PointerEvent::Type::Down: Pointer::Press(p); break;
         case PointerEvent::Type::Up: Pointer::Release(p); break;
         case PointerEvent::Type::Move: Pointer::Move(p); break;
+        case PointerEvent::Type::Wheel: Pointer::Wheel(p, e.wheel); break;
         }
     }
 }
