@@ -1,8 +1,5 @@
 #include "Headless.h"
 
-#include "content/ForestDefinition.h"
-#include "content/GeneratorsDefinition.h"
-#include "content/WispKnowledgeDefinition.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
 #include "engine/core/DateTime.h"
@@ -136,27 +133,10 @@ HeadlessParse ParseHeadless(int argc, char** argv) {
     return result;
 }
 
-// A first start, as the loader builds it when there is no save file. To be
-// replaced by the persistence layer's own default state and load.
+// A new game: the state of a first start. The save file under the data
+// directory is not read yet.
 Model::GameData HeadlessStartState(const HeadlessOptions&) {
-    Model::GameData data;
-    data.Resources.Set(ForestResources::Water, 5.0);
-    data.Generators = Core::GeneratorsDefinition::PrepareGenerators(Model::ForestType::Regular);
-    data.WispKnowledge = Core::WispKnowledgeDefinition().PrepareWispKnowledge(Model::ForestType::Regular);
-    data.SeenGeneratorCategory.assign(Model::CategoryCount, false);
-    data.SeenGeneratorCategory[0] = data.SeenGeneratorCategory[1] = true;
-    data.ResetUpgrades.emplace();
-    for (int f = 0; f < Model::ForestTypeCount; ++f) {
-        data.SeenForestType.Set(static_cast<Model::ForestType>(f), false);
-        data.StoryProgress.Set(static_cast<Model::ForestType>(f), {});
-    }
-    data.SeenForestType.Set(Model::ForestType::Regular, true);
-    for (int p = 0; p < Model::PanelsCount; ++p)
-        data.SeenPanels.Set(static_cast<Model::Panels>(p), false);
-    data.SeenPanels.Set(Model::Panels::Forest, true);
-    data.CurrentForest = Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Regular);
-    data.CurrentForestBeginDate = Engine::Clock::Now();
-    return data;
+    return Core::PersistData::CreateDefaultGameData();
 }
 
 std::string HeadlessStateJson(const Model::GameData& data, double seconds) {
