@@ -248,6 +248,11 @@ TEST_F(GeneratorHandlerTest, FrameAlgorithmRunsJobsCarriesOvershootAndWaitsForCl
     EXPECT_FALSE(waterTimer.TimerStarted());
     EXPECT_EQ(water.TimerCurrent, 0.0f);
     EXPECT_EQ(probe.balances, (std::vector<R>{R::Water, R::Water}));
+
+    // Per unit and second, without count or modifiers.
+    GeneratorHandler leafTimer(game, persist);
+    leafTimer.SetGenerator(&Find(data, R::Leaf));
+    EXPECT_EQ(leafTimer.IncomesPerSecond(), (std::vector<ResourceModel>{{R::Energy, 0.25}}));
 }
 
 TEST_F(GeneratorHandlerTest, ShortAndClickerAbsencesAndPause) {
