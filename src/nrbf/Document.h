@@ -3,9 +3,15 @@
 // one pool and referring to each other by pool index. Shared instances (a string
 // used twice, a comparer shared by several dictionaries) are one pool entry;
 // cycles are representable and cost nothing to hold. Nothing here knows the game.
+// Member values live in an arena owned by the document, and class shapes are
+// shared, so that building and reading a graph costs few allocations.
 
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,20 +140,41 @@ struct ClassInfo {
 struct Object {
     enum class Kind : std::uint8_t { Class, String, Array };
 
+    explicit Object(std::pmr::memory_resource* arena = std::pmr::get_default_resource()) : values(arena) {}
+
     Kind kind = Kind::Class;
     bool valueType = false; // Class: written inline in its slot (a struct or enum value)
     Index classInfo = 0;    // Class: index into Document::classes
     std::string text;       // String
     TypeInfo elementType;   // Array
-    std::vector<Value> values; // Class: member values in ClassInfo order. Array: elements
+    std::pmr::vector<Value> values; // Class: member values in ClassInfo order. Array: elements
 };
 
-struct Document {
-    std::vector<ClassInfo> classes;
+class Document {
+public:
+    Document() : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>(16384)) {}
+    Document(Document&&) noexcept = default;
+    Document& operator=(Document&&) noexcept = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    std::pmr::memory_resource* Arena() const { return arena_.get(); }
+
+private:
+    // First member: destroyed after the objects that allocated from it.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
+
+public:
+    // Class shapes; one shape may be shared by many documents (never changed once shared).
+    std::vector<std::shared_ptr<ClassInfo>> classes;
     std::vector<Object> objects;
     Index root = 0;
 
-    Index AddClassInfo(ClassInfo info) {
+    const ClassInfo& Info(const Object& o) const { return *classes[o.classInfo]; }
+    ClassInfo& Info(const Object& o) { return *classes[o.classInfo]; }
+
+    Index AddClassInfo(ClassInfo info) { return AddClassInfo(std::make_shared<ClassInfo>(std::move(info))); }
+    Index AddClassInfo(std::shared_ptr<ClassInfo> info) {
         classes.push_back(std::move(info));
         return static_cast<Index>(classes.size() - 1);
     }
@@ -156,25 +183,31 @@ struct Document {
         return static_cast<Index>(objects.size() - 1);
     }
     Index AddString(std::string text) {
-        Object o;
+        Object& o = objects.emplace_back(Arena());
         o.kind = Object::Kind::String;
         o.text = std::move(text);
-        return AddObject(std::move(o));
+        return static_cast<Index>(objects.size() - 1);
     }
-    Index AddClass(Index info, std::vector<Value> values, bool valueType = false) {
-        Object o;
+    Index AddClass(Index info, std::span<const Value> values, bool valueType = false) {
+        Object& o = objects.emplace_back(Arena());
         o.kind = Object::Kind::Class;
         o.classInfo = info;
         o.valueType = valueType;
-        o.values = std::move(values);
-        return AddObject(std::move(o));
+        o.values.assign(values.begin(), values.end());
+        return static_cast<Index>(objects.size() - 1);
     }
-    Index AddArray(TypeInfo element, std::vector<Value> values) {
-        Object o;
+    Index AddClass(Index info, std::initializer_list<Value> values, bool valueType = false) {
+        return AddClass(info, std::span<const Value>(values.begin(), values.size()), valueType);
+    }
+    Index AddArray(TypeInfo element, std::span<const Value> values) {
+        Object& o = objects.emplace_back(Arena());
         o.kind = Object::Kind::Array;
         o.elementType = std::move(element);
-        o.values = std::move(values);
-        return AddObject(std::move(o));
+        o.values.assign(values.begin(), values.end());
+        return static_cast<Index>(objects.size() - 1);
+    }
+    Index AddArray(TypeInfo element, std::initializer_list<Value> values) {
+        return AddArray(std::move(element), std::span<const Value>(values.begin(), values.size()));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "nrbf/Reader.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -118,7 +119,7 @@ public:
 
     Document Run() {
         doc_.objects.reserve(data_.size() / 24 + 16);
-        ids_.reserve(data_.size() / 24 + 16);
+        ids_.Prepare(data_.size());
         if (data_.size() > limits_.maxInputBytes) Fail(0, "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
         const std::size_t start = pos_;
         if (U8() != 0) Fail(start, "not a serialized stream: no header record");
@@ -279,10 +280,10 @@ private:
     // Reserves a pool slot for an object with a record id.
     Index Register(std::int32_t id, std::size_t at, Object::Kind kind) {
         if (id == 0) Fail(at, "object id 0");
-        Object o;
+        Object o(doc_.Arena());
         o.kind = kind;
         const Index index = doc_.AddObject(std::move(o));
-        if (!ids_.emplace(id, index).second) Fail(at, "duplicate object id " + std::to_string(id));
+        if (!ids_.Add(id, index)) Fail(at, "duplicate object id " + std::to_string(id));
         return index;
     }
 
@@ -340,12 +341,12 @@ private:
         doc_.objects[index].classInfo = info;
         doc_.objects[index].valueType = id < 0;
 
-        const std::size_t n = doc_.classes[info].memberTypes.size();
-        std::vector<Value> values;
+        const std::size_t n = doc_.classes[info]->memberTypes.size();
+        std::pmr::vector<Value> values(doc_.Arena());
         values.reserve(std::min(n, Remaining()));
         for (std::size_t i = 0; i < n; ++i) {
             // A record read below may add class infos and move the vector: t is not used after it.
-            const TypeInfo& t = doc_.classes[info].memberTypes[i];
+            const TypeInfo& t = doc_.classes[info]->memberTypes[i];
             if (t.type == BinaryType::Primitive) {
                 values.push_back(Primitive(t.primitive));
             } else {
@@ -423,7 +424,7 @@ private:
         const Index index = Register(id, idAt, Object::Kind::Array);
         doc_.objects[index].elementType = element;
 
-        std::vector<Value> values;
+        std::pmr::vector<Value> values(doc_.Arena());
         const std::size_t n = static_cast<std::size_t>(length);
         if (element.type == BinaryType::Primitive) {
             if (n > Remaining() / MinSize(element.primitive))
@@ -448,27 +449,62 @@ private:
         if (v.kind != Value::Kind::Object || (v.bits & 1u) == 0) return;
         const auto id = static_cast<std::int32_t>(v.object);
         const auto at = static_cast<std::size_t>(v.bits >> 1);
-        auto it = ids_.find(id);
-        if (it == ids_.end()) Fail(at, "reference to undefined object id " + std::to_string(id));
+        const Index* found = ids_.Find(id);
+        if (!found) Fail(at, "reference to undefined object id " + std::to_string(id));
         // Value-type objects live inline in one slot; a reference to one (possibly
         // to itself) is a cycle no graph can hold.
         if (id < 0) Fail(at, "reference to inline value object id " + std::to_string(id));
-        v = Value::Ref(it->second);
+        v = Value::Ref(*found);
     }
 
     void Resolve(std::int32_t rootId) {
         for (Object& o : doc_.objects)
             for (Value& v : o.values) ResolveValue(v);
-        auto it = ids_.find(rootId);
-        if (it == ids_.end()) Fail(1, "root object id " + std::to_string(rootId) + " not in the data");
-        doc_.root = it->second;
+        const Index* found = ids_.Find(rootId);
+        if (!found) Fail(1, "root object id " + std::to_string(rootId) + " not in the data");
+        doc_.root = *found;
     }
 
     std::span<const std::uint8_t> data_;
     const ReadLimits& limits_;
     std::size_t pos_ = 0;
     Document doc_;
-    std::unordered_map<std::int32_t, Index> ids_;
+    // Object id -> pool index. Real ids count up from 1 (value objects down from
+    // -1) and stay below the number of bytes; others go to the map.
+    class IdTable {
+    public:
+        void Prepare(std::size_t bytes) { bound_ = static_cast<std::int64_t>(std::min<std::size_t>(bytes, 1u << 24)); }
+        bool Add(std::int32_t id, Index index) {
+            if (std::int64_t slot = Slot(id); slot >= 0) {
+                auto& v = id > 0 ? positive_ : negative_;
+                if (v.size() <= static_cast<std::size_t>(slot)) v.resize(static_cast<std::size_t>(slot) + 1 + v.size() / 2, None);
+                if (v[static_cast<std::size_t>(slot)] != None) return false;
+                v[static_cast<std::size_t>(slot)] = index;
+                return true;
+            }
+            return others_.emplace(id, index).second;
+        }
+        const Index* Find(std::int32_t id) const {
+            if (std::int64_t slot = Slot(id); slot >= 0) {
+                const auto& v = id > 0 ? positive_ : negative_;
+                if (static_cast<std::size_t>(slot) < v.size() && v[static_cast<std::size_t>(slot)] != None) return &v[static_cast<std::size_t>(slot)];
+                return nullptr;
+            }
+            auto it = others_.find(id);
+            return it == others_.end() ? nullptr : &it->second;
+        }
+
+    private:
+        static constexpr Index None = ~Index{0};
+        std::int64_t Slot(std::int32_t id) const {
+            const std::int64_t magnitude = id > 0 ? id : -static_cast<std::int64_t>(id);
+            return id != 0 && magnitude <= bound_ ? magnitude : -1;
+        }
+        std::int64_t bound_ = 0;
+        std::vector<Index> positive_, negative_;
+        std::unordered_map<std::int32_t, Index> others_;
+    };
+    IdTable ids_;
     std::unordered_map<std::int32_t, Index> meta_;
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::size_t nullSlots_ = 0;

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -31,7 +30,10 @@ std::size_t FixedSize(PrimitiveType t) {
 
 class Encoder {
 public:
-    explicit Encoder(const Document& doc) : doc_(doc) { out_.reserve(4096); }
+    explicit Encoder(const Document& doc) : doc_(doc), ids_(doc.objects.size(), 0) {
+        out_.reserve(32768);
+        queue_.reserve(doc.objects.size());
+    }
 
     std::vector<std::uint8_t> Run() {
         if (doc_.root >= doc_.objects.size()) throw WriteError("root outside the object pool");
@@ -43,10 +45,9 @@ public:
         I32(1);
         I32(0);
         queue_.push_back(doc_.root);
-        while (!queue_.empty()) {
-            const Index i = queue_.front();
-            queue_.pop_front();
-            WriteObject(i, ids_.at(i));
+        for (std::size_t head = 0; head < queue_.size(); ++head) {
+            const Index i = queue_[head];
+            WriteObject(i, ids_[i]);
         }
         out_.push_back(static_cast<std::uint8_t>(RecordType::MessageEnd));
         return std::move(out_);
@@ -55,7 +56,9 @@ public:
 private:
     void U8(std::uint8_t v) { out_.push_back(v); }
     void Fixed(std::uint64_t v, std::size_t n) {
-        for (std::size_t k = 0; k < n; ++k) out_.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+        std::uint8_t b[8];
+        for (std::size_t k = 0; k < n; ++k) b[k] = static_cast<std::uint8_t>(v >> (8 * k));
+        out_.insert(out_.end(), b, b + n);
     }
     void I32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
     void Str(const std::string& s) {
@@ -67,7 +70,8 @@ private:
             if (n) b |= 0x80;
             out_.push_back(b);
         } while (n);
-        out_.insert(out_.end(), s.begin(), s.end());
+        const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
+        out_.insert(out_.end(), p, p + s.size());
     }
 
     // The runtime's id counter advances on every look-up of a reference object,
@@ -77,12 +81,13 @@ private:
             isNew = false;
             return previousId_;
         }
-        auto [it, added] = ids_.try_emplace(object, next_);
+        std::int32_t& id = ids_[object];
+        isNew = id == 0;
+        if (isNew) id = next_;
         ++next_;
         previous_ = object;
-        previousId_ = it->second;
-        isNew = added;
-        return it->second;
+        previousId_ = id;
+        return id;
     }
 
     std::int32_t Library(const std::string& name) {
@@ -115,23 +120,8 @@ private:
         }
     }
 
-        static std::string ShapeKey(const ClassInfo& ci) {
-        std::string key = ci.name;
-        key += '\0';
-        key += ci.library;
-        key += ci.hasTypes ? '\1' : '\2';
-        for (std::size_t m = 0; m < ci.memberNames.size(); ++m) {
-            key += '\0';
-            key += ci.memberNames[m];
-            const TypeInfo& t = ci.memberTypes[m];
-            key += '\0';
-            key += static_cast<char>(t.type);
-            key += static_cast<char>(t.primitive);
-            key += t.className;
-            key += '\0';
-            key += t.library;
-        }
-        return key;
+    static bool SameShape(const ClassInfo& a, const ClassInfo& b) {
+        return a.library == b.library && a.hasTypes == b.hasTypes && a.memberNames == b.memberNames && a.memberTypes == b.memberTypes;
     }
 
     void WriteTypeInfo(const TypeInfo& t) {
@@ -149,7 +139,7 @@ private:
 
     void WriteClass(const Object& o, std::int32_t id) {
         if (o.classInfo >= doc_.classes.size()) throw WriteError("class info outside the pool");
-        const ClassInfo& ci = doc_.classes[o.classInfo];
+        const ClassInfo& ci = *doc_.classes[o.classInfo];
         if (ci.memberNames.size() != ci.memberTypes.size() || o.values.size() != ci.memberNames.size())
             throw WriteError("class " + ci.name + ": member count mismatch");
 
@@ -160,7 +150,7 @@ private:
         if (known == Unknown) {
             auto first = metaByName_.find(ci.name);
             known = first == metaByName_.end() ? NotFirst
-                    : (o.classInfo == first->second.info || ShapeKey(ci) == first->second.shape) ? first->second.id
+                    : (&ci == first->second.info || SameShape(ci, *first->second.info)) ? first->second.id
                                                                                                   : Incompatible;
         }
         const std::int32_t metaId = known == NotFirst || known == Incompatible ? 0 : known;
@@ -186,7 +176,7 @@ private:
             }
             if (!ci.library.empty()) I32(lib);
             if (known == NotFirst) {
-                metaByName_.emplace(ci.name, Shape{id, o.classInfo, ShapeKey(ci)});
+                metaByName_.emplace(std::string_view(ci.name), Shape{id, &ci});
                 known = id; // later records with this info refer to this one
             }
         }
@@ -320,17 +310,16 @@ private:
     std::vector<std::uint8_t> out_;
     std::int32_t next_ = 1;
     static constexpr Index NoObject = ~Index{0};
-    std::unordered_map<Index, std::int32_t> ids_;
+    std::vector<std::int32_t> ids_; // by pool index; 0: no id yet
     Index previous_ = NoObject;
     std::int32_t previousId_ = 0;
-    std::deque<Index> queue_;
+    std::vector<Index> queue_; // objects to write at top level, in first-reference order
     std::unordered_map<std::string, std::int32_t> libraries_;
     struct Shape {
         std::int32_t id;
-        Index info;
-        std::string shape;
+        const ClassInfo* info;
     };
-    std::unordered_map<std::string, Shape> metaByName_;
+    std::unordered_map<std::string_view, Shape> metaByName_; // views into the document's class infos
     // Per class info: the metadata id to refer to, or one of the markers below.
     // Ids are never 0 and never INT32_MIN (the counter is far from it).
     static constexpr std::int32_t Unknown = 0, NotFirst = INT32_MIN, Incompatible = INT32_MIN + 1;

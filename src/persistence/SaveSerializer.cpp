@@ -1,6 +1,8 @@
 #include "persistence/SaveSerializer.h"
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -79,7 +81,8 @@ std::int32_t HashSize(std::size_t n) {
 class Builder {
 public:
     Document Build(const SaveModel& r) {
-        d_.objects.reserve(512);
+        d_.objects.reserve(1024);
+        d_.classes.reserve(64);
         const std::string forestArg = Arg(ForestTypeName, C), panelsArg = Arg(PanelsName, C), resourcesArg = Arg(ResourcesName, C);
         const std::string setArg = Arg(HashSetName, S);
         const Index info = Info(std::string(SaveModel::TypeName), [&] {
@@ -150,17 +153,28 @@ public:
         v.push_back(Dict(r.permamentGenerators, ResourcesName, Arg("System.Int32", M), TypeInfo::Primitive(PrimitiveType::Int32), Value::Int32));
         v.push_back(Dict(r.savedGeneratorsState, ResourcesName, Arg(GeneratorSaveName, C), TypeInfo::Class(std::string(GeneratorSaveName), C),
                          [&](const GeneratorSaveModel& g) { return GeneratorState(g); }));
-        d_.objects[root].values = std::move(v);
+        d_.objects[root].values.assign(v.begin(), v.end());
         d_.root = root;
         return std::move(d_);
     }
 
 private:
+    // The game's class shapes never change: each is made once per process and
+    // shared by every document built after.
     template <class F>
     Index Info(const std::string& key, F make) {
         auto it = infos_.find(key);
         if (it != infos_.end()) return it->second;
-        const Index i = d_.AddClassInfo(make());
+        std::shared_ptr<ClassInfo> shared;
+        {
+            static std::mutex lock;
+            static std::unordered_map<std::string, std::shared_ptr<ClassInfo>> schema;
+            std::lock_guard<std::mutex> guard(lock);
+            std::shared_ptr<ClassInfo>& slot = schema[key];
+            if (!slot) slot = std::make_shared<ClassInfo>(make());
+            shared = slot;
+        }
+        const Index i = d_.AddClassInfo(std::move(shared));
         infos_.emplace(key, i);
         return i;
     }
@@ -360,7 +374,7 @@ public:
     SaveModel Root() {
         const Object& root = d_.objects[d_.root];
         if (root.kind != Object::Kind::Class) Fail("the root is not a class instance");
-        const ClassInfo& ci = d_.classes[root.classInfo];
+        const ClassInfo& ci = *d_.classes[root.classInfo];
         if (ci.name != SaveModel::TypeName) Fail("the root is a " + ci.name + ", not a save record");
         if (ci.library.substr(0, ci.library.find(',')) != "Code") Fail("the save record comes from library \"" + ci.library + "\"");
 
@@ -429,7 +443,7 @@ private:
     [[noreturn]] void Fail(const std::string& what) const { throw Bad{path_.empty() ? what : path_ + ": " + what}; }
 
     std::optional<Value> Member(const Object& o, std::string_view name) const {
-        const ClassInfo& ci = d_.classes[o.classInfo];
+        const ClassInfo& ci = *d_.classes[o.classInfo];
         const int i = ci.Find(name);
         if (i < 0) return std::nullopt;
         return o.values[static_cast<std::size_t>(i)];

@@ -105,7 +105,7 @@ TEST(NrbfRoundTrip, EveryRecordKindDecodesToTheSameGraphAndReencodesToTheSameByt
 
     const Document& g = *r.document;
     const Object& root = g.objects[g.root];
-    const ClassInfo& ci = g.classes[root.classInfo];
+    const ClassInfo& ci = g.Info(root);
     auto member = [&](const char* n) { return root.values.at(static_cast<std::size_t>(ci.Find(n))); };
     EXPECT_EQ(ci.name, "Game.Root");
     EXPECT_TRUE(member("flag").AsBool());
@@ -136,7 +136,7 @@ TEST(NrbfRoundTrip, EveryRecordKindDecodesToTheSameGraphAndReencodesToTheSameByt
     ASSERT_EQ(kinds.values.size(), 3u);
     EXPECT_EQ(g.objects[kinds.values[2].object].values[0].AsInt32(), 3);
     const Object& untyped = g.objects[member("untyped").object];
-    EXPECT_FALSE(g.classes[untyped.classInfo].hasTypes);
+    EXPECT_FALSE(g.Info(untyped).hasTypes);
     EXPECT_EQ(std::signbit(untyped.values[0].AsDouble()), true);
 }
 
@@ -178,7 +178,7 @@ TEST(NrbfReader, AcceptsLibrariesBetweenRecordsCyclesAndForwardReferences) {
     ASSERT_TRUE(r) << r.error.ToString();
     const Document& d = *r.document;
     const Index other = d.objects[d.root].values[0].object;
-    EXPECT_EQ(d.classes[d.objects[other].classInfo].library, "Other");
+    EXPECT_EQ(d.Info(d.objects[other]).library, "Other");
     EXPECT_EQ(d.objects[other].values[0].object, d.root);
 }
 

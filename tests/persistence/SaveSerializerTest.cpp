@@ -43,7 +43,7 @@ Document SampleDocument() {
     return std::move(*r.document);
 }
 
-Nrbf::ClassInfo& InfoOf(Document& d, Index object) { return d.classes[d.objects[object].classInfo]; }
+Nrbf::ClassInfo& InfoOf(Document& d, Index object) { return d.Info(d.objects[object]); }
 Value& MemberOf(Document& d, Index object, const char* name) {
     const int i = InfoOf(d, object).Find(name);
     EXPECT_GE(i, 0) << name;
