@@ -1,16 +1,16 @@
 // The save path: the mid-game record encoded, decoded, and written durably.
 // The record matches the mid-game state of tests/interop/SaveInterop.cs, whose
 // "bench" mode times the runtime's own serialiser on it.
-#include <benchmark/benchmark.h>
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/io/DataDirectory.h"
+#include "persistence/PersistData.h"
+#include "persistence/SaveSerializer.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include "engine/core/DateTime.h"
-#include "engine/core/Log.h"
-#include "persistence/PersistData.h"
-#include "persistence/SaveSerializer.h"
 
 namespace {
 
@@ -22,11 +22,14 @@ using Model::Panels;
 Model::SaveModel MidGame() {
     Model::SaveModel m;
     m.resources.emplace();
-    for (int i = 1; i <= 40; ++i) m.resources->Set(static_cast<ForestResources>(i), i * 1234.5678 + 0.1);
+    for (int i = 1; i <= 40; ++i)
+        m.resources->Set(static_cast<ForestResources>(i), i * 1234.5678 + 0.1);
     m.resources->Set(ForestResources::ResistantLeafs, 1e300);
     m.storyProgress.emplace();
-    for (int f = 0; f < Model::ForestTypeCount; ++f) m.storyProgress->Set(static_cast<ForestType>(f), {});
-    for (int s : {1, 9, 3, 4, 5, 2}) (*m.storyProgress)[ForestType::Regular].Add(s);
+    for (int f = 0; f < Model::ForestTypeCount; ++f)
+        m.storyProgress->Set(static_cast<ForestType>(f), {});
+    for (int s : {1, 9, 3, 4, 5, 2})
+        (*m.storyProgress)[ForestType::Regular].Add(s);
     (*m.storyProgress)[ForestType::Burning].Add(30);
     m.currentStory = Utils::OrderedSet<int>{30};
     const Engine::DateTime noon = Engine::DateTime::FromParts(2026, 3, 10, 12, 0, 0);
@@ -42,13 +45,18 @@ Model::SaveModel MidGame() {
     m.taskInitialValue = 1234.5;
     m.CurrentForest = ForestType::Burning;
     m.SavedTravelReq = std::vector<bool>{true, false, true};
-    m.seenForests = Utils::OrderedMap<ForestType, bool>{{ForestType::Regular, true}, {ForestType::Burning, true}, {ForestType::Storm, false}};
-    m.seenPanels = Utils::OrderedMap<Panels, bool>{{Panels::Forest, true}, {Panels::Wisps, true}, {Panels::Travel, false}};
-    m.upgradedProduction = Utils::OrderedMap<ForestResources, float>{{ForestResources::Root, 0.3f}, {ForestResources::Leaf, 0.6f}};
+    m.seenForests = Utils::OrderedMap<ForestType, bool>{
+        {ForestType::Regular, true}, {ForestType::Burning, true}, {ForestType::Storm, false}};
+    m.seenPanels = Utils::OrderedMap<Panels, bool>{
+        {Panels::Forest, true}, {Panels::Wisps, true}, {Panels::Travel, false}};
+    m.upgradedProduction = Utils::OrderedMap<ForestResources, float>{{ForestResources::Root, 0.3f},
+                                                                     {ForestResources::Leaf, 0.6f}};
     m.permamentGenerators = Utils::OrderedMap<ForestResources, int>{{ForestResources::Root, 5}};
     m.savedGeneratorsState.emplace();
     for (int i = 1; i <= 24; ++i)
-        m.savedGeneratorsState->Set(static_cast<ForestResources>(i), Model::GeneratorSaveModel{i % 3 != 0, i % 3, static_cast<float>(i) * 0.75f});
+        m.savedGeneratorsState->Set(
+            static_cast<ForestResources>(i),
+            Model::GeneratorSaveModel{i % 3 != 0, i % 3, static_cast<float>(i) * 0.75f});
     return m;
 }
 
@@ -93,14 +101,16 @@ void BM_DurableSave(benchmark::State& state) {
         state.SkipWithError("no temporary directory");
         return;
     }
-    Core::PersistData::SetPersistentDataPath(pattern);
+    Engine::DataDirectory::Set(pattern);
     Core::PersistData p;
     p.Awake();
     p.GameData = Core::PersistData::CreateDefaultGameData();
-    for (int i = 1; i <= 40; ++i) p.GameData.Resources.Set(static_cast<ForestResources>(i), i * 1234.5678);
+    for (int i = 1; i <= 40; ++i)
+        p.GameData.Resources.Set(static_cast<ForestResources>(i), i * 1234.5678);
     Engine::LogCapture quiet;
     p.Save();
-    for (auto _ : state) p.Save();
+    for (auto _ : state)
+        p.Save();
     std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_DurableSave)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the save-format reader. Whatever it accepts must
 // encode again, and that encoding must decode and re-encode to the same bytes.
+#include "nrbf/Reader.h"
+#include "nrbf/Writer.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <span>
-
-#include "nrbf/Reader.h"
-#include "nrbf/Writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Verdalune::Nrbf;

@@ -85,7 +85,9 @@ struct TypeInfo {
     static TypeInfo PrimitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
     static TypeInfo String() { return {BinaryType::String, PrimitiveType::None, {}, {}}; }
     static TypeInfo Object() { return {BinaryType::Object, PrimitiveType::None, {}, {}}; }
-    static TypeInfo SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}}; }
+    static TypeInfo SystemClass(std::string name) {
+        return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}};
+    }
     static TypeInfo Class(std::string name, std::string library) {
         return {BinaryType::Class, PrimitiveType::None, std::move(name), std::move(library)};
     }
@@ -96,8 +98,8 @@ struct TypeInfo {
 struct Value {
     enum class Kind : std::uint8_t { Null, Primitive, Object };
 
-    std::uint64_t bits = 0;  // primitive payload: the value's little-endian bits (bool 0/1, char code point)
-    Index object = 0;        // Object: pool index. Decimal: pool index of the string holding its text
+    std::uint64_t bits = 0; // primitive payload: the value's little-endian bits (bool 0/1, char code point)
+    Index object = 0;       // Object: pool index. Decimal: pool index of the string holding its text
     Kind kind = Kind::Null;
     PrimitiveType type = PrimitiveType::None;
 
@@ -143,10 +145,10 @@ struct Object {
     explicit Object(std::pmr::memory_resource* arena = std::pmr::get_default_resource()) : values(arena) {}
 
     Kind kind = Kind::Class;
-    bool valueType = false; // Class: written inline in its slot (a struct or enum value)
-    Index classInfo = 0;    // Class: index into Document::classes
-    std::string text;       // String
-    TypeInfo elementType;   // Array
+    bool valueType = false;         // Class: written inline in its slot (a struct or enum value)
+    Index classInfo = 0;            // Class: index into Document::classes
+    std::string text;               // String
+    TypeInfo elementType;           // Array
     std::pmr::vector<Value> values; // Class: member values in ClassInfo order. Array: elements
 };
 

@@ -1,14 +1,16 @@
 #include "nrbf/Reader.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
 
 namespace Verdalune::Nrbf {
 
-std::string ReadError::ToString() const { return "offset " + std::to_string(offset) + ": " + message; }
+std::string ReadError::ToString() const {
+    return "offset " + std::to_string(offset) + ": " + message;
+}
 
 bool IsValidUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -64,25 +66,44 @@ struct Failure {
 
 const char* RecordName(std::uint8_t r) {
     switch (r) {
-    case 0: return "SerializedStreamHeader";
-    case 1: return "ClassWithId";
-    case 2: return "SystemClassWithMembers";
-    case 3: return "ClassWithMembers";
-    case 4: return "SystemClassWithMembersAndTypes";
-    case 5: return "ClassWithMembersAndTypes";
-    case 6: return "BinaryObjectString";
-    case 7: return "BinaryArray";
-    case 8: return "MemberPrimitiveTyped";
-    case 9: return "MemberReference";
-    case 10: return "ObjectNull";
-    case 11: return "MessageEnd";
-    case 12: return "BinaryLibrary";
-    case 13: return "ObjectNullMultiple256";
-    case 14: return "ObjectNullMultiple";
-    case 15: return "ArraySinglePrimitive";
-    case 16: return "ArraySingleObject";
-    case 17: return "ArraySingleString";
-    default: return nullptr;
+    case 0:
+        return "SerializedStreamHeader";
+    case 1:
+        return "ClassWithId";
+    case 2:
+        return "SystemClassWithMembers";
+    case 3:
+        return "ClassWithMembers";
+    case 4:
+        return "SystemClassWithMembersAndTypes";
+    case 5:
+        return "ClassWithMembersAndTypes";
+    case 6:
+        return "BinaryObjectString";
+    case 7:
+        return "BinaryArray";
+    case 8:
+        return "MemberPrimitiveTyped";
+    case 9:
+        return "MemberReference";
+    case 10:
+        return "ObjectNull";
+    case 11:
+        return "MessageEnd";
+    case 12:
+        return "BinaryLibrary";
+    case 13:
+        return "ObjectNullMultiple256";
+    case 14:
+        return "ObjectNullMultiple";
+    case 15:
+        return "ArraySinglePrimitive";
+    case 16:
+        return "ArraySingleObject";
+    case 17:
+        return "ArraySingleString";
+    default:
+        return nullptr;
     }
 }
 
@@ -90,16 +111,20 @@ const char* RecordName(std::uint8_t r) {
 std::size_t MinSize(PrimitiveType t) {
     switch (t) {
     case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::UInt16:
+        return 2;
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Single:
+        return 4;
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
     case PrimitiveType::Double:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return 8;
-    default: return 1;
+    case PrimitiveType::DateTime:
+        return 8;
+    default:
+        return 1;
     }
 }
 
@@ -120,7 +145,8 @@ public:
     Document Run() {
         doc_.objects.reserve(data_.size() / 24 + 16);
         ids_.Prepare(data_.size());
-        if (data_.size() > limits_.maxInputBytes) Fail(0, "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
+        if (data_.size() > limits_.maxInputBytes)
+            Fail(0, "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
         const std::size_t start = pos_;
         if (U8() != 0) Fail(start, "not a serialized stream: no header record");
         const std::int32_t rootId = I32();
@@ -129,29 +155,40 @@ public:
         const std::int32_t major = I32();
         const std::int32_t minor = I32();
         if (major != 1 || minor != 0)
-            Fail(versionAt, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+            Fail(versionAt,
+                 "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
 
         for (;;) {
             const std::size_t at = pos_;
             const std::uint8_t r = U8();
             switch (static_cast<RecordType>(r)) {
-            case RecordType::BinaryLibrary: ReadLibrary(); break;
+            case RecordType::BinaryLibrary:
+                ReadLibrary();
+                break;
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembers:
             case RecordType::ClassWithMembers:
             case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes: ReadClass(r, at, 1); break;
-            case RecordType::BinaryObjectString: ReadStringRecord(); break;
+            case RecordType::ClassWithMembersAndTypes:
+                ReadClass(r, at, 1);
+                break;
+            case RecordType::BinaryObjectString:
+                ReadStringRecord();
+                break;
             case RecordType::BinaryArray:
             case RecordType::ArraySinglePrimitive:
             case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: ReadArray(r, at, 1); break;
+            case RecordType::ArraySingleString:
+                ReadArray(r, at, 1);
+                break;
             case RecordType::MessageEnd:
                 if (pos_ != data_.size())
-                    Fail(pos_, std::to_string(data_.size() - pos_) + " trailing bytes after the end of the message");
+                    Fail(pos_, std::to_string(data_.size() - pos_) +
+                                   " trailing bytes after the end of the message");
                 Resolve(rootId);
                 return std::move(doc_);
-            default: UnexpectedRecord(r, at, "at top level");
+            default:
+                UnexpectedRecord(r, at, "at top level");
             }
         }
     }
@@ -160,7 +197,8 @@ private:
     [[noreturn]] void Fail(std::size_t at, std::string message) { throw Failure{at, std::move(message)}; }
 
     [[noreturn]] void UnexpectedRecord(std::uint8_t r, std::size_t at, const char* where) {
-        if (const char* name = RecordName(r)) Fail(at, std::string("unexpected ") + name + " record " + where);
+        if (const char* name = RecordName(r))
+            Fail(at, std::string("unexpected ") + name + " record " + where);
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02x", r);
         Fail(at, std::string("unknown record type ") + hex);
@@ -178,7 +216,8 @@ private:
     std::uint64_t Fixed(std::size_t n) {
         Need(n);
         std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+        for (std::size_t i = 0; i < n; ++i)
+            v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
         pos_ += n;
         return v;
     }
@@ -217,17 +256,23 @@ private:
 
     Value Primitive(PrimitiveType t) {
         switch (t) {
-        case PrimitiveType::Boolean: return Value::Bool(U8() != 0);
+        case PrimitiveType::Boolean:
+            return Value::Bool(U8() != 0);
         case PrimitiveType::Char: {
             const std::size_t at = pos_;
             const std::uint8_t c = U8();
-            std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+            std::size_t len = c < 0x80             ? 1
+                              : (c & 0xE0) == 0xC0 ? 2
+                              : (c & 0xF0) == 0xE0 ? 3
+                              : (c & 0xF8) == 0xF0 ? 4
+                                                   : 0;
             if (len == 0 || len - 1 > Remaining()) Fail(at, "bad UTF-8 character");
             std::string_view ch(reinterpret_cast<const char*>(data_.data() + at), len);
             if (!IsValidUtf8(ch)) Fail(at, "bad UTF-8 character");
             pos_ = at + len;
             std::uint32_t cp = len == 1 ? c : (c & (0x7F >> len));
-            for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (data_[at + k] & 0x3F);
+            for (std::size_t k = 1; k < len; ++k)
+                cp = (cp << 6) | (data_[at + k] & 0x3F);
             return Value::Raw(t, cp);
         }
         case PrimitiveType::Decimal: {
@@ -235,7 +280,8 @@ private:
             v.object = doc_.AddString(LengthPrefixed("decimal"));
             return v;
         }
-        default: return Value::Raw(t, Fixed(MinSize(t)));
+        default:
+            return Value::Raw(t, Fixed(MinSize(t)));
         }
     }
 
@@ -244,15 +290,20 @@ private:
         t.type = bt;
         switch (bt) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: t.primitive = PrimitiveCode(); break;
-        case BinaryType::SystemClass: t.className = LengthPrefixed("class name"); break;
+        case BinaryType::PrimitiveArray:
+            t.primitive = PrimitiveCode();
+            break;
+        case BinaryType::SystemClass:
+            t.className = LengthPrefixed("class name");
+            break;
         case BinaryType::Class: {
             t.className = LengthPrefixed("class name");
             const std::size_t libAt = pos_;
             t.library = Library(I32(), libAt);
             break;
         }
-        default: break;
+        default:
+            break;
         }
         return t;
     }
@@ -274,7 +325,8 @@ private:
         const std::size_t at = pos_;
         const std::int32_t id = I32();
         std::string name = LengthPrefixed("library name");
-        if (!libraries_.emplace(id, std::move(name)).second) Fail(at, "duplicate library id " + std::to_string(id));
+        if (!libraries_.emplace(id, std::move(name)).second)
+            Fail(at, "duplicate library id " + std::to_string(id));
     }
 
     // Reserves a pool slot for an object with a record id.
@@ -297,7 +349,8 @@ private:
     }
 
     void CheckDepth(int depth, std::size_t at) {
-        if (depth > limits_.maxDepth) Fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
+        if (depth > limits_.maxDepth)
+            Fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
     }
 
     Index ReadClass(std::uint8_t r, std::size_t at, int depth) {
@@ -310,23 +363,29 @@ private:
             const std::size_t metaAt = pos_;
             const std::int32_t metaId = I32();
             auto it = meta_.find(metaId);
-            if (it == meta_.end()) Fail(metaAt, "class metadata id " + std::to_string(metaId) + " not defined before");
+            if (it == meta_.end())
+                Fail(metaAt, "class metadata id " + std::to_string(metaId) + " not defined before");
             info = it->second;
         } else {
             ClassInfo ci;
             ci.name = LengthPrefixed("class name");
             const std::size_t countAt = pos_;
             const std::int32_t count = Count("member count");
-            if (static_cast<std::size_t>(count) > Remaining()) Fail(countAt, "member count " + std::to_string(count) + " exceeds the data");
+            if (static_cast<std::size_t>(count) > Remaining())
+                Fail(countAt, "member count " + std::to_string(count) + " exceeds the data");
             ci.memberNames.reserve(count);
-            for (std::int32_t i = 0; i < count; ++i) ci.memberNames.push_back(LengthPrefixed("member name"));
-            ci.hasTypes = type == RecordType::ClassWithMembersAndTypes || type == RecordType::SystemClassWithMembersAndTypes;
+            for (std::int32_t i = 0; i < count; ++i)
+                ci.memberNames.push_back(LengthPrefixed("member name"));
+            ci.hasTypes = type == RecordType::ClassWithMembersAndTypes ||
+                          type == RecordType::SystemClassWithMembersAndTypes;
             if (ci.hasTypes) {
                 std::vector<BinaryType> kinds;
                 kinds.reserve(count);
-                for (std::int32_t i = 0; i < count; ++i) kinds.push_back(BinaryTypeCode());
+                for (std::int32_t i = 0; i < count; ++i)
+                    kinds.push_back(BinaryTypeCode());
                 ci.memberTypes.reserve(count);
-                for (BinaryType bt : kinds) ci.memberTypes.push_back(AdditionalInfo(bt));
+                for (BinaryType bt : kinds)
+                    ci.memberTypes.push_back(AdditionalInfo(bt));
             } else {
                 ci.memberTypes.assign(count, TypeInfo::Object());
             }
@@ -365,8 +424,12 @@ private:
             const std::size_t at = pos_;
             const std::uint8_t r = U8();
             switch (static_cast<RecordType>(r)) {
-            case RecordType::BinaryLibrary: ReadLibrary(); continue;
-            case RecordType::ObjectNull: nulls = 1; return Value::Null();
+            case RecordType::BinaryLibrary:
+                ReadLibrary();
+                continue;
+            case RecordType::ObjectNull:
+                nulls = 1;
+                return Value::Null();
             case RecordType::ObjectNullMultiple256:
             case RecordType::ObjectNullMultiple: {
                 if (!nullRunRoom) UnexpectedRecord(r, at, "outside an array");
@@ -382,18 +445,23 @@ private:
                 const std::int32_t id = I32();
                 return Unresolved(id, at);
             }
-            case RecordType::BinaryObjectString: return Value::Ref(ReadStringRecord());
-            case RecordType::MemberPrimitiveTyped: return Primitive(PrimitiveCode());
+            case RecordType::BinaryObjectString:
+                return Value::Ref(ReadStringRecord());
+            case RecordType::MemberPrimitiveTyped:
+                return Primitive(PrimitiveCode());
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembers:
             case RecordType::ClassWithMembers:
             case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes: return Value::Ref(ReadClass(r, at, depth + 1));
+            case RecordType::ClassWithMembersAndTypes:
+                return Value::Ref(ReadClass(r, at, depth + 1));
             case RecordType::BinaryArray:
             case RecordType::ArraySinglePrimitive:
             case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: return Value::Ref(ReadArray(r, at, depth + 1));
-            default: UnexpectedRecord(r, at, nullRunRoom ? "in an array" : "in a member");
+            case RecordType::ArraySingleString:
+                return Value::Ref(ReadArray(r, at, depth + 1));
+            default:
+                UnexpectedRecord(r, at, nullRunRoom ? "in an array" : "in a member");
             }
         }
     }
@@ -411,7 +479,8 @@ private:
             const std::int32_t rank = I32();
             if (kind > 5) Fail(kindAt, "bad array kind " + std::to_string(kind));
             if ((kind != 0 && kind != 1) || rank != 1)
-                Fail(kindAt, "unsupported array kind " + std::to_string(kind) + " of rank " + std::to_string(rank));
+                Fail(kindAt,
+                     "unsupported array kind " + std::to_string(kind) + " of rank " + std::to_string(rank));
             length = Count("array length");
             element = AdditionalInfo(BinaryTypeCode());
         } else if (type == RecordType::ArraySinglePrimitive) {
@@ -430,15 +499,18 @@ private:
             if (n > Remaining() / MinSize(element.primitive))
                 Fail(idAt, "array length " + std::to_string(n) + " exceeds the data");
             values.reserve(n);
-            for (std::size_t i = 0; i < n; ++i) values.push_back(Primitive(element.primitive));
+            for (std::size_t i = 0; i < n; ++i)
+                values.push_back(Primitive(element.primitive));
         } else {
             values.reserve(std::min(n, Remaining()));
             while (values.size() < n) {
                 const std::size_t room = n - values.size();
                 std::size_t nulls = 1;
                 const Value v = RecordValue(depth, &room, nulls);
-                if (nulls > 1) values.resize(values.size() + nulls);
-                else values.push_back(v);
+                if (nulls > 1)
+                    values.resize(values.size() + nulls);
+                else
+                    values.push_back(v);
             }
         }
         doc_.objects[index].values = std::move(values);
@@ -459,7 +531,8 @@ private:
 
     void Resolve(std::int32_t rootId) {
         for (Object& o : doc_.objects)
-            for (Value& v : o.values) ResolveValue(v);
+            for (Value& v : o.values)
+                ResolveValue(v);
         const Index* found = ids_.Find(rootId);
         if (!found) Fail(1, "root object id " + std::to_string(rootId) + " not in the data");
         doc_.root = *found;
@@ -473,11 +546,14 @@ private:
     // -1) and stay below the number of bytes; others go to the map.
     class IdTable {
     public:
-        void Prepare(std::size_t bytes) { bound_ = static_cast<std::int64_t>(std::min<std::size_t>(bytes, 1u << 24)); }
+        void Prepare(std::size_t bytes) {
+            bound_ = static_cast<std::int64_t>(std::min<std::size_t>(bytes, 1u << 24));
+        }
         bool Add(std::int32_t id, Index index) {
             if (std::int64_t slot = Slot(id); slot >= 0) {
                 auto& v = id > 0 ? positive_ : negative_;
-                if (v.size() <= static_cast<std::size_t>(slot)) v.resize(static_cast<std::size_t>(slot) + 1 + v.size() / 2, None);
+                if (v.size() <= static_cast<std::size_t>(slot))
+                    v.resize(static_cast<std::size_t>(slot) + 1 + v.size() / 2, None);
                 if (v[static_cast<std::size_t>(slot)] != None) return false;
                 v[static_cast<std::size_t>(slot)] = index;
                 return true;
@@ -487,7 +563,8 @@ private:
         const Index* Find(std::int32_t id) const {
             if (std::int64_t slot = Slot(id); slot >= 0) {
                 const auto& v = id > 0 ? positive_ : negative_;
-                if (static_cast<std::size_t>(slot) < v.size() && v[static_cast<std::size_t>(slot)] != None) return &v[static_cast<std::size_t>(slot)];
+                if (static_cast<std::size_t>(slot) < v.size() && v[static_cast<std::size_t>(slot)] != None)
+                    return &v[static_cast<std::size_t>(slot)];
                 return nullptr;
             }
             auto it = others_.find(id);

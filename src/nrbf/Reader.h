@@ -2,19 +2,19 @@
 // Decodes one MS-NRBF object graph. The bytes are untrusted: every failure is a
 // clean error naming what was wrong and at which byte offset.
 
+#include "nrbf/Document.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "nrbf/Document.h"
-
 namespace Verdalune::Nrbf {
 
 struct ReadLimits {
     std::size_t maxInputBytes = 16u << 20;
-    int maxDepth = 64;                    // nesting of inline records
+    int maxDepth = 64;                      // nesting of inline records
     std::size_t maxNullRunSlots = 1u << 20; // array slots filled by null-run records, in total
 };
 

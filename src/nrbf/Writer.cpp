@@ -13,18 +13,23 @@ std::size_t FixedSize(PrimitiveType t) {
     switch (t) {
     case PrimitiveType::Boolean:
     case PrimitiveType::Byte:
-    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::SByte:
+        return 1;
     case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::UInt16:
+        return 2;
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Single:
+        return 4;
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
     case PrimitiveType::Double:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return 8;
-    default: return 0; // Char, Decimal: variable
+    case PrimitiveType::DateTime:
+        return 8;
+    default:
+        return 0; // Char, Decimal: variable
     }
 }
 
@@ -57,7 +62,8 @@ private:
     void U8(std::uint8_t v) { out_.push_back(v); }
     void Fixed(std::uint64_t v, std::size_t n) {
         std::uint8_t b[8];
-        for (std::size_t k = 0; k < n; ++k) b[k] = static_cast<std::uint8_t>(v >> (8 * k));
+        for (std::size_t k = 0; k < n; ++k)
+            b[k] = static_cast<std::uint8_t>(v >> (8 * k));
         out_.insert(out_.end(), b, b + n);
     }
     void I32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
@@ -110,30 +116,40 @@ private:
     void WriteObject(Index i, std::int32_t id) {
         const Object& o = At(i);
         switch (o.kind) {
-        case Object::Kind::Class: WriteClass(o, id); break;
+        case Object::Kind::Class:
+            WriteClass(o, id);
+            break;
         case Object::Kind::String:
             U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
             I32(id);
             Str(o.text);
             break;
-        case Object::Kind::Array: WriteArray(o, id); break;
+        case Object::Kind::Array:
+            WriteArray(o, id);
+            break;
         }
     }
 
     static bool SameShape(const ClassInfo& a, const ClassInfo& b) {
-        return a.library == b.library && a.hasTypes == b.hasTypes && a.memberNames == b.memberNames && a.memberTypes == b.memberTypes;
+        return a.library == b.library && a.hasTypes == b.hasTypes && a.memberNames == b.memberNames &&
+               a.memberTypes == b.memberTypes;
     }
 
     void WriteTypeInfo(const TypeInfo& t) {
         switch (t.type) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(t.primitive)); break;
-        case BinaryType::SystemClass: Str(t.className); break;
+        case BinaryType::PrimitiveArray:
+            U8(static_cast<std::uint8_t>(t.primitive));
+            break;
+        case BinaryType::SystemClass:
+            Str(t.className);
+            break;
         case BinaryType::Class:
             Str(t.className);
             I32(libraries_.at(t.library));
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -149,9 +165,9 @@ private:
         std::int32_t& known = metaOfInfo_[o.classInfo];
         if (known == Unknown) {
             auto first = metaByName_.find(ci.name);
-            known = first == metaByName_.end() ? NotFirst
+            known = first == metaByName_.end()                                          ? NotFirst
                     : (&ci == first->second.info || SameShape(ci, *first->second.info)) ? first->second.id
-                                                                                                  : Incompatible;
+                                                                                        : Incompatible;
         }
         const std::int32_t metaId = known == NotFirst || known == Incompatible ? 0 : known;
         if (metaId != 0) {
@@ -163,16 +179,22 @@ private:
             for (const TypeInfo& t : ci.memberTypes)
                 if (t.type == BinaryType::Class) Library(t.library);
             RecordType r;
-            if (ci.hasTypes) r = ci.library.empty() ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes;
-            else r = ci.library.empty() ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers;
+            if (ci.hasTypes)
+                r = ci.library.empty() ? RecordType::SystemClassWithMembersAndTypes
+                                       : RecordType::ClassWithMembersAndTypes;
+            else
+                r = ci.library.empty() ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers;
             U8(static_cast<std::uint8_t>(r));
             I32(id);
             Str(ci.name);
             I32(static_cast<std::int32_t>(ci.memberNames.size()));
-            for (const std::string& m : ci.memberNames) Str(m);
+            for (const std::string& m : ci.memberNames)
+                Str(m);
             if (ci.hasTypes) {
-                for (const TypeInfo& t : ci.memberTypes) U8(static_cast<std::uint8_t>(t.type));
-                for (const TypeInfo& t : ci.memberTypes) WriteTypeInfo(t);
+                for (const TypeInfo& t : ci.memberTypes)
+                    U8(static_cast<std::uint8_t>(t.type));
+                for (const TypeInfo& t : ci.memberTypes)
+                    WriteTypeInfo(t);
             }
             if (!ci.library.empty()) I32(lib);
             if (known == NotFirst) {
@@ -192,7 +214,8 @@ private:
             U8(v.bits ? 1 : 0);
         } else if (t == PrimitiveType::Char) {
             const auto cp = static_cast<std::uint32_t>(v.bits);
-            if (cp < 0x80) U8(static_cast<std::uint8_t>(cp));
+            if (cp < 0x80)
+                U8(static_cast<std::uint8_t>(cp));
             else if (cp < 0x800) {
                 U8(static_cast<std::uint8_t>(0xC0 | (cp >> 6)));
                 U8(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
@@ -219,18 +242,22 @@ private:
 
     void WriteSlot(const TypeInfo& t, const Value& v, const std::string& owner, const std::string& member) {
         if (t.type == BinaryType::Primitive) {
-            if (!v.Is(t.primitive)) throw WriteError(owner + "." + member + ": expected a primitive of the declared type");
+            if (!v.Is(t.primitive))
+                throw WriteError(owner + "." + member + ": expected a primitive of the declared type");
             Raw(t.primitive, v);
             return;
         }
         switch (v.kind) {
-        case Value::Kind::Null: U8(static_cast<std::uint8_t>(RecordType::ObjectNull)); return;
+        case Value::Kind::Null:
+            U8(static_cast<std::uint8_t>(RecordType::ObjectNull));
+            return;
         case Value::Kind::Primitive:
             U8(static_cast<std::uint8_t>(RecordType::MemberPrimitiveTyped));
             U8(static_cast<std::uint8_t>(v.type));
             Raw(v.type, v);
             return;
-        case Value::Kind::Object: break;
+        case Value::Kind::Object:
+            break;
         }
         const Object& target = At(v.object);
         if (target.kind == Object::Kind::Class && target.valueType) {
@@ -276,11 +303,13 @@ private:
             I32(id);
             I32(length);
             U8(static_cast<std::uint8_t>(e.primitive));
-            for (const Value& v : o.values) Raw(e.primitive, v);
+            for (const Value& v : o.values)
+                Raw(e.primitive, v);
             return;
         }
         if (e.type == BinaryType::Object || e.type == BinaryType::String) {
-            U8(static_cast<std::uint8_t>(e.type == BinaryType::Object ? RecordType::ArraySingleObject : RecordType::ArraySingleString));
+            U8(static_cast<std::uint8_t>(e.type == BinaryType::Object ? RecordType::ArraySingleObject
+                                                                      : RecordType::ArraySingleString));
             I32(id);
             I32(length);
         } else {
@@ -330,6 +359,8 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> Write(const Document& document) { return Encoder(document).Run(); }
+std::vector<std::uint8_t> Write(const Document& document) {
+    return Encoder(document).Run();
+}
 
 } // namespace Verdalune::Nrbf

@@ -4,11 +4,11 @@
 // value-type objects and first uses of strings inline, libraries just before the
 // first record that names them, repeated class shapes as ClassWithId.
 
+#include "nrbf/Document.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
-
-#include "nrbf/Document.h"
 
 namespace Verdalune::Nrbf {
 

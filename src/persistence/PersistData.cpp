@@ -1,7 +1,5 @@
 #include "persistence/PersistData.h"
 
-#include <cstdlib>
-
 #include "content/ForestDefinition.h"
 #include "content/GeneratorsDefinition.h"
 #include "content/TasksDefinition.h"
@@ -9,6 +7,7 @@
 #include "economy/GameHandler.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/io/DataDirectory.h"
 #include "model/Consts.h"
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
@@ -28,17 +27,6 @@ namespace {
 // Real save files are tens of kilobytes; anything far larger is not one.
 constexpr std::size_t MaxSaveBytes = 16u << 20;
 
-std::string DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Verdalune";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/Verdalune";
-    return ".";
-}
-
-std::string& DataPath() {
-    static std::string path = DefaultDataPath();
-    return path;
-}
-
 std::string Stamp() {
     std::string s = Clock::Now().ToString(); // "yyyy-MM-dd HH:mm:ss"
     for (char& c : s)
@@ -48,16 +36,15 @@ std::string Stamp() {
 
 } // namespace
 
-void PersistData::SetPersistentDataPath(std::string path) { DataPath() = std::move(path); }
-const std::string& PersistData::PersistentDataPath() { return DataPath(); }
-
-PersistData::PersistData() : GameFilePath(PersistentDataPath() + "/userData") {}
+PersistData::PersistData() : GameFilePath(Engine::DataDirectory::Get().string() + "/userData") {}
 
 // ------------------------------------------------------------ engine hooks
 
 void PersistData::Awake() {
-    GameFilePath = PersistentDataPath() + "/userData";
+    GameFilePath = Engine::DataDirectory::Get().string() + "/userData";
     GameFileName = "/forestdefault.dat";
+    if (Engine::DataDirectory::Get().empty())
+        Log::Error("No data directory (no --data-dir and no home): the game cannot be saved");
 }
 
 void PersistData::WhenInjected() {
@@ -70,7 +57,9 @@ void PersistData::OnEnable() {
     Load();
 }
 
-void PersistData::OnDisable() { SaveOnDisable(); }
+void PersistData::OnDisable() {
+    SaveOnDisable();
+}
 
 void PersistData::SaveOnDisable() {
     Log::Info("Calling Save game");
@@ -93,20 +82,24 @@ void PersistData::OnApplicationPause(bool paused) {
 
 // ------------------------------------------------------------ saving
 
-Utils::OrderedMap<ForestResources, float> PersistData::GetUpgradedProduction(const Model::UpgradeModel& upgrades) const {
+Utils::OrderedMap<ForestResources, float>
+PersistData::GetUpgradedProduction(const Model::UpgradeModel& upgrades) const {
     Utils::OrderedMap<ForestResources, float> out;
     for (int r = 0; r < Model::ForestResourcesCount; ++r) {
         const auto resource = static_cast<ForestResources>(r);
-        if (upgrades.PermanentProductionBoost[resource] > 0.0f) out.Set(resource, upgrades.PermanentProductionBoost[resource]);
+        if (upgrades.PermanentProductionBoost[resource] > 0.0f)
+            out.Set(resource, upgrades.PermanentProductionBoost[resource]);
     }
     return out;
 }
 
-Utils::OrderedMap<ForestResources, int> PersistData::GetPermamentGenerators(const Model::UpgradeModel& upgrades) const {
+Utils::OrderedMap<ForestResources, int>
+PersistData::GetPermamentGenerators(const Model::UpgradeModel& upgrades) const {
     Utils::OrderedMap<ForestResources, int> out;
     for (int r = 0; r < Model::ForestResourcesCount; ++r) {
         const auto resource = static_cast<ForestResources>(r);
-        if (upgrades.PermanentGenerator[resource] > 0) out.Set(resource, upgrades.PermanentGenerator[resource]);
+        if (upgrades.PermanentGenerator[resource] > 0)
+            out.Set(resource, upgrades.PermanentGenerator[resource]);
     }
     return out;
 }
@@ -124,22 +117,26 @@ std::vector<bool> PersistData::GetBoughtTravelReq() const {
         Log::Error("Collecting travel requirements: there is no current forest");
         return out;
     }
-    for (const Model::TravelRequirement& t : GameData.CurrentForest->TravelRequirement) out.push_back(t.Bought);
+    for (const Model::TravelRequirement& t : GameData.CurrentForest->TravelRequirement)
+        out.push_back(t.Bought);
     return out;
 }
 
 std::optional<std::vector<ForestType>> PersistData::GetResetForestTypes() const {
     if (!resetInProgress) return std::nullopt;
     std::vector<ForestType> out;
-    for (const Model::ForestModel& f : GameData.ResetForests) out.push_back(f.Type);
+    for (const Model::ForestModel& f : GameData.ResetForests)
+        out.push_back(f.Type);
     return out;
 }
 
 SaveModel PersistData::CreateSaveModel() const {
-    const Model::UpgradeModel upgrades = GameData.ResetUpgrades ? *GameData.ResetUpgrades : Model::UpgradeModel{};
+    const Model::UpgradeModel upgrades =
+        GameData.ResetUpgrades ? *GameData.ResetUpgrades : Model::UpgradeModel{};
     SaveModel m;
     m.resources.emplace();
-    for (const auto& [resource, amount] : GameData.Resources) m.resources->Set(resource, amount);
+    for (const auto& [resource, amount] : GameData.Resources)
+        m.resources->Set(resource, amount);
     m.timeStamp = Clock::Now();
     m.currentForestBeginDate = GameData.CurrentForestBeginDate;
     m.storyProgress = GameData.StoryProgress;
@@ -163,7 +160,8 @@ SaveModel PersistData::CreateSaveModel() const {
     m.CurrentForest = GameData.CurrentForest ? GameData.CurrentForest->Type : ForestType::Regular;
     m.savedGeneratorsState.emplace();
     for (const Model::Generator& g : GameData.Generators)
-        m.savedGeneratorsState->Set(g.Resource, Model::GeneratorSaveModel{g.Unlocked, static_cast<int>(g.State), g.TimerCurrent});
+        m.savedGeneratorsState->Set(
+            g.Resource, Model::GeneratorSaveModel{g.Unlocked, static_cast<int>(g.State), g.TimerCurrent});
     m.taskId = GameData.TaskState ? GameData.TaskState->task.id : -1;
     m.taskInitialValue = GameData.TaskState ? GameData.TaskState->initialAmount : 0.0;
     return m;
@@ -171,23 +169,32 @@ SaveModel PersistData::CreateSaveModel() const {
 
 void PersistData::Save() {
     Log::Info("Saving game");
+    if (Engine::DataDirectory::Get().empty()) {
+        ReportSaveFailure("no data directory");
+        return;
+    }
     const std::vector<std::uint8_t> bytes = SaveSerializer::Serialize(CreateSaveModel());
     // Written beside the file and renamed over it, the previous one kept as a
     // backup: a failed or interrupted write never costs the existing save.
     if (auto error = SaveFileStore::Write(SaveFilePath(), bytes)) {
-        const std::string message = "Saving game failed, the previous save is kept: " + *error;
-        Log::Error(message);
-        lastSaveError = message;
-        OnSaveFailed.Invoke(message);
+        ReportSaveFailure(*error);
         return;
     }
     lastSaveError.reset();
+}
+
+void PersistData::ReportSaveFailure(const std::string& why) {
+    const std::string message = "Saving game failed, the previous save is kept: " + why;
+    Log::Error(message);
+    lastSaveError = message;
+    OnSaveFailed.Invoke(message);
 }
 
 // ------------------------------------------------------------ loading
 
 std::optional<SaveModel> PersistData::LoadSaveFile() {
     const std::filesystem::path file = SaveFilePath();
+    SaveFileStore::RemoveLeftovers(file);
     SaveFileStore::ReadResult read = SaveFileStore::Read(file, MaxSaveBytes);
     if (read.status == SaveFileStore::ReadResult::Status::Missing) return std::nullopt;
     if (read.status == SaveFileStore::ReadResult::Status::Read && read.bytes.empty()) return std::nullopt;
@@ -210,7 +217,8 @@ std::optional<SaveModel> PersistData::LoadSaveFile() {
             Log::Warning("Loaded the backup save " + SaveFileStore::BackupPath(file).filename().string());
             return std::move(decoded.record);
         }
-        Log::Error("Backup save cannot be read either (" + decoded.error + "); starting from the default state");
+        Log::Error("Backup save cannot be read either (" + decoded.error +
+                   "); starting from the default state");
     } else {
         Log::Error("No usable backup save; starting from the default state");
     }
@@ -226,20 +234,23 @@ std::vector<bool> PersistData::GenerateSeenCategory() {
 
 Utils::OrderedMap<ForestType, bool> PersistData::GenerateSeenForest() {
     Utils::OrderedMap<ForestType, bool> seen;
-    for (int f = 0; f < Model::ForestTypeCount; ++f) seen.Set(static_cast<ForestType>(f), false);
+    for (int f = 0; f < Model::ForestTypeCount; ++f)
+        seen.Set(static_cast<ForestType>(f), false);
     seen.Set(ForestType::Regular, true);
     return seen;
 }
 
 Utils::OrderedMap<ForestType, Utils::OrderedSet<int>> PersistData::DefaultSeenStory() {
     Utils::OrderedMap<ForestType, Utils::OrderedSet<int>> seen;
-    for (int f = 0; f < Model::ForestTypeCount; ++f) seen.Set(static_cast<ForestType>(f), {});
+    for (int f = 0; f < Model::ForestTypeCount; ++f)
+        seen.Set(static_cast<ForestType>(f), {});
     return seen;
 }
 
 Utils::OrderedMap<Panels, bool> PersistData::DefaultSeenPanels() {
     Utils::OrderedMap<Panels, bool> seen;
-    for (int p = 0; p < Model::PanelsCount; ++p) seen.Set(static_cast<Panels>(p), false);
+    for (int p = 0; p < Model::PanelsCount; ++p)
+        seen.Set(static_cast<Panels>(p), false);
     seen.Set(Panels::Forest, true);
     return seen;
 }
@@ -290,7 +301,8 @@ void PersistData::Load() {
 void PersistData::LoadForestData(const SaveModel& record) {
     if (record.resources && !record.resources->Empty()) {
         Utils::ResourceDict balances;
-        for (const auto& [resource, amount] : *record.resources) balances.Set(resource, amount);
+        for (const auto& [resource, amount] : *record.resources)
+            balances.Set(resource, amount);
         GameData.Resources = std::move(balances);
     }
     GameData.CurrentForest = ForestDefinition::GetForestModelFromType(record.CurrentForest);
@@ -300,7 +312,8 @@ void PersistData::LoadForestData(const SaveModel& record) {
             requirements[i].Bought = (*record.SavedTravelReq)[i];
     }
     if (record.seenForests)
-        for (const auto& [forest, seen] : *record.seenForests) GameData.SeenForestType.Set(forest, seen);
+        for (const auto& [forest, seen] : *record.seenForests)
+            GameData.SeenForestType.Set(forest, seen);
     ForesHealthProgressed = record.forestHealthProgressed;
     if (record.seenPanels) GameData.SeenPanels = *record.seenPanels;
 }
@@ -315,8 +328,9 @@ void PersistData::UpdateGeneratorData(const SaveModel& record, bool newGameData)
         if (!saved) continue;
         g.Unlocked = saved->unlocked;
         // A state the game never wrote reads as the plain one.
-        g.State = saved->state >= 0 && saved->state < Model::GeneratorStateCount ? static_cast<Model::GeneratorState>(saved->state)
-                                                                                 : Model::GeneratorState::Default;
+        g.State = saved->state >= 0 && saved->state < Model::GeneratorStateCount
+                      ? static_cast<Model::GeneratorState>(saved->state)
+                      : Model::GeneratorState::Default;
         if (!g.Unlocked) continue;
         if (g.Clicker()) {
             g.IdleTime = saved->timerCurrent <= 0.0f ? 0.0f : saved->timerCurrent + elapsed;
@@ -331,7 +345,8 @@ void PersistData::UpdateGeneratorData(const SaveModel& record, bool newGameData)
 }
 
 void PersistData::LoadStory(const SaveModel& record) {
-    if (record.storyProgress && !record.storyProgress->Empty()) GameData.StoryProgress = *record.storyProgress;
+    if (record.storyProgress && !record.storyProgress->Empty())
+        GameData.StoryProgress = *record.storyProgress;
     if (record.currentStory) GameData.CurrentStory = *record.currentStory;
 }
 
@@ -360,14 +375,17 @@ void PersistData::LoadResetModel(const SaveModel& record) {
     GameData.ResetUpgrades->CurrentDetailOffer = record.SavedDetailOffer;
     GameData.ResetForests.clear();
     if (record.ResetForest)
-        for (ForestType t : *record.ResetForest) GameData.ResetForests.push_back(ForestDefinition::GetForestModelFromType(t));
+        for (ForestType t : *record.ResetForest)
+            GameData.ResetForests.push_back(ForestDefinition::GetForestModelFromType(t));
 }
 
 void PersistData::LoadPermanentUpgrades(const SaveModel& record) {
     if (record.permamentGenerators)
-        for (const auto& [resource, count] : *record.permamentGenerators) GameData.ResetUpgrades->PermanentGenerator[resource] = count;
+        for (const auto& [resource, count] : *record.permamentGenerators)
+            GameData.ResetUpgrades->PermanentGenerator[resource] = count;
     if (record.upgradedProduction)
-        for (const auto& [resource, factor] : *record.upgradedProduction) GameData.ResetUpgrades->PermanentProductionBoost[resource] = factor;
+        for (const auto& [resource, factor] : *record.upgradedProduction)
+            GameData.ResetUpgrades->PermanentProductionBoost[resource] = factor;
 }
 
 void PersistData::UpdateIdleModel(const SaveModel& record) {
@@ -425,7 +443,8 @@ void PersistData::GenerateNewUpgrades() {
     Model::UpgradeModel& upgrades = *GameData.ResetUpgrades;
     upgrades.CurrentGeneratorOffer = Model::UpgradeModel::GenerateGeneratorOffer(upgrades);
     upgrades.CurrentBoostOffer = Model::UpgradeModel::GenerateProductionOffer(upgrades);
-    upgrades.CurrentDetailOffer = Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1.0f, upgrades.DetailLevel * 5 + 5, std::nullopt};
+    upgrades.CurrentDetailOffer = Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1.0f,
+                                                      upgrades.DetailLevel * 5 + 5, std::nullopt};
 }
 
 void PersistData::BuyResetUpgrade(UpgradeType type) {
@@ -437,7 +456,8 @@ void PersistData::BuyResetUpgrade(UpgradeType type) {
         bought = upgrades.CurrentDetailOffer;
         GameData.ResetPoints -= bought.Price;
         upgrades.DetailLevel += static_cast<int>(bought.Count);
-        upgrades.CurrentDetailOffer = Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1.0f, upgrades.DetailLevel * 5 + 5, std::nullopt};
+        upgrades.CurrentDetailOffer = Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1.0f,
+                                                          upgrades.DetailLevel * 5 + 5, std::nullopt};
         break;
     case UpgradeType::PRODUCTION:
         bought = upgrades.CurrentBoostOffer;
@@ -451,7 +471,8 @@ void PersistData::BuyResetUpgrade(UpgradeType type) {
         upgrades.PermanentGenerator[bought.Resource] += static_cast<int>(bought.Count);
         upgrades.CurrentGeneratorOffer = Model::UpgradeModel::GenerateGeneratorOffer(upgrades);
         break;
-    default: return;
+    default:
+        return;
     }
     if (GameHandler::AnalyticsInitialized && _ResetUpgradeBought) _ResetUpgradeBought(bought);
 }
@@ -495,7 +516,9 @@ void PersistData::ResetGame(Model::ForestModel chosen, GameHandler& gameHandler)
     PropagadeResetCompleted();
 }
 
-void PersistData::PropagadeResetCompleted() { OnResetCompleted.Invoke(); }
+void PersistData::PropagadeResetCompleted() {
+    OnResetCompleted.Invoke();
+}
 
 void PersistData::ApplyWispUpgrade(const Model::WispKnowledgeModel& model) {
     if (!model.Upgrade) return;
@@ -508,12 +531,14 @@ void PersistData::ApplyWispUpgrade(const Model::WispKnowledgeModel& model) {
         break;
     }
     case UpgradeType::LIMIT:
-        if (Model::Generator* g = GameData.FindGenerator(u.Resource); g && g->Limit) g->Limit->Amount += u.Count;
+        if (Model::Generator* g = GameData.FindGenerator(u.Resource); g && g->Limit)
+            g->Limit->Amount += u.Count;
         break;
     case UpgradeType::SPEED:
         if (Model::Generator* g = GameData.FindGenerator(u.Resource)) g->TimerInSeconds *= u.Count;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

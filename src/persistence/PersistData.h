@@ -4,14 +4,6 @@
 // It keeps the state in one save file: read when enabled and on resume, written
 // when disabled and on pause.
 
-#include <deque>
-#include <filesystem>
-#include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "model/ForestModel.h"
@@ -20,6 +12,14 @@
 #include "model/UpgradeModel.h"
 #include "model/WispKnowledgeModel.h"
 #include "persistence/SaveModel.h"
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Verdalune::Core {
 
@@ -38,10 +38,7 @@ public:
     // A save could not be written (the previous file is intact); the text says why.
     static inline Engine::Event<const std::string&> OnSaveFailed;
 
-    // Where the platform keeps the app's private files; "userData" goes under it.
-    static void SetPersistentDataPath(std::string path);
-    static const std::string& PersistentDataPath();
-
+    // Under the engine's data directory.
     std::string GameFilePath;
     std::string GameFileName = "/forestdefault.dat";
 
@@ -81,7 +78,9 @@ public:
     void KnowledgeReqMet(int wispIndex);
     void SaveKnowledgeQueue();
     // Reports a bought reset upgrade to analytics (set by whoever composes the game).
-    void SetResetUpgradeBought(std::function<void(const Model::UpgradeOffer&)> report) { _ResetUpgradeBought = std::move(report); }
+    void SetResetUpgradeBought(std::function<void(const Model::UpgradeOffer&)> report) {
+        _ResetUpgradeBought = std::move(report);
+    }
 
     static Model::GameData CreateDefaultGameData();
     static std::vector<bool> GenerateSeenCategory();
@@ -94,6 +93,7 @@ public:
 private:
     void GrantResetBoons(GameHandler& gameHandler);
     void SaveOnDisable();
+    void ReportSaveFailure(const std::string& why);
 
     void LoadForestData(const Model::SaveModel& record);
     void UpdateGeneratorData(const Model::SaveModel& record, bool newGameData);
@@ -104,8 +104,10 @@ private:
     void UpdateIdleModel(const Model::SaveModel& record);
     void LoadTaskProgress(const Model::SaveModel& record);
 
-    Utils::OrderedMap<Model::ForestResources, float> GetUpgradedProduction(const Model::UpgradeModel& upgrades) const;
-    Utils::OrderedMap<Model::ForestResources, int> GetPermamentGenerators(const Model::UpgradeModel& upgrades) const;
+    Utils::OrderedMap<Model::ForestResources, float>
+    GetUpgradedProduction(const Model::UpgradeModel& upgrades) const;
+    Utils::OrderedMap<Model::ForestResources, int>
+    GetPermamentGenerators(const Model::UpgradeModel& upgrades) const;
     std::vector<int> GetUnlockedKnowledge() const;
     std::vector<bool> GetBoughtTravelReq() const;
     std::optional<std::vector<Model::ForestType>> GetResetForestTypes() const;

@@ -1,11 +1,11 @@
 #pragma once
-// The save file on disk. A write goes to a temporary file beside it, is flushed
-// to the device, the previous file is kept as a backup, and the new one replaces
-// it by rename: a crash or a kill at any moment leaves a complete save behind.
+// The save file on disk, over the engine's file layer. A write keeps the previous
+// file as a backup, then replaces the file atomically (temporary file beside it,
+// flushed, renamed over it): a crash or a kill at any moment leaves a complete
+// save behind, and a failed write leaves the old one as it was.
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,18 +15,12 @@ namespace Verdalune::Core {
 
 class SaveFileStore {
 public:
-    // The points of a write where a test can make the disk fail (or the process die).
-    enum class Step { CreateDirectory, OpenTemp, WriteFirstHalf, WriteSecondHalf, SyncTemp, Backup, Replace };
-    // Called before each step; returning false makes that step fail as a full or
-    // read-only disk would.
-    using FaultHook = std::function<bool(Step)>;
-    static void SetFaultHook(FaultHook hook);
-
     static std::filesystem::path BackupPath(const std::filesystem::path& file);
-    static std::filesystem::path TempPath(const std::filesystem::path& file);
 
-    // Creates the directory if needed and writes durably. The error text, or none.
-    static std::optional<std::string> Write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+    // Creates the directory if needed, keeps the backup and replaces the file.
+    // The error text, or none.
+    static std::optional<std::string> Write(const std::filesystem::path& file,
+                                            std::span<const std::uint8_t> bytes);
 
     struct ReadResult {
         enum class Status { Missing, Read, Failed } status = Status::Missing;
@@ -36,7 +30,10 @@ public:
     static ReadResult Read(const std::filesystem::path& file, std::size_t maxBytes);
 
     // Renames a file that cannot be used out of the way; returns the new path, or none.
-    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& suffix);
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                                          const std::string& suffix);
+    // Removes what an interrupted write may have left beside the file and its backup.
+    static void RemoveLeftovers(const std::filesystem::path& file);
 };
 
 } // namespace Verdalune::Core

@@ -2,10 +2,6 @@
 // The saved record, member for member as the file holds it. Optional members are
 // the references the file may hold as null; containers keep the file's order.
 
-#include <optional>
-#include <string_view>
-#include <vector>
-
 #include "engine/core/DateTime.h"
 #include "model/ForestResources.h"
 #include "model/GeneratorSaveModel.h"
@@ -13,12 +9,15 @@
 #include "model/OrderedSet.h"
 #include "model/UpgradeOffer.h"
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 namespace Verdalune::Model {
 
 struct SaveModel {
     static constexpr std::string_view TypeName = "Verdalune.Model.SaveModel";
-    template <class K, class V>
-    using Map = std::optional<Utils::OrderedMap<K, V>>;
+    template <class K, class V> using Map = std::optional<Utils::OrderedMap<K, V>>;
     using IntSet = Utils::OrderedSet<int>;
 
     Map<ForestResources, double> resources; // the balances (ResourceDict.resourcesDictionary)

@@ -1,13 +1,13 @@
 #include "persistence/SaveSerializer.h"
 
+#include "nrbf/Reader.h"
+#include "nrbf/Writer.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
-
-#include "nrbf/Reader.h"
-#include "nrbf/Writer.h"
 
 namespace Verdalune::Core {
 
@@ -34,20 +34,31 @@ constexpr std::string_view OfferName = "Verdalune.Model.UpgradeOffer";
 constexpr std::string_view GeneratorSaveName = "Verdalune.Model.GeneratorSaveModel";
 constexpr std::string_view ResourceDictName = "Verdalune.Utils.ResourceDict";
 
-std::string Arg(std::string_view type, const std::string& library) { return "[" + std::string(type) + ", " + library + "]"; }
+std::string Arg(std::string_view type, const std::string& library) {
+    return "[" + std::string(type) + ", " + library + "]";
+}
 const std::string IntArg = Arg("System.Int32", M);
 const std::string HashSetName = "System.Collections.Generic.HashSet`1[" + IntArg + "]";
 const std::string IntComparerName = "System.Collections.Generic.GenericEqualityComparer`1[" + IntArg + "]";
-std::string ListName(const std::string& arg) { return "System.Collections.Generic.List`1[" + arg + "]"; }
-std::string DictName(const std::string& k, const std::string& v) { return "System.Collections.Generic.Dictionary`2[" + k + "," + v + "]"; }
-std::string PairName(const std::string& k, const std::string& v) { return "System.Collections.Generic.KeyValuePair`2[" + k + "," + v + "]"; }
-std::string EnumComparerName(std::string_view e) { return "System.Collections.Generic.EnumEqualityComparer`1[" + Arg(e, C) + "]"; }
+std::string ListName(const std::string& arg) {
+    return "System.Collections.Generic.List`1[" + arg + "]";
+}
+std::string DictName(const std::string& k, const std::string& v) {
+    return "System.Collections.Generic.Dictionary`2[" + k + "," + v + "]";
+}
+std::string PairName(const std::string& k, const std::string& v) {
+    return "System.Collections.Generic.KeyValuePair`2[" + k + "," + v + "]";
+}
+std::string EnumComparerName(std::string_view e) {
+    return "System.Collections.Generic.EnumEqualityComparer`1[" + Arg(e, C) + "]";
+}
 
 // Backing-array length of a list filled by appending n elements.
 std::size_t ListCapacity(std::size_t n) {
     if (n == 0) return 0;
     std::size_t c = 4;
-    while (c < n) c *= 2;
+    while (c < n)
+        c *= 2;
     return c;
 }
 
@@ -59,10 +70,11 @@ bool IsPrime(std::size_t n) {
     return true;
 }
 std::size_t GetPrime(std::size_t min) {
-    static constexpr std::size_t primes[] = {3,     7,     11,    17,    23,    29,    37,    47,    59,    71,    89,    107,
-                                             131,   163,   197,   239,   293,   353,   431,   521,   631,   761,   919,   1103,
-                                             1327,  1597,  1931,  2333,  2801,  3371,  4049,  4861,  5839,  7013,  8419,  10103,
-                                             12143, 14591, 17519, 21023, 25229, 30293, 36353, 43627, 52361, 62851, 75431, 90523};
+    static constexpr std::size_t primes[] = {
+        3,     7,     11,    17,    23,    29,    37,    47,    59,    71,    89,    107,
+        131,   163,   197,   239,   293,   353,   431,   521,   631,   761,   919,   1103,
+        1327,  1597,  1931,  2333,  2801,  3371,  4049,  4861,  5839,  7013,  8419,  10103,
+        12143, 14591, 17519, 21023, 25229, 30293, 36353, 43627, 52361, 62851, 75431, 90523};
     for (std::size_t p : primes)
         if (p >= min) return p;
     for (std::size_t i = min | 1;; i += 2)
@@ -72,7 +84,8 @@ std::size_t GetPrime(std::size_t min) {
 std::int32_t HashSize(std::size_t n) {
     if (n == 0) return 0;
     std::size_t size = GetPrime(0);
-    while (n > size) size = GetPrime(2 * size);
+    while (n > size)
+        size = GetPrime(2 * size);
     return static_cast<std::int32_t>(size);
 }
 
@@ -83,7 +96,8 @@ public:
     Document Build(const SaveModel& r) {
         d_.objects.reserve(1024);
         d_.classes.reserve(64);
-        const std::string forestArg = Arg(ForestTypeName, C), panelsArg = Arg(PanelsName, C), resourcesArg = Arg(ResourcesName, C);
+        const std::string forestArg = Arg(ForestTypeName, C), panelsArg = Arg(PanelsName, C),
+                          resourcesArg = Arg(ResourcesName, C);
         const std::string setArg = Arg(HashSetName, S);
         const Index info = Info(std::string(SaveModel::TypeName), [&] {
             ClassInfo ci{std::string(SaveModel::TypeName), C, {}, {}, true};
@@ -91,8 +105,10 @@ public:
                 ci.memberNames.emplace_back(n);
                 ci.memberTypes.push_back(std::move(t));
             };
-            const TypeInfo boolean = TypeInfo::Primitive(PrimitiveType::Boolean), int32 = TypeInfo::Primitive(PrimitiveType::Int32);
-            const TypeInfo date = TypeInfo::Primitive(PrimitiveType::DateTime), offer = TypeInfo::Class(std::string(OfferName), C);
+            const TypeInfo boolean = TypeInfo::Primitive(PrimitiveType::Boolean),
+                           int32 = TypeInfo::Primitive(PrimitiveType::Int32);
+            const TypeInfo date = TypeInfo::Primitive(PrimitiveType::DateTime),
+                           offer = TypeInfo::Class(std::string(OfferName), C);
             add("resources", TypeInfo::Class(std::string(ResourceDictName), C));
             add("storyProgress", TypeInfo::SystemClass(DictName(forestArg, setArg)));
             add("currentStory", TypeInfo::Class(HashSetName, S));
@@ -118,7 +134,8 @@ public:
             add("seenPanels", TypeInfo::SystemClass(DictName(panelsArg, Arg("System.Boolean", M))));
             add("upgradedProduction", TypeInfo::SystemClass(DictName(resourcesArg, Arg("System.Single", M))));
             add("permamentGenerators", TypeInfo::SystemClass(DictName(resourcesArg, Arg("System.Int32", M))));
-            add("savedGeneratorsState", TypeInfo::SystemClass(DictName(resourcesArg, Arg(GeneratorSaveName, C))));
+            add("savedGeneratorsState",
+                TypeInfo::SystemClass(DictName(resourcesArg, Arg(GeneratorSaveName, C))));
             return ci;
         });
         const Index root = d_.AddClass(info, {});
@@ -147,11 +164,16 @@ public:
         v.push_back(IntList(r.SavedStoryQueue));
         v.push_back(BoolList(r.SavedTravelReq));
         const std::string boolArg = Arg("System.Boolean", M);
-        v.push_back(Dict(r.seenForests, ForestTypeName, boolArg, TypeInfo::Primitive(PrimitiveType::Boolean), Value::Bool));
-        v.push_back(Dict(r.seenPanels, PanelsName, boolArg, TypeInfo::Primitive(PrimitiveType::Boolean), Value::Bool));
-        v.push_back(Dict(r.upgradedProduction, ResourcesName, Arg("System.Single", M), TypeInfo::Primitive(PrimitiveType::Single), Value::Single));
-        v.push_back(Dict(r.permamentGenerators, ResourcesName, Arg("System.Int32", M), TypeInfo::Primitive(PrimitiveType::Int32), Value::Int32));
-        v.push_back(Dict(r.savedGeneratorsState, ResourcesName, Arg(GeneratorSaveName, C), TypeInfo::Class(std::string(GeneratorSaveName), C),
+        v.push_back(Dict(r.seenForests, ForestTypeName, boolArg, TypeInfo::Primitive(PrimitiveType::Boolean),
+                         Value::Bool));
+        v.push_back(Dict(r.seenPanels, PanelsName, boolArg, TypeInfo::Primitive(PrimitiveType::Boolean),
+                         Value::Bool));
+        v.push_back(Dict(r.upgradedProduction, ResourcesName, Arg("System.Single", M),
+                         TypeInfo::Primitive(PrimitiveType::Single), Value::Single));
+        v.push_back(Dict(r.permamentGenerators, ResourcesName, Arg("System.Int32", M),
+                         TypeInfo::Primitive(PrimitiveType::Int32), Value::Int32));
+        v.push_back(Dict(r.savedGeneratorsState, ResourcesName, Arg(GeneratorSaveName, C),
+                         TypeInfo::Class(std::string(GeneratorSaveName), C),
                          [&](const GeneratorSaveModel& g) { return GeneratorState(g); }));
         d_.objects[root].values.assign(v.begin(), v.end());
         d_.root = root;
@@ -161,8 +183,7 @@ public:
 private:
     // The game's class shapes never change: each is made once per process and
     // shared by every document built after.
-    template <class F>
-    Index Info(const std::string& key, F make) {
+    template <class F> Index Info(const std::string& key, F make) {
         auto it = infos_.find(key);
         if (it != infos_.end()) return it->second;
         std::shared_ptr<ClassInfo> shared;
@@ -180,7 +201,8 @@ private:
     }
 
     static Value Date(const Engine::DateTime& t) {
-        return Value::DateTime(static_cast<std::uint64_t>(t.Ticks()) | (static_cast<std::uint64_t>(t.Kind()) << 62));
+        return Value::DateTime(static_cast<std::uint64_t>(t.Ticks()) |
+                               (static_cast<std::uint64_t>(t.Kind()) << 62));
     }
 
     // Enum type names are the constants above: known by their address.
@@ -194,7 +216,9 @@ private:
             }
         if (!found) {
             const std::string name(type);
-            info = Info(name, [&] { return ClassInfo{name, C, {"value__"}, {TypeInfo::Primitive(PrimitiveType::Int32)}, true}; });
+            info = Info(name, [&] {
+                return ClassInfo{name, C, {"value__"}, {TypeInfo::Primitive(PrimitiveType::Int32)}, true};
+            });
             enumInfos_.emplace_back(type.data(), info);
         }
         return Value::Ref(d_.AddClass(info, {Value::Int32(value)}, true));
@@ -223,7 +247,9 @@ private:
         const bool filled = !set->Empty();
         const Index info = Info(filled ? "set4" : "set3", [&] {
             ClassInfo ci{HashSetName, S, {"Version", "Comparer", "Capacity"}, {}, true};
-            ci.memberTypes = {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(IntComparerName), TypeInfo::Primitive(PrimitiveType::Int32)};
+            ci.memberTypes = {TypeInfo::Primitive(PrimitiveType::Int32),
+                              TypeInfo::SystemClass(IntComparerName),
+                              TypeInfo::Primitive(PrimitiveType::Int32)};
             if (filled) {
                 ci.memberNames.emplace_back("Elements");
                 ci.memberTypes.push_back(TypeInfo::PrimitiveArray(PrimitiveType::Int32));
@@ -231,12 +257,15 @@ private:
             return ci;
         });
         const auto count = static_cast<std::int32_t>(set->Count());
-        std::vector<Value> v{Value::Int32(count), Comparer(IntComparerName), Value::Int32(HashSize(set->Count()))};
+        std::vector<Value> v{Value::Int32(count), Comparer(IntComparerName),
+                             Value::Int32(HashSize(set->Count()))};
         if (filled) {
             std::vector<Value> elements;
             elements.reserve(set->Count());
-            for (int e : *set) elements.push_back(Value::Int32(e));
-            v.push_back(Value::Ref(d_.AddArray(TypeInfo::Primitive(PrimitiveType::Int32), std::move(elements))));
+            for (int e : *set)
+                elements.push_back(Value::Int32(e));
+            v.push_back(
+                Value::Ref(d_.AddArray(TypeInfo::Primitive(PrimitiveType::Int32), std::move(elements))));
         }
         return Value::Ref(d_.AddClass(info, std::move(v)));
     }
@@ -245,13 +274,17 @@ private:
     // the unused slots hold the element type's zero, and never-grown lists share
     // their element type's one empty array.
     template <class T, class F>
-    Value List(const std::optional<std::vector<T>>& list, const std::string& arg, const TypeInfo& itemsType, const TypeInfo& elementType,
-               Value zero, F element) {
+    Value List(const std::optional<std::vector<T>>& list, const std::string& arg, const TypeInfo& itemsType,
+               const TypeInfo& elementType, Value zero, F element) {
         if (!list) return Value::Null();
         const std::string name = ListName(arg);
         const Index info = Info(name, [&] {
-            return ClassInfo{name, "", {"_items", "_size", "_version"},
-                             {itemsType, TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32)}, true};
+            return ClassInfo{name,
+                             "",
+                             {"_items", "_size", "_version"},
+                             {itemsType, TypeInfo::Primitive(PrimitiveType::Int32),
+                              TypeInfo::Primitive(PrimitiveType::Int32)},
+                             true};
         });
         const std::size_t capacity = ListCapacity(list->size());
         Index items;
@@ -262,22 +295,25 @@ private:
         } else {
             std::vector<Value> slots;
             slots.reserve(capacity);
-            for (const T& e : *list) slots.push_back(element(e));
-            while (slots.size() < capacity) slots.push_back(zero.IsObject() ? element(T{}) : zero);
+            for (const T& e : *list)
+                slots.push_back(element(e));
+            while (slots.size() < capacity)
+                slots.push_back(zero.IsObject() ? element(T{}) : zero);
             items = d_.AddArray(elementType, std::move(slots));
         }
         const auto size = static_cast<std::int32_t>(list->size());
         return Value::Ref(d_.AddClass(info, {Value::Ref(items), Value::Int32(size), Value::Int32(size)}));
     }
     Value IntList(const std::optional<std::vector<int>>& list) {
-        return List(list, IntArg, TypeInfo::PrimitiveArray(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32), Value::Int32(0),
-                    Value::Int32);
+        return List(list, IntArg, TypeInfo::PrimitiveArray(PrimitiveType::Int32),
+                    TypeInfo::Primitive(PrimitiveType::Int32), Value::Int32(0), Value::Int32);
     }
     Value BoolList(const std::optional<std::vector<bool>>& list) {
         std::optional<std::vector<char>> flags;
         if (list) flags.emplace(list->begin(), list->end());
-        return List(flags, Arg("System.Boolean", M), TypeInfo::PrimitiveArray(PrimitiveType::Boolean), TypeInfo::Primitive(PrimitiveType::Boolean),
-                    Value::Bool(false), [](char b) { return Value::Bool(b != 0); });
+        return List(flags, Arg("System.Boolean", M), TypeInfo::PrimitiveArray(PrimitiveType::Boolean),
+                    TypeInfo::Primitive(PrimitiveType::Boolean), Value::Bool(false),
+                    [](char b) { return Value::Bool(b != 0); });
     }
     Value ForestList(const std::optional<std::vector<ForestType>>& list) {
         return List(list, Arg(ForestTypeName, C), TypeInfo::Class(std::string(ForestTypeName) + "[]", C),
@@ -286,15 +322,16 @@ private:
     }
 
     template <class K, class V, class F>
-    Value Dict(const std::optional<Utils::OrderedMap<K, V>>& map, std::string_view keyType, const std::string& valueArg, const TypeInfo& valueType,
-               F value) {
+    Value Dict(const std::optional<Utils::OrderedMap<K, V>>& map, std::string_view keyType,
+               const std::string& valueArg, const TypeInfo& valueType, F value) {
         if (!map) return Value::Null();
         const std::string keyArg = Arg(keyType, C);
         const std::string name = DictName(keyArg, valueArg), pair = PairName(keyArg, valueArg);
         const bool filled = !map->Empty();
         const Index info = Info(name + (filled ? "4" : "3"), [&] {
             ClassInfo ci{name, "", {"Version", "Comparer", "HashSize"}, {}, true};
-            ci.memberTypes = {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(EnumComparerName(keyType)),
+            ci.memberTypes = {TypeInfo::Primitive(PrimitiveType::Int32),
+                              TypeInfo::SystemClass(EnumComparerName(keyType)),
                               TypeInfo::Primitive(PrimitiveType::Int32)};
             if (filled) {
                 ci.memberNames.emplace_back("KeyValuePairs");
@@ -303,10 +340,12 @@ private:
             return ci;
         });
         const auto count = static_cast<std::int32_t>(map->Count());
-        std::vector<Value> v{Value::Int32(count), Comparer(EnumComparerName(keyType)), Value::Int32(HashSize(map->Count()))};
+        std::vector<Value> v{Value::Int32(count), Comparer(EnumComparerName(keyType)),
+                             Value::Int32(HashSize(map->Count()))};
         if (filled) {
             const Index pairInfo = Info(pair, [&] {
-                return ClassInfo{pair, "", {"key", "value"}, {TypeInfo::Class(std::string(keyType), C), valueType}, true};
+                return ClassInfo{
+                    pair, "", {"key", "value"}, {TypeInfo::Class(std::string(keyType), C), valueType}, true};
             });
             std::vector<Value> pairs;
             pairs.reserve(map->Count());
@@ -323,8 +362,11 @@ private:
         if (!balances) return Value::Null();
         const std::string name(ResourceDictName);
         const std::string dict = DictName(Arg(ResourcesName, C), Arg("System.Double", M));
-        const Index info = Info(name, [&] { return ClassInfo{name, C, {"resourcesDictionary"}, {TypeInfo::SystemClass(dict)}, true}; });
-        const Value inner = Dict(balances, ResourcesName, Arg("System.Double", M), TypeInfo::Primitive(PrimitiveType::Double), Value::Double);
+        const Index info = Info(name, [&] {
+            return ClassInfo{name, C, {"resourcesDictionary"}, {TypeInfo::SystemClass(dict)}, true};
+        });
+        const Value inner = Dict(balances, ResourcesName, Arg("System.Double", M),
+                                 TypeInfo::Primitive(PrimitiveType::Double), Value::Double);
         return Value::Ref(d_.AddClass(info, {inner}));
     }
 
@@ -334,12 +376,15 @@ private:
             return ClassInfo{name,
                              C,
                              {"Resource", "Type", "Count", "Price", "CustomGraphicName"},
-                             {TypeInfo::Class(std::string(ResourcesName), C), TypeInfo::Class(std::string(UpgradeTypeName), C),
-                              TypeInfo::Primitive(PrimitiveType::Single), TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::String()},
+                             {TypeInfo::Class(std::string(ResourcesName), C),
+                              TypeInfo::Class(std::string(UpgradeTypeName), C),
+                              TypeInfo::Primitive(PrimitiveType::Single),
+                              TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::String()},
                              true};
         });
-        std::vector<Value> v{Enum(ResourcesName, static_cast<int>(o.Resource)), Enum(UpgradeTypeName, static_cast<int>(o.Type)),
-                             Value::Single(o.Count), Value::Int32(o.Price), Text(o.CustomGraphicName)};
+        std::vector<Value> v{Enum(ResourcesName, static_cast<int>(o.Resource)),
+                             Enum(UpgradeTypeName, static_cast<int>(o.Type)), Value::Single(o.Count),
+                             Value::Int32(o.Price), Text(o.CustomGraphicName)};
         return Value::Ref(d_.AddClass(info, std::move(v), true));
     }
 
@@ -349,11 +394,13 @@ private:
             return ClassInfo{name,
                              C,
                              {"unlocked", "state", "timerCurrent"},
-                             {TypeInfo::Primitive(PrimitiveType::Boolean), TypeInfo::Primitive(PrimitiveType::Int32),
+                             {TypeInfo::Primitive(PrimitiveType::Boolean),
+                              TypeInfo::Primitive(PrimitiveType::Int32),
                               TypeInfo::Primitive(PrimitiveType::Single)},
                              true};
         });
-        return Value::Ref(d_.AddClass(info, {Value::Bool(g.unlocked), Value::Int32(g.state), Value::Single(g.timerCurrent)}));
+        return Value::Ref(d_.AddClass(
+            info, {Value::Bool(g.unlocked), Value::Int32(g.state), Value::Single(g.timerCurrent)}));
     }
 
     Document d_;
@@ -376,7 +423,8 @@ public:
         if (root.kind != Object::Kind::Class) Fail("the root is not a class instance");
         const ClassInfo& ci = *d_.classes[root.classInfo];
         if (ci.name != SaveModel::TypeName) Fail("the root is a " + ci.name + ", not a save record");
-        if (ci.library.substr(0, ci.library.find(',')) != "Code") Fail("the save record comes from library \"" + ci.library + "\"");
+        if (ci.library.substr(0, ci.library.find(',')) != "Code")
+            Fail("the save record comes from library \"" + ci.library + "\"");
 
         SaveModel r;
         path_ = "resources";
@@ -384,11 +432,13 @@ public:
             r.resources.reset();
             if (const Object* dict = ClassOrNull(*v))
                 if (auto inner = Member(*dict, "resourcesDictionary"))
-                    r.resources = Dict<ForestResources, double>(*inner, Model::ForestResourcesCount, [&](const Value& x) { return Double(x); });
+                    r.resources = Dict<ForestResources, double>(*inner, Model::ForestResourcesCount,
+                                                                [&](const Value& x) { return Double(x); });
         }
         path_ = "storyProgress";
         if (auto v = Member(root, "storyProgress"))
-            r.storyProgress = Dict<ForestType, IntSet>(*v, Model::ForestTypeCount, [&](const Value& x) { return Set(x).value_or(IntSet{}); });
+            r.storyProgress = Dict<ForestType, IntSet>(
+                *v, Model::ForestTypeCount, [&](const Value& x) { return Set(x).value_or(IntSet{}); });
         path_ = "currentStory";
         if (auto v = Member(root, "currentStory")) r.currentStory = Set(*v);
         path_ = "timeStamp";
@@ -396,7 +446,8 @@ public:
         path_ = "currentForestBeginDate";
         r.currentForestBeginDate = Date(root, "currentForestBeginDate");
         path_ = "unlockedKnowledge";
-        if (auto v = Member(root, "unlockedKnowledge")) r.unlockedKnowledge = List<int>(*v, [&](const Value& x) { return Int(x); });
+        if (auto v = Member(root, "unlockedKnowledge"))
+            r.unlockedKnowledge = List<int>(*v, [&](const Value& x) { return Int(x); });
         path_ = "seenKnowledge";
         if (auto v = Member(root, "seenKnowledge")) r.seenKnowledge = Set(*v);
         r.resetInProgress = BoolMember(root, "resetInProgress");
@@ -408,10 +459,12 @@ public:
         path_ = "taskInitialValue";
         if (auto v = Member(root, "taskInitialValue")) r.taskInitialValue = Double(*v);
         path_ = "CurrentForest";
-        if (auto v = Member(root, "CurrentForest")) r.CurrentForest = static_cast<ForestType>(Enum(*v, Model::ForestTypeCount));
+        if (auto v = Member(root, "CurrentForest"))
+            r.CurrentForest = static_cast<ForestType>(Enum(*v, Model::ForestTypeCount));
         path_ = "ResetForest";
         if (auto v = Member(root, "ResetForest"))
-            r.ResetForest = List<ForestType>(*v, [&](const Value& x) { return static_cast<ForestType>(Enum(x, Model::ForestTypeCount)); });
+            r.ResetForest = List<ForestType>(
+                *v, [&](const Value& x) { return static_cast<ForestType>(Enum(x, Model::ForestTypeCount)); });
         path_ = "SavedGeneratorOffer";
         if (auto v = Member(root, "SavedGeneratorOffer")) r.SavedGeneratorOffer = Offer(*v);
         path_ = "SavedBoostOffer";
@@ -419,28 +472,38 @@ public:
         path_ = "SavedDetailOffer";
         if (auto v = Member(root, "SavedDetailOffer")) r.SavedDetailOffer = Offer(*v);
         path_ = "SavedStoryQueue";
-        if (auto v = Member(root, "SavedStoryQueue")) r.SavedStoryQueue = List<int>(*v, [&](const Value& x) { return Int(x); });
+        if (auto v = Member(root, "SavedStoryQueue"))
+            r.SavedStoryQueue = List<int>(*v, [&](const Value& x) { return Int(x); });
         path_ = "SavedTravelReq";
-        if (auto v = Member(root, "SavedTravelReq")) r.SavedTravelReq = List<bool>(*v, [&](const Value& x) { return Bool(x); });
+        if (auto v = Member(root, "SavedTravelReq"))
+            r.SavedTravelReq = List<bool>(*v, [&](const Value& x) { return Bool(x); });
         path_ = "seenForests";
-        if (auto v = Member(root, "seenForests")) r.seenForests = Dict<ForestType, bool>(*v, Model::ForestTypeCount, [&](const Value& x) { return Bool(x); });
+        if (auto v = Member(root, "seenForests"))
+            r.seenForests =
+                Dict<ForestType, bool>(*v, Model::ForestTypeCount, [&](const Value& x) { return Bool(x); });
         path_ = "seenPanels";
-        if (auto v = Member(root, "seenPanels")) r.seenPanels = Dict<Panels, bool>(*v, Model::PanelsCount, [&](const Value& x) { return Bool(x); });
+        if (auto v = Member(root, "seenPanels"))
+            r.seenPanels =
+                Dict<Panels, bool>(*v, Model::PanelsCount, [&](const Value& x) { return Bool(x); });
         path_ = "upgradedProduction";
         if (auto v = Member(root, "upgradedProduction"))
-            r.upgradedProduction = Dict<ForestResources, float>(*v, Model::ForestResourcesCount, [&](const Value& x) { return Single(x); });
+            r.upgradedProduction = Dict<ForestResources, float>(*v, Model::ForestResourcesCount,
+                                                                [&](const Value& x) { return Single(x); });
         path_ = "permamentGenerators";
         if (auto v = Member(root, "permamentGenerators"))
-            r.permamentGenerators = Dict<ForestResources, int>(*v, Model::ForestResourcesCount, [&](const Value& x) { return Int(x); });
+            r.permamentGenerators = Dict<ForestResources, int>(*v, Model::ForestResourcesCount,
+                                                               [&](const Value& x) { return Int(x); });
         path_ = "savedGeneratorsState";
         if (auto v = Member(root, "savedGeneratorsState"))
-            r.savedGeneratorsState =
-                Dict<ForestResources, GeneratorSaveModel>(*v, Model::ForestResourcesCount, [&](const Value& x) { return GeneratorState(x); });
+            r.savedGeneratorsState = Dict<ForestResources, GeneratorSaveModel>(
+                *v, Model::ForestResourcesCount, [&](const Value& x) { return GeneratorState(x); });
         return r;
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& what) const { throw Bad{path_.empty() ? what : path_ + ": " + what}; }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw Bad{path_.empty() ? what : path_ + ": " + what};
+    }
 
     std::optional<Value> Member(const Object& o, std::string_view name) const {
         const ClassInfo& ci = *d_.classes[o.classInfo];
@@ -454,7 +517,9 @@ private:
         if (!v.IsObject() || d_.objects[v.object].kind != kind) Fail(std::string("expected ") + what);
         return &d_.objects[v.object];
     }
-    const Object* ClassOrNull(const Value& v) const { return ObjectOrNull(v, Object::Kind::Class, "a class instance"); }
+    const Object* ClassOrNull(const Value& v) const {
+        return ObjectOrNull(v, Object::Kind::Class, "a class instance");
+    }
     const Object& ClassOf(const Value& v) const {
         const Object* o = ClassOrNull(v);
         if (!o) Fail("unexpected null");
@@ -500,7 +565,9 @@ private:
         const auto ticks = static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFULL);
         const auto kind = static_cast<int>(raw >> 62);
         // Kind 3 is the runtime's local time in an ambiguous daylight-saving hour.
-        return Engine::DateTime(ticks, kind == 1 ? Engine::DateTimeKind::Utc : kind == 0 ? Engine::DateTimeKind::Unspecified : Engine::DateTimeKind::Local);
+        return Engine::DateTime(ticks, kind == 1   ? Engine::DateTimeKind::Utc
+                                       : kind == 0 ? Engine::DateTimeKind::Unspecified
+                                                   : Engine::DateTimeKind::Local);
     }
     Engine::DateTime Date(const Object& o, const char* name) const {
         auto v = Member(o, name);
@@ -528,12 +595,12 @@ private:
         if (Int(*capacity) == 0) return set;
         if (auto elements = Member(*o, "Elements"))
             if (const Object* a = ObjectOrNull(*elements, Object::Kind::Array, "an array of elements"))
-                for (const Value& e : a->values) set.Add(Int(e));
+                for (const Value& e : a->values)
+                    set.Add(Int(e));
         return set;
     }
 
-    template <class T, class F>
-    std::optional<std::vector<T>> List(const Value& v, F element) const {
+    template <class T, class F> std::optional<std::vector<T>> List(const Value& v, F element) const {
         const Object* o = ClassOrNull(v);
         if (!o) return std::nullopt;
         auto items = Member(*o, "_items");
@@ -542,10 +609,12 @@ private:
         const int n = Int(*size);
         const Object* a = ObjectOrNull(*items, Object::Kind::Array, "an array of items");
         const std::size_t length = a ? a->values.size() : 0;
-        if (n < 0 || static_cast<std::size_t>(n) > length) Fail("list size " + std::to_string(n) + " does not fit its items");
+        if (n < 0 || static_cast<std::size_t>(n) > length)
+            Fail("list size " + std::to_string(n) + " does not fit its items");
         std::vector<T> out;
         out.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) out.push_back(element(a->values[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < n; ++i)
+            out.push_back(element(a->values[static_cast<std::size_t>(i)]));
         return out;
     }
 
@@ -577,12 +646,15 @@ private:
     UpgradeOffer Offer(const Value& v) const {
         UpgradeOffer offer;
         const Object& o = ClassOf(v);
-        if (auto x = Member(o, "Resource")) offer.Resource = static_cast<ForestResources>(Enum(*x, Model::ForestResourcesCount));
-        if (auto x = Member(o, "Type")) offer.Type = static_cast<Model::UpgradeType>(Enum(*x, Model::UpgradeTypeCount));
+        if (auto x = Member(o, "Resource"))
+            offer.Resource = static_cast<ForestResources>(Enum(*x, Model::ForestResourcesCount));
+        if (auto x = Member(o, "Type"))
+            offer.Type = static_cast<Model::UpgradeType>(Enum(*x, Model::UpgradeTypeCount));
         if (auto x = Member(o, "Count")) offer.Count = Single(*x);
         if (auto x = Member(o, "Price")) offer.Price = Int(*x);
         if (auto x = Member(o, "CustomGraphicName"))
-            if (const Object* s = ObjectOrNull(*x, Object::Kind::String, "a string")) offer.CustomGraphicName = s->text;
+            if (const Object* s = ObjectOrNull(*x, Object::Kind::String, "a string"))
+                offer.CustomGraphicName = s->text;
         return offer;
     }
 
@@ -602,7 +674,9 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> SaveSerializer::Serialize(const Model::SaveModel& record) { return Write(Builder().Build(record)); }
+std::vector<std::uint8_t> SaveSerializer::Serialize(const Model::SaveModel& record) {
+    return Write(Builder().Build(record));
+}
 
 SaveDecodeResult SaveSerializer::Deserialize(std::span<const std::uint8_t> bytes) {
     SaveDecodeResult result;

@@ -2,13 +2,13 @@
 // The save record to and from the bytes of the file, with the type, member and
 // library names the runtime's binary serialiser uses for the game's classes.
 
+#include "persistence/SaveModel.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "persistence/SaveModel.h"
 
 namespace Verdalune::Core {
 
@@ -20,8 +20,10 @@ struct SaveDecodeResult {
 
 class SaveSerializer {
 public:
-    static constexpr std::string_view CodeLibrary = "Code, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-    static constexpr std::string_view CoreLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+    static constexpr std::string_view CodeLibrary =
+        "Code, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view CoreLibrary =
+        "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
     static constexpr std::string_view SystemCoreLibrary =
         "System.Core, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 

@@ -1,20 +1,19 @@
 // Save files against the real runtime: files its binary serialiser wrote must load
 // to the values it printed, and files we write must read back in it to the values
 // we saved. Committed files cover machines without the runtime.
-#include <gtest/gtest.h>
+#include "SaveModelDump.h"
+#include "persistence/SaveSerializer.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "SaveModelDump.h"
-#include "persistence/SaveSerializer.h"
 
 namespace fs = std::filesystem;
 using Verdalune::Core::SaveSerializer;
@@ -55,7 +54,9 @@ void ExpectFilesLoadAsPrinted(const fs::path& dir) {
     }
 }
 
-TEST(InteropFixtures, RuntimeWrittenFilesLoadToTheValuesTheRuntimePrinted) { ExpectFilesLoadAsPrinted(Source / "fixtures"); }
+TEST(InteropFixtures, RuntimeWrittenFilesLoadToTheValuesTheRuntimePrinted) {
+    ExpectFilesLoadAsPrinted(Source / "fixtures");
+}
 
 TEST(InteropFixtures, OurWriterReproducesTheRuntimesBytes) {
     for (const std::string& s : AddOnlyStates) {
@@ -85,7 +86,8 @@ SaveModel OurState() {
     m.resetInProgress = true;
     m.taskId = -1;
     m.CurrentForest = ForestType::Fairy;
-    m.ResetForest = std::vector<ForestType>{ForestType::Storm, ForestType::Mountain, ForestType::Silent, ForestType::Burning, ForestType::Lakes};
+    m.ResetForest = std::vector<ForestType>{ForestType::Storm, ForestType::Mountain, ForestType::Silent,
+                                            ForestType::Burning, ForestType::Lakes};
     m.SavedGeneratorOffer = {ForestResources::Fox, UpgradeType::GENERATOR, 20.0f, 32, std::string("fox")};
     m.SavedBoostOffer = {ForestResources::Deer, UpgradeType::PRODUCTION, 4.5f, 150, std::string("fox")};
     m.SavedDetailOffer = {ForestResources::None, UpgradeType::DETAIL, 1.0f, 5, std::nullopt};
@@ -96,7 +98,8 @@ SaveModel OurState() {
     m.upgradedProduction.emplace();
     m.upgradedProduction->Set(ForestResources::Leaf, std::numeric_limits<float>::infinity());
     m.permamentGenerators.emplace();
-    for (int i = 1; i < 84; ++i) m.permamentGenerators->Set(static_cast<ForestResources>(i), i * 1000);
+    for (int i = 1; i < 84; ++i)
+        m.permamentGenerators->Set(static_cast<ForestResources>(i), i * 1000);
     return m;
 }
 
@@ -113,7 +116,8 @@ std::string RunCommand(const std::string& command) {
     if (!p) return out;
     char buf[4096];
     std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
     const int status = pclose(p);
     if (status != 0) ADD_FAILURE() << command << " exited with " << status << "\n" << out;
     return out;
@@ -126,16 +130,21 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "verdalune-interop-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         dir_ = pattern;
-        const std::string compile = "mcs -nologo -out:'" + (dir_ / "Code.exe").string() + "' '" + (Source / "SaveInterop.cs").string() + "' 2>&1";
+        const std::string compile = "mcs -nologo -out:'" + (dir_ / "Code.exe").string() + "' '" +
+                                    (Source / "SaveInterop.cs").string() + "' 2>&1";
         if (std::system(compile.c_str()) == 0) ready_ = true;
     }
     static void TearDownTestSuite() {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
     void SetUp() override {
-        if (!ready_) GTEST_SKIP() << "Mono (mcs and mono) not installed or the C# side failed to build: runtime checks skipped";
+        if (!ready_)
+            GTEST_SKIP()
+                << "Mono (mcs and mono) not installed or the C# side failed to build: runtime checks skipped";
     }
-    static std::string Mono(const std::string& args) { return RunCommand("mono '" + (dir_ / "Code.exe").string() + "' " + args + " 2>&1"); }
+    static std::string Mono(const std::string& args) {
+        return RunCommand("mono '" + (dir_ / "Code.exe").string() + "' " + args + " 2>&1");
+    }
 
     static inline fs::path dir_;
     static inline bool ready_ = false;
@@ -149,7 +158,8 @@ TEST_F(InteropRuntime, FilesTheRuntimeWritesNowLoadToItsValues) {
 
 TEST_F(InteropRuntime, FilesWeWriteReadBackInTheRuntimeToOurValues) {
     std::vector<std::pair<std::string, SaveModel>> cases{{"ours", OurState()}, {"default", SaveModel{}}};
-    for (const std::string& s : States) cases.emplace_back(s, Decode(ReadAll(Source / "fixtures" / (s + ".dat"))));
+    for (const std::string& s : States)
+        cases.emplace_back(s, Decode(ReadAll(Source / "fixtures" / (s + ".dat"))));
     for (const auto& [name, model] : cases) {
         SCOPED_TRACE(name);
         const fs::path file = dir_ / (name + ".ours.dat");

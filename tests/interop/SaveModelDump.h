@@ -2,11 +2,11 @@
 // The values of a save record as text, in exactly the form the C# side prints
 // (tests/interop/SaveInterop.cs, Dump): numbers as their bits, one member a line.
 
+#include "persistence/SaveModel.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "persistence/SaveModel.h"
 
 namespace InteropDump {
 
@@ -25,14 +25,19 @@ inline std::string D(double d) {
     std::memcpy(&b, &d, 8);
     return "d:" + Hex(b, 16);
 }
-inline std::string B(bool b) { return b ? "true" : "false"; }
-inline std::string I(int i) { return std::to_string(i); }
+inline std::string B(bool b) {
+    return b ? "true" : "false";
+}
+inline std::string I(int i) {
+    return std::to_string(i);
+}
 inline std::string T(const Verdalune::Engine::DateTime& t) {
     return "t:" + std::to_string(t.Ticks()) + "/" + std::to_string(static_cast<int>(t.Kind()));
 }
-inline std::string S(const std::optional<std::string>& s) { return s ? "s" + std::to_string(s->size()) + ":" + *s : "null"; }
-template <class C, class F>
-std::string Seq(const C& c, F f, char open, char close) {
+inline std::string S(const std::optional<std::string>& s) {
+    return s ? "s" + std::to_string(s->size()) + ":" + *s : "null";
+}
+template <class C, class F> std::string Seq(const C& c, F f, char open, char close) {
     std::string o(1, open);
     bool first = true;
     for (const auto& e : c) {
@@ -42,19 +47,24 @@ std::string Seq(const C& c, F f, char open, char close) {
     }
     return o + close;
 }
-inline std::string Set(const std::optional<Verdalune::Utils::OrderedSet<int>>& s) { return s ? Seq(*s, I, '{', '}') : "null"; }
-template <class T, class F>
-std::string List(const std::optional<std::vector<T>>& l, F f) {
-    return l ? Seq(*l, [&](const T& e) { return f(e); }, '[', ']') : "null";
+inline std::string Set(const std::optional<Verdalune::Utils::OrderedSet<int>>& s) {
+    return s ? Seq(*s, I, '{', '}') : "null";
+}
+template <class T, class F> std::string List(const std::optional<std::vector<T>>& l, F f) {
+    return l ? Seq(
+                   *l, [&](const T& e) { return f(e); }, '[', ']')
+             : "null";
 }
 template <class K, class V, class F>
 std::string Dict(const std::optional<Verdalune::Utils::OrderedMap<K, V>>& d, F f) {
     if (!d) return "null";
-    return Seq(*d, [&](const auto& p) { return std::to_string(static_cast<int>(p.first)) + "=" + f(p.second); }, '{', '}');
+    return Seq(
+        *d, [&](const auto& p) { return std::to_string(static_cast<int>(p.first)) + "=" + f(p.second); }, '{',
+        '}');
 }
 inline std::string Offer(const Verdalune::Model::UpgradeOffer& o) {
-    return "(" + I(static_cast<int>(o.Resource)) + "," + I(static_cast<int>(o.Type)) + "," + F(o.Count) + "," + I(o.Price) + "," +
-           S(o.CustomGraphicName) + ")";
+    return "(" + I(static_cast<int>(o.Resource)) + "," + I(static_cast<int>(o.Type)) + "," + F(o.Count) +
+           "," + I(o.Price) + "," + S(o.CustomGraphicName) + ")";
 }
 
 inline std::string Dump(const Verdalune::Model::SaveModel& m) {
@@ -76,7 +86,8 @@ inline std::string Dump(const Verdalune::Model::SaveModel& m) {
     line("taskId", I(m.taskId));
     line("taskInitialValue", D(m.taskInitialValue));
     line("CurrentForest", I(static_cast<int>(m.CurrentForest)));
-    line("ResetForest", List(m.ResetForest, [](Verdalune::Model::ForestType f) { return I(static_cast<int>(f)); }));
+    line("ResetForest",
+         List(m.ResetForest, [](Verdalune::Model::ForestType f) { return I(static_cast<int>(f)); }));
     line("SavedGeneratorOffer", Offer(m.SavedGeneratorOffer));
     line("SavedBoostOffer", Offer(m.SavedBoostOffer));
     line("SavedDetailOffer", Offer(m.SavedDetailOffer));
@@ -86,7 +97,8 @@ inline std::string Dump(const Verdalune::Model::SaveModel& m) {
     line("seenPanels", Dict(m.seenPanels, B));
     line("upgradedProduction", Dict(m.upgradedProduction, F));
     line("permamentGenerators", Dict(m.permamentGenerators, I));
-    line("savedGeneratorsState", Dict(m.savedGeneratorsState, [](const Verdalune::Model::GeneratorSaveModel& g) {
+    line("savedGeneratorsState",
+         Dict(m.savedGeneratorsState, [](const Verdalune::Model::GeneratorSaveModel& g) {
              return "(" + B(g.unlocked) + "," + I(g.state) + "," + F(g.timerCurrent) + ")";
          }));
     return o;

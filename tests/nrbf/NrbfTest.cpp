@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
+#include "nrbf/Reader.h"
+#include "nrbf/Writer.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "nrbf/Reader.h"
-#include "nrbf/Writer.h"
 
 using namespace Verdalune::Nrbf;
 
@@ -20,7 +19,8 @@ struct Bytes {
         return *this;
     }
     Bytes& i32(std::int32_t v) {
-        for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
+        for (int k = 0; k < 4; ++k)
+            b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
         return *this;
     }
     Bytes& str(const std::string& s) {
@@ -51,48 +51,67 @@ struct Bytes {
     Bytes& end() { return u8(11); }
 };
 
-ReadResult ReadBytes(const Bytes& b) { return Read(std::span<const std::uint8_t>(b.b.data(), b.b.size())); }
-ReadResult ReadVec(const std::vector<std::uint8_t>& v) { return Read(std::span<const std::uint8_t>(v.data(), v.size())); }
+ReadResult ReadBytes(const Bytes& b) {
+    return Read(std::span<const std::uint8_t>(b.b.data(), b.b.size()));
+}
+ReadResult ReadVec(const std::vector<std::uint8_t>& v) {
+    return Read(std::span<const std::uint8_t>(v.data(), v.size()));
+}
 
 // A graph that uses every record kind the writer emits.
 Document RichDocument() {
     Document d;
     const std::string lib = "Code, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-    const Index enumInfo = d.AddClassInfo({"Game.Kind", lib, {"value__"}, {TypeInfo::Primitive(PrimitiveType::Int32)}, true});
-    const Index leafInfo = d.AddClassInfo({"Game.Leaf", lib, {"n", "label"}, {TypeInfo::Primitive(PrimitiveType::Double), TypeInfo::String()}, true});
+    const Index enumInfo =
+        d.AddClassInfo({"Game.Kind", lib, {"value__"}, {TypeInfo::Primitive(PrimitiveType::Int32)}, true});
+    const Index leafInfo = d.AddClassInfo({"Game.Leaf",
+                                           lib,
+                                           {"n", "label"},
+                                           {TypeInfo::Primitive(PrimitiveType::Double), TypeInfo::String()},
+                                           true});
     const Index rootInfo = d.AddClassInfo(
         {"Game.Root",
          lib,
-         {"flag", "count", "big", "ratio", "when", "ch", "money", "name", "again", "kind", "kind2", "leaf", "leafAgain", "ints",
-          "objs", "kinds", "boxed", "none", "untyped"},
-         {TypeInfo::Primitive(PrimitiveType::Boolean), TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int64),
-          TypeInfo::Primitive(PrimitiveType::Single), TypeInfo::Primitive(PrimitiveType::DateTime), TypeInfo::Primitive(PrimitiveType::Char),
-          TypeInfo::Primitive(PrimitiveType::Decimal), TypeInfo::String(), TypeInfo::String(), TypeInfo::Class("Game.Kind", lib),
-          TypeInfo::Class("Game.Kind", lib), TypeInfo::Class("Game.Leaf", lib), TypeInfo::Class("Game.Leaf", lib),
-          TypeInfo::PrimitiveArray(PrimitiveType::Int32), TypeInfo{BinaryType::ObjectArray, PrimitiveType::None, {}, {}},
-          TypeInfo::Class("Game.Kind[]", lib), TypeInfo::Object(), TypeInfo::Object(), TypeInfo::Object()},
+         {"flag", "count", "big", "ratio", "when", "ch", "money", "name", "again", "kind", "kind2", "leaf",
+          "leafAgain", "ints", "objs", "kinds", "boxed", "none", "untyped"},
+         {TypeInfo::Primitive(PrimitiveType::Boolean), TypeInfo::Primitive(PrimitiveType::Int32),
+          TypeInfo::Primitive(PrimitiveType::Int64), TypeInfo::Primitive(PrimitiveType::Single),
+          TypeInfo::Primitive(PrimitiveType::DateTime), TypeInfo::Primitive(PrimitiveType::Char),
+          TypeInfo::Primitive(PrimitiveType::Decimal), TypeInfo::String(), TypeInfo::String(),
+          TypeInfo::Class("Game.Kind", lib), TypeInfo::Class("Game.Kind", lib),
+          TypeInfo::Class("Game.Leaf", lib), TypeInfo::Class("Game.Leaf", lib),
+          TypeInfo::PrimitiveArray(PrimitiveType::Int32),
+          TypeInfo{BinaryType::ObjectArray, PrimitiveType::None, {}, {}}, TypeInfo::Class("Game.Kind[]", lib),
+          TypeInfo::Object(), TypeInfo::Object(), TypeInfo::Object()},
          true});
-    const Index untypedInfo = d.AddClassInfo({"System.Untyped", "", {"a", "b"}, {TypeInfo::Object(), TypeInfo::Object()}, false});
+    const Index untypedInfo =
+        d.AddClassInfo({"System.Untyped", "", {"a", "b"}, {TypeInfo::Object(), TypeInfo::Object()}, false});
 
     const Index name = d.AddString("Zoë 🌲");
     const Index money = d.AddString("12.50");
     const Index k1 = d.AddClass(enumInfo, {Value::Int32(3)}, true);
     const Index k2 = d.AddClass(enumInfo, {Value::Int32(-7)}, true);
-    const Index leaf = d.AddClass(leafInfo, {Value::Double(std::numeric_limits<double>::quiet_NaN()), Value::Ref(name)});
-    const Index ints = d.AddArray(TypeInfo::Primitive(PrimitiveType::Int32), {Value::Int32(1), Value::Int32(INT32_MIN), Value::Int32(0)});
+    const Index leaf =
+        d.AddClass(leafInfo, {Value::Double(std::numeric_limits<double>::quiet_NaN()), Value::Ref(name)});
+    const Index ints = d.AddArray(TypeInfo::Primitive(PrimitiveType::Int32),
+                                  {Value::Int32(1), Value::Int32(INT32_MIN), Value::Int32(0)});
     std::vector<Value> objs(310, Value::Null());
     objs[0] = Value::Ref(leaf);
     objs[2] = Value::Int32(5);
     objs[6] = Value::Ref(name);
     const Index objArray = d.AddArray(TypeInfo::Object(), objs);
-    const Index kinds = d.AddArray(TypeInfo::Class("Game.Kind", lib), {Value::Ref(k1), Value::Ref(k2), Value::Ref(k1)});
+    const Index kinds =
+        d.AddArray(TypeInfo::Class("Game.Kind", lib), {Value::Ref(k1), Value::Ref(k2), Value::Ref(k1)});
     const Index untyped = d.AddClass(untypedInfo, {Value::Double(-0.0), Value::Ref(leaf)});
     Value dec = Value::Raw(PrimitiveType::Decimal, 0);
     dec.object = money;
-    d.root = d.AddClass(rootInfo, {Value::Bool(true), Value::Int32(-42), Value::Int64(INT64_MAX), Value::Single(-std::numeric_limits<float>::infinity()),
-                                   Value::DateTime(0x88dc450bd50eb187ULL), Value::Raw(PrimitiveType::Char, 0x20AC), dec, Value::Ref(name),
-                                   Value::Ref(name), Value::Ref(k1), Value::Ref(k2), Value::Ref(leaf), Value::Ref(leaf), Value::Ref(ints),
-                                   Value::Ref(objArray), Value::Ref(kinds), Value::Double(1e308), Value::Null(), Value::Ref(untyped)});
+    d.root =
+        d.AddClass(rootInfo, {Value::Bool(true), Value::Int32(-42), Value::Int64(INT64_MAX),
+                              Value::Single(-std::numeric_limits<float>::infinity()),
+                              Value::DateTime(0x88dc450bd50eb187ULL), Value::Raw(PrimitiveType::Char, 0x20AC),
+                              dec, Value::Ref(name), Value::Ref(name), Value::Ref(k1), Value::Ref(k2),
+                              Value::Ref(leaf), Value::Ref(leaf), Value::Ref(ints), Value::Ref(objArray),
+                              Value::Ref(kinds), Value::Double(1e308), Value::Null(), Value::Ref(untyped)});
     return d;
 }
 
@@ -132,7 +151,8 @@ TEST(NrbfRoundTrip, EveryRecordKindDecodesToTheSameGraphAndReencodesToTheSameByt
     EXPECT_EQ(objs.values[6].object, member("name").object);
     EXPECT_TRUE(objs.values[309].IsNull());
     const Object& kinds = g.objects[member("kinds").object];
-    EXPECT_EQ(kinds.elementType, TypeInfo::Class("Game.Kind", "Code, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"));
+    EXPECT_EQ(kinds.elementType,
+              TypeInfo::Class("Game.Kind", "Code, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"));
     ASSERT_EQ(kinds.values.size(), 3u);
     EXPECT_EQ(g.objects[kinds.values[2].object].values[0].AsInt32(), 3);
     const Object& untyped = g.objects[member("untyped").object];
@@ -145,24 +165,45 @@ TEST(NrbfWriter, LaysOutTheGraphLikeTheRuntime) {
     // root, a repeated shape as ClassWithId pointing at the first record's id, and another
     // shape under a known type name written in full every time.
     Document d;
-    const Index e = d.AddClassInfo({"K", "L", {"value__"}, {TypeInfo::Primitive(PrimitiveType::Int32)}, true});
-    const Index c = d.AddClassInfo({"C", "L", {"k", "r", "s"}, {TypeInfo::Class("K", "L"), TypeInfo::Class("C", "L"), TypeInfo::String()}, true});
+    const Index e =
+        d.AddClassInfo({"K", "L", {"value__"}, {TypeInfo::Primitive(PrimitiveType::Int32)}, true});
+    const Index c =
+        d.AddClassInfo({"C",
+                        "L",
+                        {"k", "r", "s"},
+                        {TypeInfo::Class("K", "L"), TypeInfo::Class("C", "L"), TypeInfo::String()},
+                        true});
     const Index e1 = d.AddClassInfo({"K", "L", {}, {}, true});
     const Index s = d.AddString("x");
-    const Index child = d.AddClass(c, {Value::Ref(d.AddClass(e, {Value::Int32(2)}, true)), Value::Null(), Value::Ref(s)});
-    const Index child2 = d.AddClass(c, {Value::Ref(d.AddClass(e1, {}, true)), Value::Ref(child), Value::Null()});
-    d.root = d.AddClass(c, {Value::Ref(d.AddClass(e, {Value::Int32(1)}, true)), Value::Ref(child2), Value::Ref(s)});
+    const Index child =
+        d.AddClass(c, {Value::Ref(d.AddClass(e, {Value::Int32(2)}, true)), Value::Null(), Value::Ref(s)});
+    const Index child2 =
+        d.AddClass(c, {Value::Ref(d.AddClass(e1, {}, true)), Value::Ref(child), Value::Null()});
+    d.root = d.AddClass(
+        c, {Value::Ref(d.AddClass(e, {Value::Int32(1)}, true)), Value::Ref(child2), Value::Ref(s)});
     Bytes want;
     want.header().library(2, "L");
-    want.u8(5).i32(1).str("C").i32(3).str("k").str("r").str("s").raw({4, 4, 1}).str("K").i32(2).str("C").i32(2).i32(2);
+    want.u8(5)
+        .i32(1)
+        .str("C")
+        .i32(3)
+        .str("k")
+        .str("r")
+        .str("s")
+        .raw({4, 4, 1})
+        .str("K")
+        .i32(2)
+        .str("C")
+        .i32(2)
+        .i32(2);
     want.u8(5).i32(-3).str("K").i32(1).str("value__").u8(0).u8(8).i32(2).i32(1); // inline enum, id -3
-    want.u8(9).i32(4);                                                          // child2: forward reference
-    want.u8(6).i32(5).str("x");                                                 // first use of the string
-    want.u8(1).i32(4).i32(1);                                                   // child2: same shape as the root
-    want.u8(5).i32(-6).str("K").i32(0).i32(2);                                  // other shape of K, in full
-    want.u8(9).i32(7).u8(10);                                                   // child, queued
+    want.u8(9).i32(4);                                                           // child2: forward reference
+    want.u8(6).i32(5).str("x");                                                  // first use of the string
+    want.u8(1).i32(4).i32(1);                  // child2: same shape as the root
+    want.u8(5).i32(-6).str("K").i32(0).i32(2); // other shape of K, in full
+    want.u8(9).i32(7).u8(10);                  // child, queued
     want.u8(1).i32(7).i32(1);
-    want.u8(1).i32(-8).i32(-3).i32(2);                                          // first shape of K again
+    want.u8(1).i32(-8).i32(-3).i32(2); // first shape of K again
     want.u8(10);
     want.u8(9).i32(5); // the same string again
     want.end();
@@ -171,7 +212,7 @@ TEST(NrbfWriter, LaysOutTheGraphLikeTheRuntime) {
 
 TEST(NrbfReader, AcceptsLibrariesBetweenRecordsCyclesAndForwardReferences) {
     Bytes b;
-    b.header().library(2).objClass(1, 2).u8(9).i32(3); // root.o -> 3 (forward)
+    b.header().library(2).objClass(1, 2).u8(9).i32(3);      // root.o -> 3 (forward)
     b.library(5, "Other").objClass(3, 5, "M").u8(9).i32(1); // 3.o -> root (cycle)
     b.end();
     ReadResult r = ReadBytes(b);
@@ -191,7 +232,9 @@ struct Damaged {
 
 std::vector<Damaged> DamagedCases() {
     std::vector<Damaged> v;
-    auto add = [&](const char* what, Bytes b, const char* message, std::size_t offset) { v.push_back({what, std::move(b), message, offset}); };
+    auto add = [&](const char* what, Bytes b, const char* message, std::size_t offset) {
+        v.push_back({what, std::move(b), message, offset});
+    };
     add("empty", Bytes{}, "unexpected end of data", 0);
     add("no header", Bytes{}.u8(5).i32(1), "no header record", 0);
     add("bad version", Bytes{}.u8(0).i32(1).i32(-1).i32(2).i32(0).end(), "unsupported format version 2.0", 9);
@@ -199,47 +242,74 @@ std::vector<Damaged> DamagedCases() {
     add("no message end", Bytes{}.header().library(2).intClass(1, 2, 7), "unexpected end of data", 49);
     add("unknown record", Bytes{}.header().u8(0x55), "unknown record type 0x55", 17);
     add("method call record", Bytes{}.header().u8(21), "unknown record type 0x15", 17);
-    add("reference at top level", Bytes{}.header().u8(9).i32(1), "unexpected MemberReference record at top level", 17);
-    add("header twice", Bytes{}.header().header(), "unexpected SerializedStreamHeader record at top level", 17);
-    add("message end in a member", Bytes{}.header().library(2).objClass(1, 2).end(), "unexpected MessageEnd record in a member", 44);
+    add("reference at top level", Bytes{}.header().u8(9).i32(1),
+        "unexpected MemberReference record at top level", 17);
+    add("header twice", Bytes{}.header().header(), "unexpected SerializedStreamHeader record at top level",
+        17);
+    add("message end in a member", Bytes{}.header().library(2).objClass(1, 2).end(),
+        "unexpected MessageEnd record in a member", 44);
     add("null run in a member", Bytes{}.header().library(2).objClass(1, 2).u8(13).u8(2).end(),
         "unexpected ObjectNullMultiple256 record outside an array", 44);
-    add("bad primitive code 4", Bytes{}.header().u8(15).i32(1).i32(1).u8(4).end(), "bad primitive type code 4", 26);
-    add("primitive code string", Bytes{}.header().u8(15).i32(1).i32(1).u8(18).end(), "bad primitive type code 18", 26);
-    add("typed primitive null", Bytes{}.header().library(2).objClass(1, 2).u8(8).u8(17).end(), "bad primitive type code 17", 45);
-    add("bad member type", Bytes{}.header().library(2).u8(5).i32(1).str("T").i32(1).str("v").u8(8), "bad member type code 8", 39);
-    add("duplicate id", Bytes{}.header().library(2).intClass(1, 2, 0).intClass(1, 2, 0).end(), "duplicate object id 1", 50);
+    add("bad primitive code 4", Bytes{}.header().u8(15).i32(1).i32(1).u8(4).end(),
+        "bad primitive type code 4", 26);
+    add("primitive code string", Bytes{}.header().u8(15).i32(1).i32(1).u8(18).end(),
+        "bad primitive type code 18", 26);
+    add("typed primitive null", Bytes{}.header().library(2).objClass(1, 2).u8(8).u8(17).end(),
+        "bad primitive type code 17", 45);
+    add("bad member type", Bytes{}.header().library(2).u8(5).i32(1).str("T").i32(1).str("v").u8(8),
+        "bad member type code 8", 39);
+    add("duplicate id", Bytes{}.header().library(2).intClass(1, 2, 0).intClass(1, 2, 0).end(),
+        "duplicate object id 1", 50);
     add("object id 0", Bytes{}.header().u8(6).i32(0).str("a").end(), "object id 0", 18);
     add("duplicate library", Bytes{}.header().library(2).library(2), "duplicate library id 2", 27);
     add("unknown library", Bytes{}.header().intClass(1, 9, 0).end(), "unknown library id 9", 32);
-    add("metadata not defined", Bytes{}.header().u8(1).i32(1).i32(8).end(), "class metadata id 8 not defined before", 22);
-    add("dangling reference", Bytes{}.header().library(2).objClass(1, 2).u8(9).i32(77).end(), "reference to undefined object id 77", 44);
-    add("reference to an inline value", Bytes{}.header().library(2).objClass(1, 2).objClass(-2, 2).u8(9).i32(-2).end(),
+    add("metadata not defined", Bytes{}.header().u8(1).i32(1).i32(8).end(),
+        "class metadata id 8 not defined before", 22);
+    add("dangling reference", Bytes{}.header().library(2).objClass(1, 2).u8(9).i32(77).end(),
+        "reference to undefined object id 77", 44);
+    add("reference to an inline value",
+        Bytes{}.header().library(2).objClass(1, 2).objClass(-2, 2).u8(9).i32(-2).end(),
         "reference to inline value object id -2", 62);
-    add("root missing", Bytes{}.header(3).library(2).intClass(1, 2, 0).end(), "root object id 3 not in the data", 1);
-    add("overlong UTF-8", Bytes{}.header().u8(6).i32(1).raw({2, 0xC0, 0x80}).end(), "string is not valid UTF-8", 22);
-    add("surrogate in UTF-8", Bytes{}.header().u8(6).i32(1).raw({3, 0xED, 0xA0, 0x80}).end(), "string is not valid UTF-8", 22);
-    add("stray continuation byte", Bytes{}.header().library(2, "L\x80"), "library name is not valid UTF-8", 22);
-    add("string longer than data", Bytes{}.header().u8(6).i32(1).raw({0xFF, 0xFF, 0x03}).end(), "string of 65535 bytes exceeds the data", 22);
-    add("bad length prefix", Bytes{}.header().u8(6).i32(1).raw({0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), "bad length prefix of string", 22);
-    add("trailing garbage", Bytes{}.header().library(2).intClass(1, 2, 0).end().u8(0), "1 trailing bytes after the end of the message", 50);
-    add("negative member count", Bytes{}.header().library(2).u8(5).i32(1).str("T").i32(-1), "negative member count -1", 33);
-    add("member count beyond data", Bytes{}.header().library(2).u8(5).i32(1).str("T").i32(1000000), "member count 1000000 exceeds the data", 33);
-    add("primitive array beyond data", Bytes{}.header().u8(15).i32(1).i32(0x40000000).u8(8).end(), "array length 1073741824 exceeds the data", 18);
-    add("object array beyond data", Bytes{}.header().u8(16).i32(1).i32(0x7FFFFFFF).u8(10).end(), "unexpected MessageEnd record in an array", 27);
+    add("root missing", Bytes{}.header(3).library(2).intClass(1, 2, 0).end(),
+        "root object id 3 not in the data", 1);
+    add("overlong UTF-8", Bytes{}.header().u8(6).i32(1).raw({2, 0xC0, 0x80}).end(),
+        "string is not valid UTF-8", 22);
+    add("surrogate in UTF-8", Bytes{}.header().u8(6).i32(1).raw({3, 0xED, 0xA0, 0x80}).end(),
+        "string is not valid UTF-8", 22);
+    add("stray continuation byte", Bytes{}.header().library(2, "L\x80"), "library name is not valid UTF-8",
+        22);
+    add("string longer than data", Bytes{}.header().u8(6).i32(1).raw({0xFF, 0xFF, 0x03}).end(),
+        "string of 65535 bytes exceeds the data", 22);
+    add("bad length prefix", Bytes{}.header().u8(6).i32(1).raw({0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),
+        "bad length prefix of string", 22);
+    add("trailing garbage", Bytes{}.header().library(2).intClass(1, 2, 0).end().u8(0),
+        "1 trailing bytes after the end of the message", 50);
+    add("negative member count", Bytes{}.header().library(2).u8(5).i32(1).str("T").i32(-1),
+        "negative member count -1", 33);
+    add("member count beyond data", Bytes{}.header().library(2).u8(5).i32(1).str("T").i32(1000000),
+        "member count 1000000 exceeds the data", 33);
+    add("primitive array beyond data", Bytes{}.header().u8(15).i32(1).i32(0x40000000).u8(8).end(),
+        "array length 1073741824 exceeds the data", 18);
+    add("object array beyond data", Bytes{}.header().u8(16).i32(1).i32(0x7FFFFFFF).u8(10).end(),
+        "unexpected MessageEnd record in an array", 27);
     add("negative array length", Bytes{}.header().u8(16).i32(1).i32(-5), "negative array length -5", 22);
-    add("null run overruns", Bytes{}.header().u8(16).i32(1).i32(3).u8(13).u8(4).end(), "null run of 4 overruns the array", 26);
-    add("huge null run", Bytes{}.header().u8(16).i32(1).i32(0x7FFFFFFF).u8(14).i32(0x7FFFFFFF).end(), "too many null slots", 26);
+    add("null run overruns", Bytes{}.header().u8(16).i32(1).i32(3).u8(13).u8(4).end(),
+        "null run of 4 overruns the array", 26);
+    add("huge null run", Bytes{}.header().u8(16).i32(1).i32(0x7FFFFFFF).u8(14).i32(0x7FFFFFFF).end(),
+        "too many null slots", 26);
     add("empty null run", Bytes{}.header().u8(16).i32(1).i32(3).u8(13).u8(0).end(), "empty null run", 26);
-    add("rectangular array", Bytes{}.header().u8(7).i32(1).u8(2).i32(2).i32(1).i32(1).u8(0).u8(8), "unsupported array kind 2 of rank 2", 22);
+    add("rectangular array", Bytes{}.header().u8(7).i32(1).u8(2).i32(2).i32(1).i32(1).u8(0).u8(8),
+        "unsupported array kind 2 of rank 2", 22);
     add("bad array kind", Bytes{}.header().u8(7).i32(1).u8(9).i32(1), "bad array kind 9", 22);
-    add("bad UTF-8 char", Bytes{}.header().library(2).u8(5).i32(1).str("T").i32(1).str("c").u8(0).u8(3).i32(2).u8(0xFF).end(),
+    add("bad UTF-8 char",
+        Bytes{}.header().library(2).u8(5).i32(1).str("T").i32(1).str("c").u8(0).u8(3).i32(2).u8(0xFF).end(),
         "bad UTF-8 character", 45);
     {
         // Inline records nested far deeper than any real graph.
         Bytes deep;
         deep.header().library(2).objClass(1, 2);
-        for (int i = 0; i < 200; ++i) deep.u8(1).i32(-2 - i).i32(1);
+        for (int i = 0; i < 200; ++i)
+            deep.u8(1).i32(-2 - i).i32(1);
         deep.u8(10).end();
         add("nesting too deep", deep, "records nested deeper than 64", 44 + 9 * 63);
     }
@@ -251,7 +321,8 @@ TEST(NrbfReader, RejectsEveryKindOfDamageWithWhatAndWhere) {
         ReadResult r = ReadBytes(c.bytes);
         EXPECT_FALSE(r) << c.what;
         if (r) continue;
-        EXPECT_EQ(r.error.message.find(c.message) != std::string::npos, true) << c.what << ": got \"" << r.error.message << "\"";
+        EXPECT_EQ(r.error.message.find(c.message) != std::string::npos, true)
+            << c.what << ": got \"" << r.error.message << "\"";
         EXPECT_EQ(r.error.offset, c.offset) << c.what << ": " << r.error.message;
     }
 }

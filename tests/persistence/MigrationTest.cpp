@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "content/ForestDefinition.h"
 #include "content/GeneratorsDefinition.h"
 #include "economy/GameHandler.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
+#include "engine/io/DataDirectory.h"
 #include "persistence/PersistData.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace Verdalune;
@@ -32,7 +32,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "verdalune-migration-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
-        PersistData::SetPersistentDataPath(root_.string());
+        Engine::DataDirectory::Set(root_);
         Clock::Set(DateTime::FromParts(2026, 3, 10, 12, 0, 0));
         persist.Awake();
         persist.Load();
@@ -60,7 +60,8 @@ TEST_F(MigrationTest, StartingGrantsPointsByResetsDoneAndDrawsForestsAndOffers) 
     const Model::UpgradeModel& u = *Data().ResetUpgrades;
     EXPECT_EQ(u.CurrentGeneratorOffer.Type, UpgradeType::GENERATOR);
     EXPECT_EQ(u.CurrentBoostOffer.Type, UpgradeType::PRODUCTION);
-    EXPECT_EQ(u.CurrentDetailOffer, (Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1.0f, 5, std::nullopt}));
+    EXPECT_EQ(u.CurrentDetailOffer,
+              (Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1.0f, 5, std::nullopt}));
 
     Data().ResetsCount = 3;
     Data().ResetPoints = 0;
@@ -72,7 +73,8 @@ TEST_F(MigrationTest, AMigrationLeftOpenComesBackAfterARestartExactly) {
     persist.StartReset(handler);
     const Model::UpgradeModel offers = *Data().ResetUpgrades;
     std::vector<ForestType> forests;
-    for (const auto& f : Data().ResetForests) forests.push_back(f.Type);
+    for (const auto& f : Data().ResetForests)
+        forests.push_back(f.Type);
     persist.Save();
     PersistData next;
     next.Awake();
@@ -83,7 +85,8 @@ TEST_F(MigrationTest, AMigrationLeftOpenComesBackAfterARestartExactly) {
     EXPECT_EQ(next.GameData.ResetUpgrades->CurrentBoostOffer, offers.CurrentBoostOffer);
     EXPECT_EQ(next.GameData.ResetUpgrades->CurrentDetailOffer, offers.CurrentDetailOffer);
     std::vector<ForestType> loaded;
-    for (const auto& f : next.GameData.ResetForests) loaded.push_back(f.Type);
+    for (const auto& f : next.GameData.ResetForests)
+        loaded.push_back(f.Type);
     EXPECT_EQ(loaded, forests);
 
     // Without a migration in progress the saved offers are ignored.
@@ -135,7 +138,8 @@ TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRe
     auto missing = ForestResources::None;
     for (int r = Model::ForestResourcesCount - 1; r > 0 && missing == ForestResources::None; --r) {
         bool found = false;
-        for (const auto& gen : storm) found = found || gen.Resource == static_cast<ForestResources>(r);
+        for (const auto& gen : storm)
+            found = found || gen.Resource == static_cast<ForestResources>(r);
         if (!found) missing = static_cast<ForestResources>(r);
     }
     ASSERT_NE(missing, ForestResources::None);
@@ -164,12 +168,17 @@ TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRe
     GameHandler& game = *container.Resolve<GameHandler>();
     ASSERT_GT(installer.childCount(), 0u);
     std::vector<std::string> order;
-    PersistData::OnResetStarted.Subscribe(this, [&] { order.push_back("started with " + std::to_string(installer.childCount()) + " timers"); });
-    PersistData::OnResetCompleted.Subscribe(this, [&] { order.push_back("completed with " + std::to_string(installer.childCount()) + " timers"); });
+    PersistData::OnResetStarted.Subscribe(
+        this, [&] { order.push_back("started with " + std::to_string(installer.childCount()) + " timers"); });
+    PersistData::OnResetCompleted.Subscribe(this, [&] {
+        order.push_back("completed with " + std::to_string(installer.childCount()) + " timers");
+    });
     game.ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Storm));
     std::size_t stormTimers = 0;
-    for (const auto& gen : Data().Generators) stormTimers += gen.WorksIn(ForestType::Storm);
-    EXPECT_EQ(order, (std::vector<std::string>{"started with 0 timers", "completed with " + std::to_string(stormTimers) + " timers"}));
+    for (const auto& gen : Data().Generators)
+        stormTimers += gen.WorksIn(ForestType::Storm);
+    EXPECT_EQ(order, (std::vector<std::string>{"started with 0 timers",
+                                               "completed with " + std::to_string(stormTimers) + " timers"}));
     EXPECT_EQ(game.GeneratorHandlerList().size(), stormTimers);
 
     const Model::GameData& g = Data();
@@ -180,7 +189,8 @@ TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRe
     EXPECT_EQ(g.ResetsCount, 3);
     EXPECT_EQ(g.ResetUpgrades->PermanentGenerator[ForestResources::Root], 5);
     std::vector<std::pair<ForestResources, double>> balances(g.Resources.begin(), g.Resources.end());
-    EXPECT_EQ(balances, (std::vector<std::pair<ForestResources, double>>{{ForestResources::Water, 5.0}, {ForestResources::Root, 5.0}}));
+    EXPECT_EQ(balances, (std::vector<std::pair<ForestResources, double>>{{ForestResources::Water, 5.0},
+                                                                         {ForestResources::Root, 5.0}}));
     const Model::Generator* root = g.FindGenerator(ForestResources::Root);
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->Unlocked);
@@ -193,8 +203,10 @@ TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRe
     EXPECT_FALSE(g.TaskState);
     EXPECT_EQ(g.TemporaryProductionUpgrades[ForestResources::Water], 0.0);
     EXPECT_TRUE(g.ResetForests.empty());
-    for (const auto& [panel, seen] : g.SeenPanels) EXPECT_EQ(seen, panel == Panels::Forest);
-    for (const Model::WispKnowledgeModel& k : g.WispKnowledge) EXPECT_FALSE(k.Unlocked);
+    for (const auto& [panel, seen] : g.SeenPanels)
+        EXPECT_EQ(seen, panel == Panels::Forest);
+    for (const Model::WispKnowledgeModel& k : g.WispKnowledge)
+        EXPECT_FALSE(k.Unlocked);
     EXPECT_EQ(g.CurrentForestBeginDate, Clock::Now());
     PersistData::OnResetStarted.UnsubscribeAll(this);
     PersistData::OnResetCompleted.UnsubscribeAll(this);

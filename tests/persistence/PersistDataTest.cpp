@@ -1,20 +1,20 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
+#include "persistence/PersistData.h"
 
 #include "content/TasksDefinition.h"
 #include "economy/GameHandler.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
-#include "persistence/PersistData.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/io/Files.h"
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace Verdalune;
@@ -38,11 +38,10 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "verdalune-persist-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
-        PersistData::SetPersistentDataPath(root_.string());
+        Engine::DataDirectory::Set(root_);
         Clock::Set(DateTime::FromParts(2026, 3, 10, 12, 0, 0));
     }
     void TearDown() override {
-        SaveFileStore::SetFaultHook(nullptr);
         PersistData::OnloadDataComplete.Clear();
         PersistData::OnApplicationRestore.Clear();
         PersistData::OnResetStarted.Clear();
@@ -136,9 +135,11 @@ TEST_F(PersistDataTest, FirstStartBuildsTheDefaultStateAndTheFileAppearsAtTheFir
     const Model::GameData& g = p->GameData;
     std::vector<std::pair<ForestResources, double>> balances(g.Resources.begin(), g.Resources.end());
     EXPECT_EQ(balances, (std::vector<std::pair<ForestResources, double>>{{ForestResources::Water, 5.0}}));
-    for (const auto& [forest, seen] : g.SeenForestType) EXPECT_EQ(seen, forest == ForestType::Regular);
+    for (const auto& [forest, seen] : g.SeenForestType)
+        EXPECT_EQ(seen, forest == ForestType::Regular);
     EXPECT_EQ(g.SeenForestType.Count(), 8u);
-    for (const auto& [panel, seen] : g.SeenPanels) EXPECT_EQ(seen, panel == Panels::Forest);
+    for (const auto& [panel, seen] : g.SeenPanels)
+        EXPECT_EQ(seen, panel == Panels::Forest);
     EXPECT_EQ(g.SeenGeneratorCategory, (std::vector<bool>{true, true, false, false, false, false}));
     EXPECT_EQ(g.StoryProgress.Count(), 8u);
     EXPECT_FALSE(g.TaskState);
@@ -233,8 +234,8 @@ TEST_F(PersistDataTest, TaskProgressComesBackByIdOrNotAtAll) {
         bool finished;
     };
     const int known = Core::TasksDefinition::PrepareTasks(ForestType::Regular).at(2).id;
-    for (const Case c : {Case{-1, false, false}, Case{0, false, false}, Case{2147483647, true, true}, Case{known, true, false},
-                         Case{99999, false, false}}) {
+    for (const Case c : {Case{-1, false, false}, Case{0, false, false}, Case{2147483647, true, true},
+                         Case{known, true, false}, Case{99999, false, false}}) {
         auto p = Make();
         p->Load();
         Model::SaveModel m = p->CreateSaveModel();
@@ -257,16 +258,20 @@ TEST_F(PersistDataTest, TimeAwayGivesIdleTimeAndTheOfflineOffer) {
         double away;
         std::optional<double> offer;
     };
-    for (const Case c : {Case{10, std::nullopt}, Case{11, 11}, Case{3 * 3600, 7200}, Case{-600, std::nullopt}}) {
+    for (const Case c :
+         {Case{10, std::nullopt}, Case{11, 11}, Case{3 * 3600, 7200}, Case{-600, std::nullopt}}) {
         auto p = Make();
         p->Load();
         Model::Generator* clicker = nullptr;
         Model::Generator* owned = nullptr;
         Model::Generator* unowned = nullptr;
         for (Model::Generator& g : p->GameData.Generators) {
-            if (g.Clicker() && !clicker) clicker = &g;
-            else if (!g.Clicker() && !owned) owned = &g;
-            else if (!g.Clicker() && !unowned) unowned = &g;
+            if (g.Clicker() && !clicker)
+                clicker = &g;
+            else if (!g.Clicker() && !owned)
+                owned = &g;
+            else if (!g.Clicker() && !unowned)
+                unowned = &g;
         }
         ASSERT_TRUE(clicker && owned && unowned);
         for (Model::Generator* g : {clicker, owned, unowned}) {
@@ -275,7 +280,8 @@ TEST_F(PersistDataTest, TimeAwayGivesIdleTimeAndTheOfflineOffer) {
         }
         p->GameData.Resources.Set(owned->Resource, 1);
         p->GameData.Resources.Set(unowned->Resource, 0);
-        const ForestResources clickerResource = clicker->Resource, ownedResource = owned->Resource, unownedResource = unowned->Resource;
+        const ForestResources clickerResource = clicker->Resource, ownedResource = owned->Resource,
+                              unownedResource = unowned->Resource;
         p->Save();
         Clock::Advance(c.away);
         p->Load();
@@ -307,7 +313,8 @@ TEST_F(PersistDataTest, PauseSavesOnceAndResumeRestoresOnlyAfterAPause) {
     p->OnApplicationPause(true);
     p->OnApplicationPause(true);
     std::size_t saves = 0;
-    for (const auto& l : log.Lines()) saves += l.text == "Saving game";
+    for (const auto& l : log.Lines())
+        saves += l.text == "Saving game";
     EXPECT_EQ(saves, 1u);
 
     p->GameData.Resources.Set(ForestResources::Water, 77); // in memory only: kept on resume
@@ -361,19 +368,26 @@ TEST_F(PersistDataTest, AFailedWriteKeepsTheOldFileAndIsReported) {
     p->Save();
     std::vector<std::string> reported;
     PersistData::OnSaveFailed.Subscribe(this, [&](const std::string& why) { reported.push_back(why); });
-    for (auto step : {SaveFileStore::Step::CreateDirectory, SaveFileStore::Step::OpenTemp, SaveFileStore::Step::WriteSecondHalf,
-                      SaveFileStore::Step::SyncTemp, SaveFileStore::Step::Backup, SaveFileStore::Step::Replace}) {
-        SaveFileStore::SetFaultHook([step](SaveFileStore::Step s) { return s != step; });
-        p->GameData.Resources.Set(ForestResources::Water, 99);
-        LogCapture log;
-        p->Save();
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "Saving game failed"));
-        ASSERT_TRUE(p->LastSaveError());
-        EXPECT_EQ(FileRecord().resources->GetOr(ForestResources::Water, 0), 11.0);
-        EXPECT_FALSE(fs::exists(SaveFileStore::TempPath(File())));
+    // Each step of keeping the backup (1st) and of replacing the file (2nd) failing.
+    int cases = 0;
+    for (auto step : {Engine::FileStep::Open, Engine::FileStep::Write, Engine::FileStep::Sync,
+                      Engine::FileStep::Rename}) {
+        for (int occurrence : {1, 2}) {
+            Engine::FileFaults faults;
+            faults.FailAt(step, occurrence);
+            p->GameData.Resources.Set(ForestResources::Water, 99);
+            LogCapture log;
+            p->Save();
+            ++cases;
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "Saving game failed"))
+                << static_cast<int>(step) << "/" << occurrence;
+            ASSERT_TRUE(p->LastSaveError());
+            EXPECT_EQ(FileRecord().resources->GetOr(ForestResources::Water, 0), 11.0);
+        }
     }
-    EXPECT_EQ(reported.size(), 6u);
-    SaveFileStore::SetFaultHook(nullptr);
+    EXPECT_EQ(reported.size(), static_cast<std::size_t>(cases));
+    for (const auto& e : fs::directory_iterator(File().parent_path()))
+        EXPECT_TRUE(e.path() == File() || e.path() == SaveFileStore::BackupPath(File())) << e.path();
     p->Save();
     EXPECT_FALSE(p->LastSaveError());
     EXPECT_EQ(FileRecord().resources->GetOr(ForestResources::Water, 0), 99.0);
@@ -386,29 +400,36 @@ TEST_F(PersistDataTest, AKillAtAnyMomentOfASaveLeavesALoadableSave) {
     p->GameData.Resources.Set(ForestResources::Water, 11);
     p->Save();
     p->GameData.Resources.Set(ForestResources::Water, 22);
-    for (auto step : {SaveFileStore::Step::OpenTemp, SaveFileStore::Step::WriteFirstHalf, SaveFileStore::Step::WriteSecondHalf,
-                      SaveFileStore::Step::SyncTemp, SaveFileStore::Step::Backup, SaveFileStore::Step::Replace}) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SaveFileStore::SetFaultHook([step](SaveFileStore::Step s) {
-                if (s == step) _exit(0); // the process dies right here
-                return true;
-            });
-            p->Save();
-            _exit(1);
+    p->Save(); // file 22, backup 11
+    p->GameData.Resources.Set(ForestResources::Water, 33);
+    // The process stops dead at each step of the backup copy (1st) and of the
+    // replacement (2nd); a restart must find the last complete save.
+    for (auto step : {Engine::FileStep::Open, Engine::FileStep::Write, Engine::FileStep::Sync,
+                      Engine::FileStep::Close, Engine::FileStep::Rename, Engine::FileStep::SyncDirectory}) {
+        for (int occurrence : {1, 2}) {
+            {
+                Engine::FileFaults faults;
+                faults.CrashAt(step, occurrence, 100);
+                p->Save();
+            }
+            auto q = Make();
+            LogCapture log;
+            q->Load();
+            const double water = q->GameData.Resources[ForestResources::Water];
+            // Only once the new file has been renamed into place does the new state count.
+            const bool replaced = occurrence == 2 && step == Engine::FileStep::SyncDirectory;
+            EXPECT_EQ(water, replaced ? 33.0 : 22.0) << static_cast<int>(step) << "/" << occurrence;
+            EXPECT_EQ(log.Count(LogLevel::Error), 0u) << static_cast<int>(step) << "/" << occurrence;
+            if (replaced) {
+                p->GameData.Resources.Set(ForestResources::Water, 22);
+                p->Save();
+                p->GameData.Resources.Set(ForestResources::Water, 33);
+            }
         }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        auto q = Make();
-        q->Load();
-        EXPECT_EQ(q->GameData.Resources[ForestResources::Water], 11.0) << static_cast<int>(step);
     }
-    p->Save();
-    auto q = Make();
-    q->Load();
-    EXPECT_EQ(q->GameData.Resources[ForestResources::Water], 22.0);
+    // Nothing an interrupted write left behind survives the next load.
+    for (const auto& e : fs::directory_iterator(File().parent_path()))
+        EXPECT_TRUE(e.path() == File() || e.path() == SaveFileStore::BackupPath(File())) << e.path();
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // The save record against damaged, foreign and unusual but real encodings. Each case
 // takes a well-formed file's graph, changes one thing and encodes it again.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
+#include "persistence/SaveSerializer.h"
 
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
-#include "persistence/SaveSerializer.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace Verdalune;
 using Core::SaveSerializer;
@@ -43,22 +43,30 @@ Document SampleDocument() {
     return std::move(*r.document);
 }
 
-Nrbf::ClassInfo& InfoOf(Document& d, Index object) { return d.Info(d.objects[object]); }
+Nrbf::ClassInfo& InfoOf(Document& d, Index object) {
+    return d.Info(d.objects[object]);
+}
 Value& MemberOf(Document& d, Index object, const char* name) {
     const int i = InfoOf(d, object).Find(name);
     EXPECT_GE(i, 0) << name;
     return d.objects[object].values.at(static_cast<std::size_t>(i));
 }
-Index Target(Document& d, Index object, const char* name) { return MemberOf(d, object, name).object; }
+Index Target(Document& d, Index object, const char* name) {
+    return MemberOf(d, object, name).object;
+}
 // The i-th pair object of a dictionary member of the root.
-Index Pair(Document& d, const char* dict, std::size_t i) { return d.objects[Target(d, Target(d, d.root, dict), "KeyValuePairs")].values.at(i).object; }
+Index Pair(Document& d, const char* dict, std::size_t i) {
+    return d.objects[Target(d, Target(d, d.root, dict), "KeyValuePairs")].values.at(i).object;
+}
 // Gives one object a class info of its own, so editing it leaves the rest alone.
 Nrbf::ClassInfo& OwnInfo(Document& d, Index object) {
     d.objects[object].classInfo = d.AddClassInfo(InfoOf(d, object));
     return InfoOf(d, object);
 }
 
-Core::SaveDecodeResult Decode(const Document& d) { return SaveSerializer::Deserialize(Nrbf::Write(d)); }
+Core::SaveDecodeResult Decode(const Document& d) {
+    return SaveSerializer::Deserialize(Nrbf::Write(d));
+}
 
 struct Case {
     const char* what;
@@ -71,17 +79,28 @@ TEST(SaveSerializer, RejectsRecordsThatAreNotTheGamesOrOutOfRange) {
         {"root of another class", [](Document& d) { OwnInfo(d, d.root).name = "Verdalune.Model.GameData"; },
          "the root is a Verdalune.Model.GameData, not a save record"},
         {"root from a foreign library",
-         [](Document& d) { OwnInfo(d, d.root).library = "Cheats, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"; },
+         [](Document& d) {
+             OwnInfo(d, d.root).library = "Cheats, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+         },
          "the save record comes from library"},
-        {"forest out of range", [](Document& d) { d.objects[Target(d, d.root, "CurrentForest")].values[0] = Value::Int32(99); },
+        {"forest out of range",
+         [](Document& d) { d.objects[Target(d, d.root, "CurrentForest")].values[0] = Value::Int32(99); },
          "CurrentForest: enumeration value 99 out of range"},
-        {"negative resource key", [](Document& d) { d.objects[Target(d, Pair(d, "permamentGenerators", 0), "key")].values[0] = Value::Int32(-1); },
+        {"negative resource key",
+         [](Document& d) {
+             d.objects[Target(d, Pair(d, "permamentGenerators", 0), "key")].values[0] = Value::Int32(-1);
+         },
          "permamentGenerators: enumeration value -1 out of range"},
-        {"repeated key", [](Document& d) { d.objects[Target(d, Pair(d, "seenForests", 1), "key")].values[0] = Value::Int32(0); },
+        {"repeated key",
+         [](Document& d) {
+             d.objects[Target(d, Pair(d, "seenForests", 1), "key")].values[0] = Value::Int32(0);
+         },
          "seenForests: key 0 repeated"},
-        {"list longer than its items", [](Document& d) { MemberOf(d, Target(d, d.root, "unlockedKnowledge"), "_size") = Value::Int32(5); },
+        {"list longer than its items",
+         [](Document& d) { MemberOf(d, Target(d, d.root, "unlockedKnowledge"), "_size") = Value::Int32(5); },
          "unlockedKnowledge: list size 5 does not fit its items"},
-        {"negative list size", [](Document& d) { MemberOf(d, Target(d, d.root, "unlockedKnowledge"), "_size") = Value::Int32(-1); },
+        {"negative list size",
+         [](Document& d) { MemberOf(d, Target(d, d.root, "unlockedKnowledge"), "_size") = Value::Int32(-1); },
          "unlockedKnowledge: list size -1"},
         {"points as a double",
          [](Document& d) {
@@ -90,9 +109,11 @@ TEST(SaveSerializer, RejectsRecordsThatAreNotTheGamesOrOutOfRange) {
              MemberOf(d, d.root, "resetPoints") = Value::Double(3);
          },
          "resetPoints: expected an Int32"},
-        {"a string where a set belongs", [](Document& d) { MemberOf(d, d.root, "seenKnowledge") = Value::Ref(d.AddString("x")); },
+        {"a string where a set belongs",
+         [](Document& d) { MemberOf(d, d.root, "seenKnowledge") = Value::Ref(d.AddString("x")); },
          "seenKnowledge: expected a class instance"},
-        {"a list where a dictionary belongs", [](Document& d) { MemberOf(d, d.root, "seenPanels") = MemberOf(d, d.root, "unlockedKnowledge"); },
+        {"a list where a dictionary belongs",
+         [](Document& d) { MemberOf(d, d.root, "seenPanels") = MemberOf(d, d.root, "unlockedKnowledge"); },
          "seenPanels: expected a dictionary"},
     };
     for (const Case& c : cases) {
@@ -116,13 +137,20 @@ TEST(SaveSerializer, AcceptsWhatOtherRuntimesAndOlderFilesHold) {
         {"date as a class with dateData",
          [](Document& d) {
              const std::uint64_t raw = MemberOf(d, d.root, "timeStamp").bits;
-             const Index info = d.AddClassInfo({"System.DateTime", "", {"ticks", "dateData"},
-                                                {Nrbf::TypeInfo::Primitive(Nrbf::PrimitiveType::Int64), Nrbf::TypeInfo::Primitive(Nrbf::PrimitiveType::UInt64)},
+             const Index info = d.AddClassInfo({"System.DateTime",
+                                                "",
+                                                {"ticks", "dateData"},
+                                                {Nrbf::TypeInfo::Primitive(Nrbf::PrimitiveType::Int64),
+                                                 Nrbf::TypeInfo::Primitive(Nrbf::PrimitiveType::UInt64)},
                                                 true});
              auto& ci = OwnInfo(d, d.root);
-             ci.memberTypes[static_cast<std::size_t>(ci.Find("timeStamp"))] = Nrbf::TypeInfo::SystemClass("System.DateTime");
+             ci.memberTypes[static_cast<std::size_t>(ci.Find("timeStamp"))] =
+                 Nrbf::TypeInfo::SystemClass("System.DateTime");
              MemberOf(d, d.root, "timeStamp") =
-                 Value::Ref(d.AddClass(info, {Value::Int64(static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFULL)), Value::Raw(Nrbf::PrimitiveType::UInt64, raw)}, true));
+                 Value::Ref(d.AddClass(info,
+                                       {Value::Int64(static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFULL)),
+                                        Value::Raw(Nrbf::PrimitiveType::UInt64, raw)},
+                                       true));
          },
          nullptr},
         {"metadata repeated under one name",
