@@ -484,6 +484,25 @@ void PaintSubjects(Scene& s, std::string_view subject, int count, float cx, floa
     }
 }
 
+// Creatures and things that stand on the ground rather than float like a vision.
+bool Grounded(std::string_view subject) {
+    for (std::string_view g : {"Ants", "PlanterAnt", "Fox", "Deer", "FairyDeer", "Mole", "Bark", "FireproofBark", "Dam",
+                               "WoodenPipes", "StormAbsorber", "Sapling", "Root", "MovingRoots", "PurifyingRoots", "Tritons", "Boar"})
+        if (g == subject) return true;
+    return false;
+}
+
+// Standing subjects: in a row on the ground line, each with its shadow.
+void PaintGroundedSubjects(Scene& s, std::string_view subject, int count, float cx, float ground, float size) {
+    const float sz = count <= 1 ? size : size * (count > 3 ? 0.55f : 0.7f);
+    const float step = sz * 0.8f;
+    for (int i = 0; i < count; ++i) {
+        const float x = cx + (i - (count - 1) / 2.0f) * step, y = ground + ((i % 2) ? sz * 0.08f : 0.0f);
+        s.c.Ellipse(x, y - sz * 0.04f, sz * 0.36f, sz * 0.07f, Hex(0x000000, 0.3f));
+        PaintResourceSubject(s.c, s.kit, subject, x - sz / 2, y - sz * 0.95f, sz);
+    }
+}
+
 void PaintLandscape(Scene& s) {
     const Palette& p = s.p;
     PaintSky(s);
@@ -633,7 +652,8 @@ Bitmap MakeStoryPicture(ArtKit& kit, std::string_view imageName) {
         } else if (page->subject == "Portals") {
             PaintPortal(s, subjectX, s.h * 0.5f, s.h * 0.24f);
         } else {
-            PaintSubjects(s, page->subject, page->count, subjectX, s.h * 0.42f, subjectSize);
+            if (Grounded(page->subject)) PaintGroundedSubjects(s, page->subject, page->count, subjectX, s.groundLine + s.h * 0.12f, subjectSize);
+            else PaintSubjects(s, page->subject, page->count, subjectX, s.h * 0.42f, subjectSize);
         }
         if (page->special == Special::BrokenPillar) {
             for (int k = 0; k < 3; ++k)
