@@ -13,7 +13,7 @@ namespace Verdalune::Art {
 
 namespace {
 
-enum class Drawn { None, Empty, Roots, DeepRoots, Branch, Liana, Cone, Soil, Cave, Wisp, Pillar, Pipes };
+enum class Drawn { None, Empty, Roots, DeepRoots, Branch, Liana, Cone, Soil, Cave, Wisp, Pillar, Pipes, Fog };
 enum class Extra { None, CoreGlow, Eyes, SpeedLines, DarkGlow, TripleWisp };
 
 struct Recipe {
@@ -98,7 +98,7 @@ const std::vector<Recipe>& Recipes() {
         {"EternalFlameBranch", kFire, Drawn::Branch, nullptr, "\u267E\uFE0F", 0x4a2a6a, 0x3fc0ff},
         {"FireGoddess", "\U0001F478", Drawn::None, nullptr, kFire, 0xef6c00},
         {"FireSquirrel", "\U0001F43F", Drawn::None, nullptr, kFire, 0xffb070, 0xe0452b},
-        {"SilentFog", "\U0001F32B", Drawn::None, nullptr, "\U0001F92B", 0x5f6f7a},
+        {"SilentFog", nullptr, Drawn::Fog, nullptr, "\U0001F92B", 0x5f6f7a},
         {"Fox", "\U0001F98A", Drawn::None, nullptr, nullptr, 0x5d8a4a},
         {"Deer", kDeer, Drawn::None, nullptr, nullptr, 0x7aa85e},
         {"DarkStone", kRock, Drawn::None, nullptr, nullptr, 0x4a3b5c, 0x3a2450, Extra::DarkGlow},
@@ -343,6 +343,25 @@ void PaintPipes(Canvas& c, float x, float y, float s) {
     c.Line({x + s * 0.1f, y + s * 0.27f}, {x + s * 0.5f, y + s * 0.27f}, s * 0.012f, WithAlpha(Lighter(wood, 0.5f), 0.7f));
 }
 
+void PaintFog(Canvas& c, float x, float y, float s) {
+    // Pines half lost in soft drifting mist.
+    const struct {
+        float px, top, half;
+        std::uint32_t color;
+    } pines[] = {{0.28f, 0.14f, 0.2f, 0x46565c}, {0.72f, 0.2f, 0.18f, 0x46565c}, {0.5f, 0.06f, 0.24f, 0x2c3a40}};
+    for (const auto& p : pines) {
+        const float cx = x + s * p.px;
+        c.Polygon({{cx, y + s * p.top}, {cx + s * p.half, y + s * 0.84f}, {cx - s * p.half, y + s * 0.84f}}, Hex(p.color));
+    }
+    for (int band = 0; band < 3; ++band) {
+        Mask m = c.NewMask();
+        const float by = y + s * (0.42f + band * 0.2f);
+        for (int k = 0; k < 3; ++k) m.Ellipse(x + s * (0.25f + k * 0.25f + (band % 2) * 0.08f), by, s * 0.22f, s * 0.07f);
+        m.Blur(std::max(1, static_cast<int>(s * 0.03f)));
+        c.Fill(m, Hex(0xeef3f6, 0.7f + band * 0.1f));
+    }
+}
+
 void PaintEmpty(Canvas& c, float x, float y, float s) {
     const float cx = x + s / 2, cy = y + s / 2, r = s * 0.32f;
     for (int i = 0; i < 12; ++i) {
@@ -466,6 +485,7 @@ void PaintDrawn(Canvas& c, const Recipe& r, float x, float y, float s) {
         break;
     case Drawn::Pillar: PaintPillar(c, x, y, s); break;
     case Drawn::Pipes: PaintPipes(c, x, y, s); break;
+    case Drawn::Fog: PaintFog(c, x, y, s); break;
     case Drawn::None: break;
     }
 }
