@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
-#include <unordered_map>
 
 namespace Verdalune::Nrbf {
 
@@ -76,8 +76,9 @@ private:
             if (n) b |= 0x80;
             out_.push_back(b);
         } while (n);
-        const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
-        out_.insert(out_.end(), p, p + s.size());
+        const std::size_t at = out_.size();
+        out_.resize(at + s.size());
+        std::memcpy(out_.data() + at, s.data(), s.size());
     }
 
     // The runtime's id counter advances on every look-up of a reference object,
@@ -96,16 +97,17 @@ private:
         return id;
     }
 
+    // A file names a handful of libraries: a short list beats hashing long names.
     std::int32_t Library(const std::string& name) {
-        auto [it, added] = libraries_.try_emplace(name, next_);
-        if (added) {
-            ++next_;
-            previous_ = NoObject; // the runtime looks up a fresh name object here
-            U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
-            I32(it->second);
-            Str(name);
-        }
-        return it->second;
+        for (const auto& [n, id] : libraries_)
+            if (n == name) return id;
+        const std::int32_t id = next_++;
+        libraries_.emplace_back(name, id);
+        previous_ = NoObject; // the runtime looks up a fresh name object here
+        U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
+        I32(id);
+        Str(name);
+        return id;
     }
 
     const Object& At(Index i) const {
@@ -146,7 +148,7 @@ private:
             break;
         case BinaryType::Class:
             Str(t.className);
-            I32(libraries_.at(t.library));
+            I32(Library(t.library)); // written before the record that names it
             break;
         default:
             break;
@@ -164,10 +166,12 @@ private:
         if (metaOfInfo_.size() < doc_.classes.size()) metaOfInfo_.resize(doc_.classes.size(), Unknown);
         std::int32_t& known = metaOfInfo_[o.classInfo];
         if (known == Unknown) {
-            auto first = metaByName_.find(ci.name);
-            known = first == metaByName_.end()                                          ? NotFirst
-                    : (&ci == first->second.info || SameShape(ci, *first->second.info)) ? first->second.id
-                                                                                        : Incompatible;
+            const Shape* first = nullptr;
+            for (const Shape& shape : firstShapes_)
+                if (shape.info->name == ci.name) first = &shape;
+            known = !first                                                ? NotFirst
+                    : (&ci == first->info || SameShape(ci, *first->info)) ? first->id
+                                                                          : Incompatible;
         }
         const std::int32_t metaId = known == NotFirst || known == Incompatible ? 0 : known;
         if (metaId != 0) {
@@ -198,7 +202,7 @@ private:
             }
             if (!ci.library.empty()) I32(lib);
             if (known == NotFirst) {
-                metaByName_.emplace(std::string_view(ci.name), Shape{id, &ci});
+                firstShapes_.push_back(Shape{id, &ci});
                 known = id; // later records with this info refer to this one
             }
         }
@@ -343,12 +347,12 @@ private:
     Index previous_ = NoObject;
     std::int32_t previousId_ = 0;
     std::vector<Index> queue_; // objects to write at top level, in first-reference order
-    std::unordered_map<std::string, std::int32_t> libraries_;
+    std::vector<std::pair<std::string_view, std::int32_t>> libraries_;
     struct Shape {
         std::int32_t id;
         const ClassInfo* info;
     };
-    std::unordered_map<std::string_view, Shape> metaByName_; // views into the document's class infos
+    std::vector<Shape> firstShapes_; // the first shape written under each type name
     // Per class info: the metadata id to refer to, or one of the markers below.
     // Ids are never 0 and never INT32_MIN (the counter is far from it).
     static constexpr std::int32_t Unknown = 0, NotFirst = INT32_MIN, Incompatible = INT32_MIN + 1;

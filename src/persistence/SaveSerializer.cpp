@@ -49,8 +49,15 @@ std::string DictName(const std::string& k, const std::string& v) {
 std::string PairName(const std::string& k, const std::string& v) {
     return "System.Collections.Generic.KeyValuePair`2[" + k + "," + v + "]";
 }
-std::string EnumComparerName(std::string_view e) {
-    return "System.Collections.Generic.EnumEqualityComparer`1[" + Arg(e, C) + "]";
+// One name per enum type, made once: the comparer is looked up for every collection.
+const std::string& EnumComparerName(std::string_view e) {
+    static const std::string forest =
+        "System.Collections.Generic.EnumEqualityComparer`1[" + Arg(ForestTypeName, C) + "]";
+    static const std::string panels =
+        "System.Collections.Generic.EnumEqualityComparer`1[" + Arg(PanelsName, C) + "]";
+    static const std::string resources =
+        "System.Collections.Generic.EnumEqualityComparer`1[" + Arg(ResourcesName, C) + "]";
+    return e == ForestTypeName ? forest : e == PanelsName ? panels : resources;
 }
 
 // Backing-array length of a list filled by appending n elements.
@@ -233,13 +240,14 @@ private:
     }
 
     // The default comparer: one object per key type, shared by every collection.
+    // Names are the long-lived strings above, known by their address.
     Value Comparer(const std::string& name) {
-        auto it = comparers_.find(name);
-        if (it == comparers_.end()) {
-            const Index info = Info(name, [&] { return ClassInfo{name, "", {}, {}, true}; });
-            it = comparers_.emplace(name, d_.AddClass(info, {})).first;
-        }
-        return Value::Ref(it->second);
+        for (const auto& [n, object] : comparers_)
+            if (n == &name) return Value::Ref(object);
+        const Index info = Info(name, [&] { return ClassInfo{name, "", {}, {}, true}; });
+        const Index object = d_.AddClass(info, {});
+        comparers_.emplace_back(&name, object);
+        return Value::Ref(object);
     }
 
     Value Set(const std::optional<IntSet>& set) {
@@ -389,8 +397,13 @@ private:
     }
 
     Value GeneratorState(const GeneratorSaveModel& g) {
+        if (generatorInfo_ == NoInfo) generatorInfo_ = GeneratorInfo();
+        return Value::Ref(d_.AddClass(
+            generatorInfo_, {Value::Bool(g.unlocked), Value::Int32(g.state), Value::Single(g.timerCurrent)}));
+    }
+    Index GeneratorInfo() {
         const std::string name(GeneratorSaveName);
-        const Index info = Info(name, [&] {
+        return Info(name, [&] {
             return ClassInfo{name,
                              C,
                              {"unlocked", "state", "timerCurrent"},
@@ -399,12 +412,13 @@ private:
                               TypeInfo::Primitive(PrimitiveType::Single)},
                              true};
         });
-        return Value::Ref(d_.AddClass(
-            info, {Value::Bool(g.unlocked), Value::Int32(g.state), Value::Single(g.timerCurrent)}));
     }
 
+    static constexpr Index NoInfo = ~Index{0};
     Document d_;
-    std::unordered_map<std::string, Index> infos_, comparers_, emptyArrays_, strings_;
+    std::unordered_map<std::string, Index> infos_, emptyArrays_, strings_;
+    std::vector<std::pair<const std::string*, Index>> comparers_;
+    Index generatorInfo_ = NoInfo;
     std::vector<std::pair<const char*, Index>> enumInfos_;
 };
 
