@@ -208,3 +208,18 @@ TEST(RichText, ArbitraryBytesNeverBreakLayout) {
         EXPECT_GE(l.width, 0);
     }
 }
+
+TEST(RichText, AMissingFontIsAClearErrorAndLayoutStillWorks) {
+    FontLibrary& f = FontLibrary::Instance();
+    FontConfig bad;
+    bad.regular = "/nonexistent/fonts/Nothing.ttf";
+    auto error = f.Init(bad);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("/nonexistent/fonts/Nothing.ttf"), std::string::npos);
+    EXPECT_FALSE(f.Ready());
+    TextLayout l = LayoutRichText("Still <b>laid</b> out", Base(40), Box(200), nullptr);
+    EXPECT_GT(l.width, 0);
+    EXPECT_GE(l.lines, 1);
+    ASSERT_FALSE(f.Init(FontConfig::Default()).has_value());
+    EXPECT_TRUE(f.Ready());
+}

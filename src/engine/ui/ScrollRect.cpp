@@ -30,18 +30,15 @@ Vector2 ScrollRect::Overshoot(Vector2 contentPosition) const {
     // Content bounds in the viewport's local space, with the content at contentPosition.
     const Vector2 shift = contentPosition - content_->anchoredPosition();
     const Rect c = content_->WorldRect();
-    const Vector2 vs = view.LossyScale();
     const Vector2 cmin = view.InverseTransformPoint({c.x, c.y}) + shift;
     const Vector2 cmax = view.InverseTransformPoint({c.x + c.width, c.y + c.height}) + shift;
-    (void)vs;
     const Rect v = view.rect();
     Vector2 o{};
     // Vertical: the content's top starts at the view's top; scrolling moves it up.
     if (vertical) {
         const float contentH = cmax.y - cmin.y;
-        if (contentH <= v.height) {
-            o.y = cmax.y - (v.y + v.height);
-        } else if (cmax.y < v.y + v.height) {
+        // Shorter than the view: its top stays at the view's top.
+        if (contentH <= v.height || cmax.y < v.y + v.height) {
             o.y = cmax.y - (v.y + v.height);
         } else if (cmin.y > v.y) {
             o.y = cmin.y - v.y;
@@ -49,9 +46,7 @@ Vector2 ScrollRect::Overshoot(Vector2 contentPosition) const {
     }
     if (horizontal) {
         const float contentW = cmax.x - cmin.x;
-        if (contentW <= v.width) {
-            o.x = cmin.x - v.x;
-        } else if (cmin.x > v.x) {
+        if (contentW <= v.width || cmin.x > v.x) {
             o.x = cmin.x - v.x;
         } else if (cmax.x < v.x + v.width) {
             o.x = cmax.x - (v.x + v.width);
@@ -151,12 +146,10 @@ float ScrollRect::verticalNormalizedPosition() const {
     const float contentH = content_->WorldRect().height / std::max(1e-6f, std::abs(View().LossyScale().y));
     const float range = contentH - v.height;
     if (range <= 0) return 1;
-    const Vector2 over = Overshoot(content_->anchoredPosition());
     // Distance scrolled from the top = how far the content's top is above the view's top.
     const Rect c = content_->WorldRect();
     const float top = View().InverseTransformPoint({c.x, c.y + c.height}).y;
     const float scrolled = top - (v.y + v.height);
-    (void)over;
     return std::clamp(1 - scrolled / range, 0.0f, 1.0f);
 }
 

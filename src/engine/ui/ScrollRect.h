@@ -60,7 +60,6 @@ private:
     Vector2 dragStartContent_{};
     Vector2 dragStartPointer_{};
     Vector2 lastPointer_{};
-    float lastStepTime_ = -1;
     long long steppedFrame_ = -1;
 };
 
