@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
 #include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/Png.h"
@@ -46,6 +47,9 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
     AttachUi(scene, &window->Renderer(), UiFrameOptions{Color{0.06f, 0.12f, 0.09f, 1}, [&last](Renderer& r) {
                                                             last = r.Screenshot();
                                                         }});
+    // Gentle motion, to see tweens drawn: the first button breathes.
+    if (GameObject* grow = scene.Find("Gallery/Controls/Grow"))
+        Tweens::Scale(grow->transform(), 1.06f, 0.9f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     float t = 0;
     WindowLoopOptions loop;
     loop.maxFrames = frames;

@@ -42,18 +42,20 @@ struct Builder {
     Scene& scene;
 
     // Anchored at the parent's top-left; (left, top) from that corner, y downwards.
-    GameObject& Box(const std::string& name, GameObject& parent, float left, float top, float w, float h) {
+    // A centred pivot makes scale animations grow from the middle.
+    GameObject& Box(const std::string& name, GameObject& parent, float left, float top, float w, float h,
+                    bool centredPivot = false) {
         GameObject& o = scene.CreateObject<RectTransform>(name, &parent);
         RectTransform& rt = Rt(o);
         rt.SetAnchors({0, 1}, {0, 1});
-        rt.SetPivot({0, 1});
+        rt.SetPivot(centredPivot ? Vector2{0.5f, 0.5f} : Vector2{0, 1});
         rt.SetSizeDelta({w, h});
-        rt.SetAnchoredPosition({left, -top});
+        rt.SetAnchoredPosition(centredPivot ? Vector2{left + w / 2, -(top + h / 2)} : Vector2{left, -top});
         return o;
     }
     Image& Panel(const std::string& name, GameObject& parent, float left, float top, float w, float h, Color top_,
-                 Color bottom, float radius, bool shadow = false) {
-        GameObject& o = Box(name, parent, left, top, w, h);
+                 Color bottom, float radius, bool shadow = false, bool centredPivot = false) {
+        GameObject& o = Box(name, parent, left, top, w, h, centredPivot);
         Image& img = o.AddComponent<Image>();
         img.SetColor(top_);
         img.SetGradient(bottom);
@@ -76,7 +78,7 @@ struct Builder {
     }
     Button& MakeButton(const std::string& name, GameObject& parent, float left, float top, float w, float h,
                        const std::string& caption) {
-        Image& img = Panel(name, parent, left, top, w, h, kLeaf, kLeafDeep, h / 2, true);
+        Image& img = Panel(name, parent, left, top, w, h, kLeaf, kLeafDeep, h / 2, true, true);
         Button& b = img.gameObject().AddComponent<Button>();
         b.SetTargetGraphic(&img);
         Label("Caption", img.gameObject(), 0, 0, w, h, caption, 44, Hex(0xFFFFFF), TextAlign::Center, true);
