@@ -91,6 +91,15 @@ TEST(Audio, SourcesPlayOnlyWhileEnabledAndMusicResumesWhenReEnabled) {
     sfx.SetEnabled(true);
     EXPECT_FALSE(sfx.isPlaying()); // a one-shot does not replay by itself
 
+    // Music set up after the source was added starts with the first frame.
+    AudioSource& late = scene.CreateObject("Music").AddComponent<AudioSource>();
+    late.SetClip(&music);
+    late.loop = true;
+    late.playOnEnable = true;
+    EXPECT_FALSE(late.isPlaying());
+    scene.RunFrame(1.0f / 60);
+    EXPECT_TRUE(late.isPlaying());
+
     AudioClip empty;
     sfx.SetClip(&empty);
     sfx.Play();

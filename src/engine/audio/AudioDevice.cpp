@@ -98,6 +98,12 @@ bool AudioDevice::IsPlaying(int channel, const AudioClip& clip) const {
     return it != chunks_.end() && Mix_Playing(channel) && Mix_GetChunk(channel) == it->second->chunk;
 }
 
+void AudioDevice::Pause(int channel, bool paused) {
+    if (!open_ || channel < 0) return;
+    if (paused) Mix_Pause(channel);
+    else Mix_Resume(channel);
+}
+
 void AudioDevice::SetVolume(int channel, float volume) {
     if (open_ && channel >= 0)
         Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));

@@ -26,6 +26,7 @@ public:
     void Stop(int channel);
     bool IsPlaying(int channel, const AudioClip& clip) const;
     void SetVolume(int channel, float volume);
+    void Pause(int channel, bool paused);
 
     // Clips are converted once per address: call when clips were rebuilt.
     void ForgetClips();

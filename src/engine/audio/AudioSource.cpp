@@ -27,6 +27,10 @@ bool AudioSource::isPlaying() const {
     return channel_ >= 0 && playingClip_ && AudioDevice::Instance().IsPlaying(channel_, *playingClip_);
 }
 
+void AudioSource::Start() {
+    if (playOnEnable && !isPlaying()) Play();
+}
+
 void AudioSource::OnEnable() {
     if (playOnEnable) Play();
 }
@@ -34,5 +38,9 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { Stop(); }
+
+void AudioSource::OnApplicationPause(bool paused) {
+    if (isPlaying()) AudioDevice::Instance().Pause(channel_, paused);
+}
 
 } // namespace Verdalune::Engine

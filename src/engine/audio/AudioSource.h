@@ -22,9 +22,13 @@ public:
     void Stop();
     bool isPlaying() const;
 
+    // A source set up after it was added (a template) starts its music here.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // In the background the sound holds and goes on where it was on return.
+    void OnApplicationPause(bool paused) override;
 
 private:
     const AudioClip* clip_ = nullptr;

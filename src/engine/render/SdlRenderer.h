@@ -41,6 +41,9 @@ public:
     Bitmap Screenshot() override;
     void ForgetBitmaps() override;
 
+    // The SDL renderer underneath, for drawing code of its own (a debug overlay).
+    SDL_Renderer* Native() const { return renderer_; }
+
     // Drops every cached text texture (font change).
     void ForgetTexts();
 
