@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -141,7 +142,8 @@ class HeadlessRunTest : public testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::path(testing::TempDir()) /
-              ("headless-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("headless-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid())); // test runs of other builds may share the temporary folder
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 using namespace Verdalune::Engine;
 
@@ -11,7 +13,9 @@ TEST(Png, PixelsSurviveAWriteAndRead) {
     Bitmap b(3, 2);
     b.At(0, 0) = {255, 0, 0, 255};
     b.At(2, 1) = {10, 20, 30, 128};
-    const auto path = (std::filesystem::temp_directory_path() / "verdalune_png_test.png").string();
+    const auto path = (std::filesystem::temp_directory_path() /
+                       ("verdalune_png_test_" + std::to_string(getpid()) + ".png"))
+                          .string();
     ASSERT_TRUE(SavePng(b, path));
     auto back = LoadPng(path);
     ASSERT_TRUE(back);
