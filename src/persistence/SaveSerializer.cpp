@@ -3,7 +3,6 @@
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
 
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>

@@ -126,28 +126,30 @@ std::string RunCommand(const std::string& command) {
 class InteropRuntime : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0) return;
+        present_ = std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") == 0;
+        if (!present_) return;
         std::string pattern = (fs::temp_directory_path() / "verdalune-interop-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         dir_ = pattern;
         const std::string compile = "mcs -nologo -out:'" + (dir_ / "Code.exe").string() + "' '" +
                                     (Source / "SaveInterop.cs").string() + "' 2>&1";
-        if (std::system(compile.c_str()) == 0) ready_ = true;
+        built_ = std::system(compile.c_str()) == 0;
     }
     static void TearDownTestSuite() {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
     void SetUp() override {
-        if (!ready_)
-            GTEST_SKIP()
-                << "Mono (mcs and mono) not installed or the C# side failed to build: runtime checks skipped";
+        if (!present_)
+            GTEST_SKIP() << "Mono (mcs and mono) is not installed: checks against the runtime skipped";
+        ASSERT_TRUE(built_) << "the C# side did not build with mcs";
     }
     static std::string Mono(const std::string& args) {
         return RunCommand("mono '" + (dir_ / "Code.exe").string() + "' " + args + " 2>&1");
     }
 
     static inline fs::path dir_;
-    static inline bool ready_ = false;
+    static inline bool present_ = false;
+    static inline bool built_ = false;
 };
 
 TEST_F(InteropRuntime, FilesTheRuntimeWritesNowLoadToItsValues) {
