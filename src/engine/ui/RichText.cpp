@@ -425,16 +425,27 @@ TextLayout LayoutRichText(const std::vector<RichItem>& items, const TextLayoutOp
                 // A word wider than the rect breaks between characters.
                 std::string_view rest = p.text;
                 while (!rest.empty()) {
-                    std::size_t cut = NextCodepoint(rest, 0);
-                    std::size_t best = cut;
-                    while (cut < rest.size()) {
-                        const std::size_t next = NextCodepoint(rest, cut);
-                        if (cursor() + fonts.Measure(rest.substr(0, next), Px(p.item->style.size),
-                                                     p.item->style.bold) > maxWidth)
-                            break;
-                        best = next;
-                        cut = next;
+                    // The longest run of whole characters that fits (at least one), by bisection.
+                    // Few glyphs are narrower than a quarter of the size: looking no further keeps a
+                    // freak unbroken string cheap (at worst its lines break a little early).
+                    const std::size_t most =
+                        static_cast<std::size_t>(4 * maxWidth / std::max(1.0f, p.item->style.size)) + 8;
+                    std::vector<std::size_t> ends;
+                    for (std::size_t k = NextCodepoint(rest, 0); k <= rest.size() && ends.size() < most;
+                         k = NextCodepoint(rest, k)) {
+                        ends.push_back(k);
+                        if (k == rest.size()) break;
                     }
+                    std::size_t lo = 0, hi = ends.size() - 1; // ends[lo] always kept
+                    while (lo < hi) {
+                        const std::size_t mid = (lo + hi + 1) / 2;
+                        if (cursor() + fonts.Measure(rest.substr(0, ends[mid]), Px(p.item->style.size),
+                                                     p.item->style.bold) <= maxWidth)
+                            lo = mid;
+                        else
+                            hi = mid - 1;
+                    }
+                    const std::size_t best = ends[lo];
                     if (cursor() + fonts.Measure(rest.substr(0, best), Px(p.item->style.size), p.item->style.bold) >
                             maxWidth &&
                         !lines.back().parts.empty()) {
