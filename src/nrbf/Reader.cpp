@@ -145,6 +145,7 @@ public:
     Document Run() {
         doc_.objects.reserve(data_.size() / 24 + 16);
         ids_.Prepare(data_.size());
+        meta_.Prepare(data_.size());
         if (data_.size() > limits_.maxInputBytes)
             Fail(0, "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
         const std::size_t start = pos_;
@@ -362,10 +363,9 @@ private:
         if (type == RecordType::ClassWithId) {
             const std::size_t metaAt = pos_;
             const std::int32_t metaId = I32();
-            auto it = meta_.find(metaId);
-            if (it == meta_.end())
-                Fail(metaAt, "class metadata id " + std::to_string(metaId) + " not defined before");
-            info = it->second;
+            const Index* found = meta_.Find(metaId);
+            if (!found) Fail(metaAt, "class metadata id " + std::to_string(metaId) + " not defined before");
+            info = *found;
         } else {
             ClassInfo ci;
             ci.name = LengthPrefixed("class name");
@@ -394,7 +394,7 @@ private:
                 ci.library = Library(I32(), libAt);
             }
             info = doc_.AddClassInfo(std::move(ci));
-            meta_[id] = info; // a repeated id fails in Register below
+            meta_.Add(id, info); // a repeated id fails in Register below
         }
         const Index index = Register(id, idAt, Object::Kind::Class);
         doc_.objects[index].classInfo = info;
@@ -582,7 +582,7 @@ private:
         std::unordered_map<std::int32_t, Index> others_;
     };
     IdTable ids_;
-    std::unordered_map<std::int32_t, Index> meta_;
+    IdTable meta_; // object id of a record with metadata -> its class info
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::size_t nullSlots_ = 0;
 };
