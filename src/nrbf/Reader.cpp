@@ -143,7 +143,8 @@ public:
     Parser(std::span<const std::uint8_t> data, const ReadLimits& limits) : data_(data), limits_(limits) {}
 
     Document Run() {
-        doc_.objects.reserve(data_.size() / 24 + 16);
+        // Real files spend some 80 bytes per object; the vector grows if they spend less.
+        doc_.objects.reserve(data_.size() / 64 + 16);
         ids_.Prepare(data_.size());
         meta_.Prepare(data_.size());
         if (data_.size() > limits_.maxInputBytes)

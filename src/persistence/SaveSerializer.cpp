@@ -100,7 +100,7 @@ std::int32_t HashSize(std::size_t n) {
 class Builder {
 public:
     Document Build(const SaveModel& r) {
-        d_.objects.reserve(1024);
+        d_.objects.reserve(384);
         d_.classes.reserve(64);
         const std::string forestArg = Arg(ForestTypeName, C), panelsArg = Arg(PanelsName, C),
                           resourcesArg = Arg(ResourcesName, C);
