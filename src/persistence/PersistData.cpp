@@ -12,6 +12,11 @@
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace Verdalune::Core {
 
 using Engine::Clock;
@@ -26,6 +31,23 @@ namespace {
 
 // Real save files are tens of kilobytes; anything far larger is not one.
 constexpr std::size_t MaxSaveBytes = 16u << 20;
+
+// Counts and points come from the save file too: arithmetic on them stops at the
+// ends of int instead of overflowing.
+int SaturatingAdd(int a, std::int64_t b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// An offer's count truncated to whole units; a saved count that is not a
+// number, or beyond int, is taken as 0 or the end of the range.
+std::int64_t TruncatedCount(float count) {
+    if (std::isnan(count)) return 0;
+    if (count >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (count <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<std::int64_t>(count);
+}
 
 std::string Stamp() {
     std::string s = Clock::Now().ToString(); // "yyyy-MM-dd HH:mm:ss"
@@ -434,7 +456,7 @@ void PersistData::StartReset(GameHandler& gameHandler) {
 }
 
 void PersistData::GrantResetBoons(GameHandler& gameHandler) {
-    GameData.ResetPoints += gameHandler.CalculateResetReward();
+    GameData.ResetPoints = SaturatingAdd(GameData.ResetPoints, gameHandler.CalculateResetReward());
     GameData.ResetForests = ForestDefinition::GenerateForestsForReset();
 }
 
@@ -443,8 +465,7 @@ void PersistData::GenerateNewUpgrades() {
     Model::UpgradeModel& upgrades = *GameData.ResetUpgrades;
     upgrades.CurrentGeneratorOffer = Model::UpgradeModel::GenerateGeneratorOffer(upgrades);
     upgrades.CurrentBoostOffer = Model::UpgradeModel::GenerateProductionOffer(upgrades);
-    upgrades.CurrentDetailOffer = Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1.0f,
-                                                      upgrades.DetailLevel * 5 + 5, std::nullopt};
+    upgrades.CurrentDetailOffer = Model::UpgradeModel::GenerateDetailOffer(upgrades);
 }
 
 void PersistData::BuyResetUpgrade(UpgradeType type) {
@@ -454,21 +475,21 @@ void PersistData::BuyResetUpgrade(UpgradeType type) {
     switch (type) {
     case UpgradeType::DETAIL:
         bought = upgrades.CurrentDetailOffer;
-        GameData.ResetPoints -= bought.Price;
-        upgrades.DetailLevel += static_cast<int>(bought.Count);
-        upgrades.CurrentDetailOffer = Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1.0f,
-                                                          upgrades.DetailLevel * 5 + 5, std::nullopt};
+        GameData.ResetPoints = SaturatingAdd(GameData.ResetPoints, -std::int64_t{bought.Price});
+        upgrades.DetailLevel = SaturatingAdd(upgrades.DetailLevel, TruncatedCount(bought.Count));
+        upgrades.CurrentDetailOffer = Model::UpgradeModel::GenerateDetailOffer(upgrades);
         break;
     case UpgradeType::PRODUCTION:
         bought = upgrades.CurrentBoostOffer;
-        GameData.ResetPoints -= bought.Price;
+        GameData.ResetPoints = SaturatingAdd(GameData.ResetPoints, -std::int64_t{bought.Price});
         upgrades.PermanentProductionBoost[bought.Resource] += bought.Count;
         upgrades.CurrentBoostOffer = Model::UpgradeModel::GenerateProductionOffer(upgrades);
         break;
     case UpgradeType::GENERATOR:
         bought = upgrades.CurrentGeneratorOffer;
-        GameData.ResetPoints -= bought.Price;
-        upgrades.PermanentGenerator[bought.Resource] += static_cast<int>(bought.Count);
+        GameData.ResetPoints = SaturatingAdd(GameData.ResetPoints, -std::int64_t{bought.Price});
+        upgrades.PermanentGenerator[bought.Resource] =
+            SaturatingAdd(upgrades.PermanentGenerator[bought.Resource], TruncatedCount(bought.Count));
         upgrades.CurrentGeneratorOffer = Model::UpgradeModel::GenerateGeneratorOffer(upgrades);
         break;
     default:
@@ -484,7 +505,7 @@ void PersistData::ResetGame(Model::ForestModel chosen, GameHandler& gameHandler)
     data.CurrentForest = std::move(chosen);
     data.CurrentForestBeginDate = Clock::Now();
     data.ResetPoints = GameData.ResetPoints;
-    data.ResetsCount = GameData.ResetsCount + 1;
+    data.ResetsCount = SaturatingAdd(GameData.ResetsCount, 1);
     data.ResetUpgrades = GameData.ResetUpgrades ? std::move(GameData.ResetUpgrades) : Model::UpgradeModel{};
     data.Generators = GeneratorsDefinition::PrepareGenerators(type);
     data.WispKnowledge = WispKnowledgeDefinition{}.PrepareWispKnowledge(type);

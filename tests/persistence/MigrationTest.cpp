@@ -7,8 +7,10 @@
 #include "engine/io/DataDirectory.h"
 #include "persistence/PersistData.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,29 @@ TEST_F(MigrationTest, BuyingUpgradesPaysAndRedrawsTheOffer) {
     persist.BuyResetUpgrade(UpgradeType::SPEED);
     EXPECT_EQ(Data().ResetPoints, points);
     EXPECT_EQ(reported.size(), 2u);
+}
+
+TEST_F(MigrationTest, OutlandishSavedNumbersSaturateInsteadOfOverflowing) {
+    // What a doctored save can put there: the purchase arithmetic stops at the ends of int.
+    Model::UpgradeModel& u = *Data().ResetUpgrades;
+    Data().ResetPoints = std::numeric_limits<int>::min() + 1;
+    u.DetailLevel = std::numeric_limits<int>::max() - 1;
+    u.CurrentDetailOffer =
+        Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1e30f, 1000, std::nullopt};
+    persist.BuyResetUpgrade(UpgradeType::DETAIL);
+    EXPECT_EQ(Data().ResetPoints, std::numeric_limits<int>::min());
+    EXPECT_EQ(u.DetailLevel, std::numeric_limits<int>::max());
+    EXPECT_EQ(u.CurrentDetailOffer.Price, std::numeric_limits<int>::max());
+
+    u.PermanentGenerator[ForestResources::Root] = 7;
+    u.CurrentGeneratorOffer =
+        Model::UpgradeOffer{ForestResources::Root, UpgradeType::GENERATOR, std::nanf(""), 0, std::nullopt};
+    persist.BuyResetUpgrade(UpgradeType::GENERATOR);
+    EXPECT_EQ(u.PermanentGenerator[ForestResources::Root], 7);
+
+    Data().ResetsCount = std::numeric_limits<int>::max();
+    persist.ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Lakes), handler);
+    EXPECT_EQ(Data().ResetsCount, std::numeric_limits<int>::max());
 }
 
 TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRest) {
