@@ -156,7 +156,17 @@ class Document {
 public:
     Document() : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>(16384)) {}
     Document(Document&&) noexcept = default;
-    Document& operator=(Document&&) noexcept = default;
+    // Our objects go before the arena they live in.
+    Document& operator=(Document&& o) noexcept {
+        if (this != &o) {
+            objects.clear();
+            classes = std::move(o.classes);
+            objects = std::move(o.objects);
+            root = o.root;
+            arena_ = std::move(o.arena_);
+        }
+        return *this;
+    }
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 

@@ -122,7 +122,8 @@ TEST(NrbfRoundTrip, EveryRecordKindDecodesToTheSameGraphAndReencodesToTheSameByt
     ASSERT_TRUE(r) << r.error.ToString();
     EXPECT_EQ(Write(*r.document), bytes);
 
-    const Document& g = *r.document;
+    Document g = RichDocument(); // replaced whole: its old objects must go before its old arena
+    g = std::move(*r.document);
     const Object& root = g.objects[g.root];
     const ClassInfo& ci = g.Info(root);
     auto member = [&](const char* n) { return root.values.at(static_cast<std::size_t>(ci.Find(n))); };
