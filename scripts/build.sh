@@ -11,9 +11,4 @@ case "$flavour" in
   *) echo "usage: scripts/build.sh [release|sanitize|fuzz]" >&2; exit 2 ;;
 esac
 cmake -S . -B "$dir" "${args[@]}" >/dev/null
-if [ "$flavour" = fuzz ]; then
-  # The fuzz targets compile their own sources; the game itself is not needed.
-  cmake --build "$dir" -j "$jobs" --target fuzz_nrbf
-else
-  cmake --build "$dir" -j "$jobs"
-fi
+cmake --build "$dir" -j "$jobs"
