@@ -5,6 +5,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
+#include "engine/io/DataDirectory.h"
 #include "model/Calculations.h"
 #include "model/NumberText.h"
 #include "persistence/PersistData.h"
@@ -24,13 +25,16 @@ namespace {
 using Model::ForestResources;
 
 constexpr int FramesPerSecond = 60;
+// Bad arguments exit with 2, an unusable data directory with 1.
+constexpr int SaveFailedExitCode = 3;
 // Longer runs would take hours of machine time; a typo rather than a wish.
 constexpr double MaxPlaySeconds = 1'000'000.0;
 
 constexpr std::string_view Usage =
     "usage: verdalune --headless [--data-dir DIR] --play SECONDS [--clock TICKS]\n"
     "  --play SECONDS  seconds of play at 60 frames a second, 0 to 1000000 (0 prints the state as loaded)\n"
-    "  --data-dir DIR  where the game keeps its files (created when missing)\n"
+    "  --data-dir DIR  where the game keeps its files (created when missing); the save there is loaded\n"
+    "                  at the start and written at the end\n"
     "  --clock TICKS   start the device clock at this local date-time tick count and move it with the "
     "frames\n";
 
@@ -133,12 +137,6 @@ HeadlessParse ParseHeadless(int argc, char** argv) {
     return result;
 }
 
-// A new game: the state of a first start. The save file under the data
-// directory is not read yet.
-Model::GameData HeadlessStartState(const HeadlessOptions&) {
-    return Core::PersistData::CreateDefaultGameData();
-}
-
 std::string HeadlessStateJson(const Model::GameData& data, double seconds) {
     std::string out = "{\"forest\": ";
     if (data.CurrentForest && Model::IsDefined(data.CurrentForest->Type))
@@ -183,24 +181,39 @@ int RunHeadless(int argc, char** argv) {
                          options.dataDir.c_str());
             return 1;
         }
+        Engine::DataDirectory::Set(Engine::DataDirectory::Resolve(options.dataDir));
+    }
+    if (Engine::DataDirectory::Get().empty()) {
+        std::fprintf(stderr, "verdalune: no data directory (no home directory): give --data-dir\n");
+        return 1;
     }
     const std::optional<Engine::DateTime> clockStart =
         options.clockTicks ? std::optional(Engine::DateTime(*options.clockTicks, Engine::DateTimeKind::Local))
                            : std::nullopt;
     if (clockStart) Engine::Clock::Set(*clockStart);
 
-    Core::PersistData persist;
-    persist.GameData = HeadlessStartState(options);
+    std::optional<std::string> saveError;
+    Core::PersistData::OnSaveFailed.Subscribe(&saveError,
+                                              [&saveError](const std::string& why) { saveError = why; });
+    std::string state;
     {
         Engine::Scene scene("GameScene");
         Engine::TemplateRegistry templates;
         Engine::Container container(scene, templates);
         Engine::GameObject& installer = scene.CreateObject("Installer");
-        container.BindInstance(persist);
+        // As at a cold start of the app: the persistence object loads the save when
+        // it is enabled, before the game handler builds the timers of its forest.
+        container.Bind<Core::PersistData>().FromNewComponentOn(installer).NonLazy();
         container.Bind<Core::GameHandler>().FromNewComponentOn(installer).NonLazy();
         container.BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
         container.ResolveEagers();
+        Core::PersistData& persist = *container.Resolve<Core::PersistData>();
         Core::GameHandler& game = *container.Resolve<Core::GameHandler>();
+
+        // A first frame that takes no time starts every object: the timers that
+        // wait for their first update replay the absence now, so even a run of
+        // no play saves what the time away produced.
+        scene.RunFrame(0.0f);
 
         std::int64_t frame = 0;
         scene.SetInputStep([&] {
@@ -224,9 +237,18 @@ int RunHeadless(int argc, char** argv) {
                 Engine::Clock::Set(
                     clockStart->AddTicks((frame + 1) * Engine::TimeSpan::TicksPerSecond / FramesPerSecond));
         }
+        state = HeadlessStateJson(persist.GameData, options.seconds);
+        // The app closing: every object is disabled, and the persistence object's
+        // disable writes the save.
+        scene.Clear();
     }
-    std::printf("%s\n", HeadlessStateJson(persist.GameData, options.seconds).c_str());
+    Core::PersistData::OnSaveFailed.Unsubscribe(&saveError);
+    std::printf("%s\n", state.c_str());
     std::fflush(stdout);
+    if (saveError) {
+        std::fprintf(stderr, "verdalune: %s\n", saveError->c_str());
+        return SaveFailedExitCode;
+    }
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -142,8 +143,8 @@ class HeadlessRunTest : public testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::path(testing::TempDir()) /
-              ("headless-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid())); // test runs of other builds may share the temporary folder
+              ("headless-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(getpid())); // test runs of other builds may share the temporary folder
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -239,5 +240,160 @@ TEST_F(HeadlessRunTest, BadArgumentsGetTheUsageAndExitCodeTwo) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.empty());
         EXPECT_NE(run.err.find("usage: verdalune --headless"), std::string::npos) << run.err;
+    }
+}
+
+namespace {
+
+constexpr long long StartTicks = 638000000000000000;
+constexpr long long TicksPerSecond = 10'000'000;
+
+std::string ClockAt(long long seconds) {
+    return " --clock " + std::to_string(StartTicks + seconds * TicksPerSecond);
+}
+
+Json StateOf(const Outcome& run) {
+    Json state;
+    EXPECT_TRUE(JsonReader(run.LastLine()).Read(state)) << run.LastLine();
+    return state;
+}
+
+double Balance(const Json& state, const std::string& resource) {
+    const Json* amount = Entry(state["resources"], resource);
+    return amount ? amount->number : 0.0;
+}
+
+// The state without the seconds of the run that printed it.
+std::string SavedPart(const std::string& line) {
+    const std::size_t cut = line.find(", \"resources\"");
+    return cut == std::string::npos ? line : line.substr(cut);
+}
+
+} // namespace
+
+TEST_F(HeadlessRunTest, TheSaveCarriesTheGameToTheNextRunWithTheTimeAwayReplayed) {
+    const std::string data = DataDir("s");
+    const Outcome played = Play("--headless " + data + " --play 120" + ClockAt(0));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "s" / "userData" / "forestdefault.dat"));
+    const Json saved = StateOf(played);
+
+    // Loaded at the moment it was saved: exactly what was saved, and saved again as it is.
+    const Outcome loaded = Play("--headless " + data + " --play 0" + ClockAt(120));
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    EXPECT_EQ(SavedPart(loaded.LastLine()), SavedPart(played.LastLine()));
+
+    // One and three hours away, each from a copy of that save.
+    std::map<int, Json> away;
+    for (const int hours : {1, 3}) {
+        const std::string copy = "h" + std::to_string(hours);
+        std::filesystem::copy(dir / "s", dir / copy, std::filesystem::copy_options::recursive);
+        const Outcome run =
+            Play("--headless " + DataDir(copy.c_str()) + " --play 0" + ClockAt(120 + hours * 3600));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        away[hours] = StateOf(run);
+    }
+    int grown = 0;
+    for (const Json& pair : saved["resources"].items) {
+        const std::string& name = pair[0].text;
+        SCOPED_TRACE(name);
+        const double before = pair[1].number, hour = Balance(away[1], name) - before,
+                     threeHours = Balance(away[3], name) - before;
+        EXPECT_GE(hour, 0.0);
+        if (hour <= 0.0) continue;
+        ++grown;
+        // Production runs at a steady rate while away: three hours yield three
+        // times one hour, up to the part of a job that was not finished.
+        EXPECT_NEAR(threeHours / hour, 3.0, 0.03);
+    }
+    EXPECT_GE(grown, 2); // at least the owned producers of the session
+    for (const Json& pair : saved["generators"].items) {
+        if (!pair[1]["unlocked"].boolean) continue;
+        EXPECT_TRUE((*Entry(away[1]["generators"], pair[0].text))["unlocked"].boolean) << pair[0].text;
+    }
+}
+
+TEST_F(HeadlessRunTest, AUnitBoughtOnTheLastFrameEarnsTheTimeAwayToo) {
+    // 61 frames: the purchase of the first whole second falls on the last frame,
+    // so the unit is saved before its timer ever ran.
+    const std::string data = DataDir("b");
+    const Outcome played = Play("--headless " + data + " --play 1.0166666667" + ClockAt(0));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const Json saved = StateOf(played);
+    const Json* root = Entry(saved["generators"], "Root");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ((*root)["owned"].number, 1);
+    ASSERT_EQ((*root)["timerCurrent"].number, 0);
+
+    const Outcome away = Play("--headless " + data + " --play 0" + ClockAt(3601));
+    ASSERT_EQ(away.exitCode, 0) << away.err;
+    EXPECT_GT(Balance(StateOf(away), "Water"), Balance(saved, "Water") + 1000);
+}
+
+TEST_F(HeadlessRunTest, ADamagedSaveIsMovedAsideAndTheBackupOrTheFirstStartTakesItsPlace) {
+    const std::string data = DataDir("d");
+    const std::filesystem::path file = dir / "d" / "userData" / "forestdefault.dat";
+    const Outcome first = Play("--headless " + data + " --play 60" + ClockAt(0));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    // A second save keeps the first as the backup.
+    ASSERT_EQ(Play("--headless " + data + " --play 0" + ClockAt(60)).exitCode, 0);
+    ASSERT_TRUE(std::filesystem::is_regular_file(file.string() + ".bak"));
+
+    const auto damage = [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a save"; };
+    const auto damagedFiles = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+            n += e.path().filename().string().starts_with("forestdefault.dat.damaged-");
+        return n;
+    };
+
+    damage();
+    const Outcome fromBackup = Play("--headless " + data + " --play 0" + ClockAt(60));
+    ASSERT_EQ(fromBackup.exitCode, 0) << fromBackup.err;
+    EXPECT_NE(fromBackup.err.find("cannot be read"), std::string::npos) << fromBackup.err;
+    EXPECT_EQ(damagedFiles(), 1);
+    EXPECT_EQ(SavedPart(fromBackup.LastLine()), SavedPart(first.LastLine()));
+
+    damage();
+    std::filesystem::remove(file.string() + ".bak");
+    const Outcome fresh = Play("--headless " + data + " --play 0" + ClockAt(60));
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_EQ(damagedFiles(), 2);
+    const Json state = StateOf(fresh);
+    ASSERT_EQ(state["resources"].items.size(), 1u);
+    EXPECT_EQ(Balance(state, "Water"), 5);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)); // written again at the end
+}
+
+TEST_F(HeadlessRunTest, ASaveThatCannotBeWrittenFailsTheRunAndKeepsTheOldFile) {
+    const std::filesystem::path data = dir / "w", folder = data / "userData",
+                                file = folder / "forestdefault.dat";
+    struct Case {
+        const char* name;
+        std::function<void()> block; // makes the save folder unusable
+    };
+    const Case cases[] = {
+        // The previous save cannot be kept as the backup: nothing may be replaced.
+        {"backup place taken", [&] { std::filesystem::create_directory(file.string() + ".bak"); }},
+        // The save folder cannot be made at all.
+        {"folder is a file",
+         [&] {
+             std::filesystem::remove_all(folder);
+             std::ofstream(folder) << "in the way";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data);
+        ASSERT_EQ(Play("--headless " + DataDir("w") + " --play 30" + ClockAt(0)).exitCode, 0);
+        c.block();
+        const std::string before = std::filesystem::is_regular_file(file) ? ReadAll(file) : "";
+        const Outcome run = Play("--headless " + DataDir("w") + " --play 30" + ClockAt(30));
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_NE(run.err.find("Saving game failed"), std::string::npos) << run.err;
+        EXPECT_EQ(StateOf(run)["seconds"].number, 30); // the state played is still the last line
+        if (std::filesystem::is_regular_file(file)) {
+            EXPECT_EQ(ReadAll(file), before);
+        }
     }
 }
