@@ -3,9 +3,10 @@
 // Keys are never removed one by one (only Clear), so that order is stable and
 // matches what screens and save files expect.
 
+#include "model/PositionIndex.h"
+
 #include <cstddef>
 #include <initializer_list>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,8 +27,8 @@ public:
     // Inserts a default value when the key is absent (a write path).
     V& operator[](const K& key) {
         if (V* found = Find(key)) return *found;
-        index_.emplace(key, entries_.size());
         entries_.emplace_back(key, V{});
+        index_.Appended(entries_.size(), KeyAt());
         return entries_.back().second;
     }
     // Inserts or overwrites.
@@ -40,25 +41,26 @@ public:
     }
 
     V* Find(const K& key) {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        const std::size_t i = Position(key);
+        return i == PositionIndex<K>::None ? nullptr : &entries_[i].second;
     }
     const V* Find(const K& key) const {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        const std::size_t i = Position(key);
+        return i == PositionIndex<K>::None ? nullptr : &entries_[i].second;
     }
     // The stored value, or the fallback when absent; never inserts.
     V GetOr(const K& key, V fallback) const {
         const V* found = Find(key);
         return found ? *found : fallback;
     }
-    bool Contains(const K& key) const { return index_.find(key) != index_.end(); }
+    bool Contains(const K& key) const { return Position(key) != PositionIndex<K>::None; }
 
     std::size_t Count() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
+    void Reserve(std::size_t n) { entries_.reserve(n); }
     void Clear() {
         entries_.clear();
-        index_.clear();
+        index_.Clear();
     }
 
     iterator begin() { return entries_.begin(); }
@@ -69,8 +71,13 @@ public:
     bool operator==(const OrderedMap& o) const { return entries_ == o.entries_; }
 
 private:
+    auto KeyAt() const {
+        return [this](std::size_t i) -> const K& { return entries_[i].first; };
+    }
+    std::size_t Position(const K& key) const { return index_.Find(key, entries_.size(), KeyAt()); }
+
     std::vector<value_type> entries_;
-    std::unordered_map<K, std::size_t> index_;
+    PositionIndex<K> index_;
 };
 
 } // namespace Verdalune::Utils

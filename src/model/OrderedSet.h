@@ -2,9 +2,10 @@
 // A set that enumerates its elements in the order they were first added.
 // Elements are never removed one by one (only Clear), so that order is stable.
 
+#include "model/PositionIndex.h"
+
 #include <cstddef>
 #include <initializer_list>
-#include <unordered_set>
 #include <vector>
 
 namespace Verdalune::Utils {
@@ -21,16 +22,20 @@ public:
 
     // True when the element was not there yet.
     bool Add(const T& value) {
-        if (!members_.insert(value).second) return false;
+        if (Contains(value)) return false;
         order_.push_back(value);
+        index_.Appended(order_.size(), KeyAt());
         return true;
     }
-    bool Contains(const T& value) const { return members_.find(value) != members_.end(); }
+    bool Contains(const T& value) const {
+        return index_.Find(value, order_.size(), KeyAt()) != PositionIndex<T>::None;
+    }
     std::size_t Count() const { return order_.size(); }
     bool Empty() const { return order_.empty(); }
+    void Reserve(std::size_t n) { order_.reserve(n); }
     void Clear() {
         order_.clear();
-        members_.clear();
+        index_.Clear();
     }
 
     const_iterator begin() const { return order_.begin(); }
@@ -39,8 +44,12 @@ public:
     bool operator==(const OrderedSet& o) const { return order_ == o.order_; }
 
 private:
+    auto KeyAt() const {
+        return [this](std::size_t i) -> const T& { return order_[i]; };
+    }
+
     std::vector<T> order_;
-    std::unordered_set<T> members_;
+    PositionIndex<T> index_;
 };
 
 } // namespace Verdalune::Utils

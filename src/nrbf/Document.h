@@ -131,8 +131,10 @@ struct ClassInfo {
     std::vector<TypeInfo> memberTypes; // one per member; Object when the record carried no types
     bool hasTypes = true;
 
-    // Position of a member by name, or -1.
-    int Find(std::string_view member) const {
+    // Position of a member by name, or -1. The hint is where the member usually
+    // is; it is tried first, so that reading a known shape costs one comparison.
+    int Find(std::string_view member, std::size_t hint = 0) const {
+        if (hint < memberNames.size() && memberNames[hint] == member) return static_cast<int>(hint);
         for (std::size_t i = 0; i < memberNames.size(); ++i)
             if (memberNames[i] == member) return static_cast<int>(i);
         return -1;
@@ -177,16 +179,18 @@ private:
     std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
 
 public:
-    // Class shapes; one shape may be shared by many documents (never changed once shared).
-    std::vector<std::shared_ptr<ClassInfo>> classes;
+    // Class shapes; one shape may be shared by many documents, so none is changed
+    // once added: to edit one, add a changed copy.
+    std::vector<std::shared_ptr<const ClassInfo>> classes;
     std::vector<Object> objects;
     Index root = 0;
 
     const ClassInfo& Info(const Object& o) const { return *classes[o.classInfo]; }
-    ClassInfo& Info(const Object& o) { return *classes[o.classInfo]; }
 
-    Index AddClassInfo(ClassInfo info) { return AddClassInfo(std::make_shared<ClassInfo>(std::move(info))); }
-    Index AddClassInfo(std::shared_ptr<ClassInfo> info) {
+    Index AddClassInfo(ClassInfo info) {
+        return AddClassInfo(std::make_shared<const ClassInfo>(std::move(info)));
+    }
+    Index AddClassInfo(std::shared_ptr<const ClassInfo> info) {
         classes.push_back(std::move(info));
         return static_cast<Index>(classes.size() - 1);
     }

@@ -1,8 +1,11 @@
 #include "nrbf/Reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -128,6 +131,89 @@ std::size_t MinSize(PrimitiveType t) {
     }
 }
 
+// Raw little-endian value of n <= 8 bytes.
+std::uint64_t LittleEndian(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, n);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+    }
+    return v;
+}
+
+// Class shapes read before on this thread, by the exact bytes of their metadata
+// and the names of the libraries it refers to. A file names the same few dozen
+// shapes every time it is written; finding one here saves building it again and
+// gives exactly what reading those bytes would give.
+class ShapeCache {
+public:
+    struct Shape {
+        std::uint8_t record;
+        std::string key;
+        std::vector<std::string> libraries;
+        std::shared_ptr<const ClassInfo> info;
+    };
+
+    const Shape* Find(std::uint8_t record, std::string_view key) const {
+        if (shapes_.empty()) return nullptr;
+        for (std::size_t slot = Hash(record, key) & Mask;; slot = (slot + 1) & Mask) {
+            const std::uint16_t entry = slots_[slot];
+            if (entry == 0) return nullptr;
+            const Shape& s = shapes_[entry - 1u];
+            if (s.record == record && s.key == key) return &s;
+        }
+    }
+
+    void Add(std::uint8_t record, std::string_view key, std::vector<std::string> libraries,
+             std::shared_ptr<const ClassInfo> info) {
+        if (key.size() > MaxKeyBytes) return;
+        // Bounded: crafted files full of shapes start it over rather than grow it.
+        if (shapes_.size() >= MaxShapes || bytes_ + key.size() > MaxBytes) Clear();
+        std::size_t slot = Hash(record, key) & Mask;
+        while (slots_[slot] != 0) {
+            const Shape& s = shapes_[slots_[slot] - 1u];
+            if (s.record == record && s.key == key) return;
+            slot = (slot + 1) & Mask;
+        }
+        shapes_.push_back(Shape{record, std::string(key), std::move(libraries), std::move(info)});
+        slots_[slot] = static_cast<std::uint16_t>(shapes_.size());
+        bytes_ += key.size();
+    }
+
+private:
+    static constexpr std::size_t MaxShapes = 256, Slots = 1024, Mask = Slots - 1;
+    static constexpr std::size_t MaxKeyBytes = 64u << 10, MaxBytes = 1u << 20;
+
+    static std::size_t Hash(std::uint8_t record, std::string_view key) {
+        std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ (key.size() * 31 + record);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(key.data());
+        std::size_t i = 0;
+        for (; i + 8 <= key.size(); i += 8) {
+            h = (h ^ LittleEndian(p + i, 8)) * 0xFF51AFD7ED558CCDULL;
+            h ^= h >> 29;
+        }
+        h = (h ^ LittleEndian(p + i, key.size() - i)) * 0xC4CEB9FE1A85EC53ULL;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+
+    void Clear() {
+        shapes_.clear();
+        std::fill(std::begin(slots_), std::end(slots_), std::uint16_t{0});
+        bytes_ = 0;
+    }
+
+    std::vector<Shape> shapes_;
+    std::uint16_t slots_[Slots] = {};
+    std::size_t bytes_ = 0;
+};
+
+ShapeCache& ThreadShapes() {
+    thread_local ShapeCache cache;
+    return cache;
+}
+
 // An unresolved reference is an Object value whose bits hold (offset << 1) | 1
 // and whose index holds the object id; resolved values have bits 0.
 Value Unresolved(std::int32_t id, std::size_t offset) {
@@ -217,9 +303,7 @@ private:
     }
     std::uint64_t Fixed(std::size_t n) {
         Need(n);
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+        const std::uint64_t v = LittleEndian(data_.data() + pos_, n);
         pos_ += n;
         return v;
     }
@@ -317,10 +401,18 @@ private:
         return static_cast<BinaryType>(b);
     }
 
-    const std::string& Library(std::int32_t id, std::size_t at) {
+    const std::string* FindLibrary(std::int32_t id) {
+        if (lastLibrary_ && lastLibraryId_ == id) return lastLibrary_;
         auto it = libraries_.find(id);
-        if (it == libraries_.end()) Fail(at, "unknown library id " + std::to_string(id));
-        return it->second;
+        if (it == libraries_.end()) return nullptr;
+        lastLibraryId_ = id;
+        lastLibrary_ = &it->second; // nodes stay put when the map grows
+        return lastLibrary_;
+    }
+    const std::string& Library(std::int32_t id, std::size_t at) {
+        const std::string* name = FindLibrary(id);
+        if (!name) Fail(at, "unknown library id " + std::to_string(id));
+        return *name;
     }
 
     void ReadLibrary() {
@@ -334,9 +426,8 @@ private:
     // Reserves a pool slot for an object with a record id.
     Index Register(std::int32_t id, std::size_t at, Object::Kind kind) {
         if (id == 0) Fail(at, "object id 0");
-        Object o(doc_.Arena());
-        o.kind = kind;
-        const Index index = doc_.AddObject(std::move(o));
+        doc_.objects.emplace_back(doc_.Arena()).kind = kind;
+        const auto index = static_cast<Index>(doc_.objects.size() - 1);
         if (!ids_.Add(id, index)) Fail(at, "duplicate object id " + std::to_string(id));
         return index;
     }
@@ -355,6 +446,137 @@ private:
             Fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
     }
 
+    // The shape part of a class record, from its name to its library id.
+    Index ReadMetadata(RecordType type) {
+        const std::size_t start = pos_;
+        std::size_t end = 0;
+        if (ScanMetadata(type, start, end)) {
+            const std::string_view key(reinterpret_cast<const char*>(data_.data() + start), end - start);
+            if (const auto* shape = shapes_.Find(static_cast<std::uint8_t>(type), key))
+                if (SameLibraries(shape->libraries)) {
+                    pos_ = end;
+                    return doc_.AddClassInfo(shape->info);
+                }
+        }
+        ClassInfo ci;
+        ci.name = LengthPrefixed("class name");
+        const std::size_t countAt = pos_;
+        const std::int32_t count = Count("member count");
+        if (static_cast<std::size_t>(count) > Remaining())
+            Fail(countAt, "member count " + std::to_string(count) + " exceeds the data");
+        ci.memberNames.reserve(count);
+        for (std::int32_t i = 0; i < count; ++i)
+            ci.memberNames.push_back(LengthPrefixed("member name"));
+        ci.hasTypes = type == RecordType::ClassWithMembersAndTypes ||
+                      type == RecordType::SystemClassWithMembersAndTypes;
+        if (ci.hasTypes) {
+            std::vector<BinaryType> kinds;
+            kinds.reserve(count);
+            for (std::int32_t i = 0; i < count; ++i)
+                kinds.push_back(BinaryTypeCode());
+            ci.memberTypes.reserve(count);
+            for (BinaryType bt : kinds)
+                ci.memberTypes.push_back(AdditionalInfo(bt));
+        } else {
+            ci.memberTypes.assign(count, TypeInfo::Object());
+        }
+        if (type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers) {
+            const std::size_t libAt = pos_;
+            ci.library = Library(I32(), libAt);
+        }
+        const Index info = doc_.AddClassInfo(std::move(ci));
+        // Well-formed now, so the scan succeeds and finds the same end.
+        if (ScanMetadata(type, start, end) && end == pos_) {
+            std::vector<std::string> libraries;
+            libraries.reserve(libraryAt_.size());
+            for (std::size_t at : libraryAt_)
+                libraries.push_back(*FindLibrary(I32At(at)));
+            const std::string_view key(reinterpret_cast<const char*>(data_.data() + start), end - start);
+            shapes_.Add(static_cast<std::uint8_t>(type), key, std::move(libraries), doc_.classes[info]);
+        }
+        return info;
+    }
+
+    std::int32_t I32At(std::size_t at) const {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(data_.data() + at, 4)));
+    }
+
+    bool SameLibraries(const std::vector<std::string>& names) {
+        for (std::size_t i = 0; i < libraryAt_.size(); ++i) {
+            const std::string* name = FindLibrary(I32At(libraryAt_[i]));
+            if (!name || *name != names[i]) return false;
+        }
+        return true;
+    }
+
+    // Walks class metadata without judging it: where it ends and where its library
+    // ids are (in libraryAt_). False for anything out of the ordinary; the strict
+    // reading then says what is wrong.
+    bool ScanMetadata(RecordType type, std::size_t p, std::size_t& end) {
+        libraryAt_.clear();
+        const std::size_t n = data_.size();
+        auto skipString = [&]() {
+            std::uint32_t length = 0;
+            for (int shift = 0; shift < 35; shift += 7) {
+                if (p >= n) return false;
+                const std::uint8_t b = data_[p++];
+                length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+                if ((b & 0x80) == 0) {
+                    if (shift == 28 && b > 0x07) return false;
+                    if (length > n - p) return false;
+                    p += length;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!skipString() || n - p < 4) return false;
+        const std::int32_t count = I32At(p);
+        p += 4;
+        if (count < 0 || static_cast<std::size_t>(count) > n - p) return false;
+        for (std::int32_t i = 0; i < count; ++i)
+            if (!skipString()) return false;
+        if (type == RecordType::ClassWithMembersAndTypes ||
+            type == RecordType::SystemClassWithMembersAndTypes) {
+            if (static_cast<std::size_t>(count) > n - p) return false;
+            const std::size_t kinds = p;
+            p += static_cast<std::size_t>(count);
+            for (std::int32_t i = 0; i < count; ++i) {
+                switch (data_[kinds + static_cast<std::size_t>(i)]) {
+                case 0:
+                case 7: {
+                    if (p >= n) return false;
+                    const std::uint8_t c = data_[p++];
+                    if (c == 0 || c == 4 || c > 16) return false;
+                    break;
+                }
+                case 3:
+                    if (!skipString()) return false;
+                    break;
+                case 4:
+                    if (!skipString() || n - p < 4) return false;
+                    libraryAt_.push_back(p);
+                    p += 4;
+                    break;
+                case 1:
+                case 2:
+                case 5:
+                case 6:
+                    break;
+                default:
+                    return false;
+                }
+            }
+        }
+        if (type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers) {
+            if (n - p < 4) return false;
+            libraryAt_.push_back(p);
+            p += 4;
+        }
+        end = p;
+        return true;
+    }
+
     Index ReadClass(std::uint8_t r, std::size_t at, int depth) {
         CheckDepth(depth, at);
         const auto type = static_cast<RecordType>(r);
@@ -368,33 +590,7 @@ private:
             if (!found) Fail(metaAt, "class metadata id " + std::to_string(metaId) + " not defined before");
             info = *found;
         } else {
-            ClassInfo ci;
-            ci.name = LengthPrefixed("class name");
-            const std::size_t countAt = pos_;
-            const std::int32_t count = Count("member count");
-            if (static_cast<std::size_t>(count) > Remaining())
-                Fail(countAt, "member count " + std::to_string(count) + " exceeds the data");
-            ci.memberNames.reserve(count);
-            for (std::int32_t i = 0; i < count; ++i)
-                ci.memberNames.push_back(LengthPrefixed("member name"));
-            ci.hasTypes = type == RecordType::ClassWithMembersAndTypes ||
-                          type == RecordType::SystemClassWithMembersAndTypes;
-            if (ci.hasTypes) {
-                std::vector<BinaryType> kinds;
-                kinds.reserve(count);
-                for (std::int32_t i = 0; i < count; ++i)
-                    kinds.push_back(BinaryTypeCode());
-                ci.memberTypes.reserve(count);
-                for (BinaryType bt : kinds)
-                    ci.memberTypes.push_back(AdditionalInfo(bt));
-            } else {
-                ci.memberTypes.assign(count, TypeInfo::Object());
-            }
-            if (type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers) {
-                const std::size_t libAt = pos_;
-                ci.library = Library(I32(), libAt);
-            }
-            info = doc_.AddClassInfo(std::move(ci));
+            info = ReadMetadata(type);
             meta_.Add(id, info); // a repeated id fails in Register below
         }
         const Index index = Register(id, idAt, Object::Kind::Class);
@@ -492,16 +688,18 @@ private:
             element = type == RecordType::ArraySingleString ? TypeInfo::String() : TypeInfo::Object();
         }
         const Index index = Register(id, idAt, Object::Kind::Array);
-        doc_.objects[index].elementType = element;
+        doc_.objects[index].elementType = std::move(element);
 
         std::pmr::vector<Value> values(doc_.Arena());
         const std::size_t n = static_cast<std::size_t>(length);
-        if (element.type == BinaryType::Primitive) {
-            if (n > Remaining() / MinSize(element.primitive))
+        const TypeInfo& e = doc_.objects[index].elementType;
+        if (e.type == BinaryType::Primitive) {
+            const PrimitiveType p = e.primitive;
+            if (n > Remaining() / MinSize(p))
                 Fail(idAt, "array length " + std::to_string(n) + " exceeds the data");
             values.reserve(n);
             for (std::size_t i = 0; i < n; ++i)
-                values.push_back(Primitive(element.primitive));
+                values.push_back(Primitive(p));
         } else {
             values.reserve(std::min(n, Remaining()));
             while (values.size() < n) {
@@ -585,6 +783,10 @@ private:
     IdTable ids_;
     IdTable meta_; // object id of a record with metadata -> its class info
     std::unordered_map<std::int32_t, std::string> libraries_;
+    std::int32_t lastLibraryId_ = 0;
+    const std::string* lastLibrary_ = nullptr;
+    std::vector<std::size_t> libraryAt_; // scratch of ScanMetadata
+    ShapeCache& shapes_ = ThreadShapes();
     std::size_t nullSlots_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "nrbf/Writer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -36,7 +37,8 @@ std::size_t FixedSize(PrimitiveType t) {
 class Encoder {
 public:
     explicit Encoder(const Document& doc) : doc_(doc), ids_(doc.objects.size(), 0) {
-        out_.reserve(32768);
+        // Enough for real files at once; grows when not.
+        out_.resize(4096 + 64 * doc.objects.size());
         queue_.reserve(doc.objects.size());
     }
 
@@ -44,7 +46,7 @@ public:
         if (doc_.root >= doc_.objects.size()) throw WriteError("root outside the object pool");
         bool isNew;
         const std::int32_t rootId = Id(doc_.root, isNew);
-        out_.push_back(0);
+        U8(0);
         I32(rootId);
         I32(-1);
         I32(1);
@@ -54,17 +56,24 @@ public:
             const Index i = queue_[head];
             WriteObject(i, ids_[i]);
         }
-        out_.push_back(static_cast<std::uint8_t>(RecordType::MessageEnd));
+        U8(static_cast<std::uint8_t>(RecordType::MessageEnd));
+        out_.resize(length_);
         return std::move(out_);
     }
 
 private:
-    void U8(std::uint8_t v) { out_.push_back(v); }
+    // Room for n more bytes; out_ is kept larger than what is written (length_).
+    std::uint8_t* Room(std::size_t n) {
+        if (out_.size() - length_ < n) out_.resize(std::max(2 * out_.size(), length_ + n));
+        std::uint8_t* p = out_.data() + length_;
+        length_ += n;
+        return p;
+    }
+    void U8(std::uint8_t v) { *Room(1) = v; }
     void Fixed(std::uint64_t v, std::size_t n) {
-        std::uint8_t b[8];
+        std::uint8_t* p = Room(n);
         for (std::size_t k = 0; k < n; ++k)
-            b[k] = static_cast<std::uint8_t>(v >> (8 * k));
-        out_.insert(out_.end(), b, b + n);
+            p[k] = static_cast<std::uint8_t>(v >> (8 * k));
     }
     void I32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
     void Str(const std::string& s) {
@@ -74,11 +83,9 @@ private:
             std::uint8_t b = n & 0x7F;
             n >>= 7;
             if (n) b |= 0x80;
-            out_.push_back(b);
+            U8(b);
         } while (n);
-        const std::size_t at = out_.size();
-        out_.resize(at + s.size());
-        std::memcpy(out_.data() + at, s.data(), s.size());
+        if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
     }
 
     // The runtime's id counter advances on every look-up of a reference object,
@@ -341,6 +348,7 @@ private:
 
     const Document& doc_;
     std::vector<std::uint8_t> out_;
+    std::size_t length_ = 0;
     std::int32_t next_ = 1;
     static constexpr Index NoObject = ~Index{0};
     std::vector<std::int32_t> ids_; // by pool index; 0: no id yet

@@ -3,10 +3,11 @@
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
-#include <mutex>
+#include <span>
 #include <string>
-#include <unordered_map>
 
 namespace Verdalune::Core {
 
@@ -48,17 +49,6 @@ std::string DictName(const std::string& k, const std::string& v) {
 std::string PairName(const std::string& k, const std::string& v) {
     return "System.Collections.Generic.KeyValuePair`2[" + k + "," + v + "]";
 }
-// One name per enum type, made once: the comparer is looked up for every collection.
-const std::string& EnumComparerName(std::string_view e) {
-    static const std::string forest =
-        "System.Collections.Generic.EnumEqualityComparer`1[" + Arg(ForestTypeName, C) + "]";
-    static const std::string panels =
-        "System.Collections.Generic.EnumEqualityComparer`1[" + Arg(PanelsName, C) + "]";
-    static const std::string resources =
-        "System.Collections.Generic.EnumEqualityComparer`1[" + Arg(ResourcesName, C) + "]";
-    return e == ForestTypeName ? forest : e == PanelsName ? panels : resources;
-}
-
 // Backing-array length of a list filled by appending n elements.
 std::size_t ListCapacity(std::size_t n) {
     if (n == 0) return 0;
@@ -97,112 +87,226 @@ std::int32_t HashSize(std::size_t n) {
 
 // ---------------------------------------------------------------- writing
 
+// The game's class shapes, made once per process and shared by every document:
+// the long type names are put together here and nowhere else.
+namespace Shape {
+constexpr std::size_t Root = 0, ResourceDict = 1, Offer = 2, Generator = 3,
+                      Set3 = 4, // a set that never held an element: no Elements member
+    Set4 = 5, IntList = 6, BoolList = 7, ForestList = 8, IntComparer = 9,
+                      Enums = 10, // one per EnumKind
+    Comparers = Enums + 4,        // one per key enum: ForestType, Panels, ForestResources
+    Dicts = Comparers + 3,        // per DictKind: 3 members, 4 members, the pair
+    Count = Dicts + 3 * 7;
+} // namespace Shape
+enum EnumKind : std::size_t { ForestTypeEnum, PanelsEnum, ResourcesEnum, UpgradeTypeEnum };
+enum DictKind : std::size_t {
+    BalancesDict,
+    StoryDict,
+    SeenForestsDict,
+    SeenPanelsDict,
+    ProductionDict,
+    PermanentDict,
+    GeneratorsDict
+};
+
+struct Schema {
+    std::shared_ptr<const ClassInfo> shapes[Shape::Count];
+    TypeInfo pairArrayElement[7]; // what a dictionary's KeyValuePairs array holds
+    TypeInfo forestArrayElement;  // ... and a List<ForestType>'s backing array
+    EnumKind dictKey[7];
+
+    Schema() {
+        const std::string forestArg = Arg(ForestTypeName, C), panelsArg = Arg(PanelsName, C),
+                          resourcesArg = Arg(ResourcesName, C), setArg = Arg(HashSetName, S),
+                          boolArg = Arg("System.Boolean", M);
+        const TypeInfo boolean = TypeInfo::Primitive(PrimitiveType::Boolean),
+                       int32 = TypeInfo::Primitive(PrimitiveType::Int32),
+                       single = TypeInfo::Primitive(PrimitiveType::Single);
+        auto make = [&](std::size_t at, ClassInfo ci) {
+            shapes[at] = std::make_shared<const ClassInfo>(std::move(ci));
+        };
+
+        const std::string_view enumNames[4] = {ForestTypeName, PanelsName, ResourcesName, UpgradeTypeName};
+        for (std::size_t e = 0; e < 4; ++e)
+            make((Shape::Enums + e), ClassInfo{std::string(enumNames[e]), C, {"value__"}, {int32}, true});
+        for (std::size_t e = 0; e < 3; ++e)
+            make((Shape::Comparers + e),
+                 ClassInfo{"System.Collections.Generic.EnumEqualityComparer`1[" + Arg(enumNames[e], C) + "]",
+                           "",
+                           {},
+                           {},
+                           true});
+        make(Shape::IntComparer, ClassInfo{IntComparerName, "", {}, {}, true});
+
+        const std::string_view dictValue[7] = {
+            "System.Double", "", "System.Boolean", "System.Boolean", "System.Single", "System.Int32", ""};
+        const EnumKind keys[7] = {ResourcesEnum, ForestTypeEnum, ForestTypeEnum, PanelsEnum,
+                                  ResourcesEnum, ResourcesEnum,  ResourcesEnum};
+        const TypeInfo valueTypes[7] = {TypeInfo::Primitive(PrimitiveType::Double),
+                                        TypeInfo::Class(HashSetName, S),
+                                        boolean,
+                                        boolean,
+                                        single,
+                                        int32,
+                                        TypeInfo::Class(std::string(GeneratorSaveName), C)};
+        std::string dictNames[7];
+        for (std::size_t k = 0; k < 7; ++k) {
+            dictKey[k] = keys[k];
+            const std::string keyArg = Arg(enumNames[keys[k]], C);
+            const std::string valueArg = k == StoryDict        ? setArg
+                                         : k == GeneratorsDict ? Arg(GeneratorSaveName, C)
+                                                               : Arg(dictValue[k], M);
+            dictNames[k] = DictName(keyArg, valueArg);
+            const std::string pair = PairName(keyArg, valueArg);
+            ClassInfo empty{dictNames[k],
+                            "",
+                            {"Version", "Comparer", "HashSize"},
+                            {int32, TypeInfo::SystemClass(shapes[Shape::Comparers + keys[k]]->name), int32},
+                            true};
+            ClassInfo filled = empty;
+            filled.memberNames.emplace_back("KeyValuePairs");
+            filled.memberTypes.push_back(TypeInfo::SystemClass(pair + "[]"));
+            make((Shape::Dicts + 3 * k), std::move(empty));
+            make((Shape::Dicts + 3 * k + 1), std::move(filled));
+            make((Shape::Dicts + 3 * k + 2),
+                 ClassInfo{pair,
+                           "",
+                           {"key", "value"},
+                           {TypeInfo::Class(std::string(enumNames[keys[k]]), C), valueTypes[k]},
+                           true});
+            pairArrayElement[k] = TypeInfo::SystemClass(pair);
+        }
+
+        ClassInfo set{HashSetName,
+                      S,
+                      {"Version", "Comparer", "Capacity"},
+                      {int32, TypeInfo::SystemClass(IntComparerName), int32},
+                      true};
+        make(Shape::Set3, set);
+        set.memberNames.emplace_back("Elements");
+        set.memberTypes.push_back(TypeInfo::PrimitiveArray(PrimitiveType::Int32));
+        make(Shape::Set4, std::move(set));
+
+        auto list = [&](std::size_t at, const std::string& arg, TypeInfo items) {
+            make(at, ClassInfo{ListName(arg),
+                               "",
+                               {"_items", "_size", "_version"},
+                               {std::move(items), int32, int32},
+                               true});
+        };
+        list(Shape::IntList, IntArg, TypeInfo::PrimitiveArray(PrimitiveType::Int32));
+        list(Shape::BoolList, boolArg, TypeInfo::PrimitiveArray(PrimitiveType::Boolean));
+        list(Shape::ForestList, forestArg, TypeInfo::Class(std::string(ForestTypeName) + "[]", C));
+        forestArrayElement = TypeInfo::Class(std::string(ForestTypeName), C);
+
+        make(Shape::ResourceDict, ClassInfo{std::string(ResourceDictName),
+                                            C,
+                                            {"resourcesDictionary"},
+                                            {TypeInfo::SystemClass(dictNames[BalancesDict])},
+                                            true});
+        make(Shape::Offer,
+             ClassInfo{std::string(OfferName),
+                       C,
+                       {"Resource", "Type", "Count", "Price", "CustomGraphicName"},
+                       {TypeInfo::Class(std::string(ResourcesName), C),
+                        TypeInfo::Class(std::string(UpgradeTypeName), C), single, int32, TypeInfo::String()},
+                       true});
+        make(Shape::Generator, ClassInfo{std::string(GeneratorSaveName),
+                                         C,
+                                         {"unlocked", "state", "timerCurrent"},
+                                         {boolean, int32, single},
+                                         true});
+
+        ClassInfo root{std::string(SaveModel::TypeName), C, {}, {}, true};
+        auto add = [&](const char* n, TypeInfo t) {
+            root.memberNames.emplace_back(n);
+            root.memberTypes.push_back(std::move(t));
+        };
+        const TypeInfo date = TypeInfo::Primitive(PrimitiveType::DateTime),
+                       offer = TypeInfo::Class(std::string(OfferName), C);
+        auto system = [&](std::size_t at) { return TypeInfo::SystemClass(shapes[at]->name); };
+        auto dict = [&](DictKind k) { return TypeInfo::SystemClass(dictNames[k]); };
+        add("resources", TypeInfo::Class(std::string(ResourceDictName), C));
+        add("storyProgress", dict(StoryDict));
+        add("currentStory", TypeInfo::Class(HashSetName, S));
+        add("timeStamp", date);
+        add("currentForestBeginDate", date);
+        add("unlockedKnowledge", system(Shape::IntList));
+        add("seenKnowledge", TypeInfo::Class(HashSetName, S));
+        add("resetInProgress", boolean);
+        add("forestHealthProgressed", boolean);
+        add("resetPoints", int32);
+        add("restetsCount", int32);
+        add("upgradedDetailLevel", int32);
+        add("taskId", int32);
+        add("taskInitialValue", TypeInfo::Primitive(PrimitiveType::Double));
+        add("CurrentForest", TypeInfo::Class(std::string(ForestTypeName), C));
+        add("ResetForest", system(Shape::ForestList));
+        add("SavedGeneratorOffer", offer);
+        add("SavedBoostOffer", offer);
+        add("SavedDetailOffer", offer);
+        add("SavedStoryQueue", system(Shape::IntList));
+        add("SavedTravelReq", system(Shape::BoolList));
+        add("seenForests", dict(SeenForestsDict));
+        add("seenPanels", dict(SeenPanelsDict));
+        add("upgradedProduction", dict(ProductionDict));
+        add("permamentGenerators", dict(PermanentDict));
+        add("savedGeneratorsState", dict(GeneratorsDict));
+        make(Shape::Root, std::move(root));
+    }
+};
+
+const Schema& TheSchema() {
+    static const Schema schema;
+    return schema;
+}
+
 class Builder {
 public:
+    Builder() { std::fill(std::begin(infos_), std::end(infos_), NoInfo); }
+
     Document Build(const SaveModel& r) {
         d_.objects.reserve(384);
-        d_.classes.reserve(64);
-        const std::string forestArg = Arg(ForestTypeName, C), panelsArg = Arg(PanelsName, C),
-                          resourcesArg = Arg(ResourcesName, C);
-        const std::string setArg = Arg(HashSetName, S);
-        const Index info = Info(std::string(SaveModel::TypeName), [&] {
-            ClassInfo ci{std::string(SaveModel::TypeName), C, {}, {}, true};
-            auto add = [&](const char* n, TypeInfo t) {
-                ci.memberNames.emplace_back(n);
-                ci.memberTypes.push_back(std::move(t));
-            };
-            const TypeInfo boolean = TypeInfo::Primitive(PrimitiveType::Boolean),
-                           int32 = TypeInfo::Primitive(PrimitiveType::Int32);
-            const TypeInfo date = TypeInfo::Primitive(PrimitiveType::DateTime),
-                           offer = TypeInfo::Class(std::string(OfferName), C);
-            add("resources", TypeInfo::Class(std::string(ResourceDictName), C));
-            add("storyProgress", TypeInfo::SystemClass(DictName(forestArg, setArg)));
-            add("currentStory", TypeInfo::Class(HashSetName, S));
-            add("timeStamp", date);
-            add("currentForestBeginDate", date);
-            add("unlockedKnowledge", TypeInfo::SystemClass(ListName(IntArg)));
-            add("seenKnowledge", TypeInfo::Class(HashSetName, S));
-            add("resetInProgress", boolean);
-            add("forestHealthProgressed", boolean);
-            add("resetPoints", int32);
-            add("restetsCount", int32);
-            add("upgradedDetailLevel", int32);
-            add("taskId", int32);
-            add("taskInitialValue", TypeInfo::Primitive(PrimitiveType::Double));
-            add("CurrentForest", TypeInfo::Class(std::string(ForestTypeName), C));
-            add("ResetForest", TypeInfo::SystemClass(ListName(forestArg)));
-            add("SavedGeneratorOffer", offer);
-            add("SavedBoostOffer", offer);
-            add("SavedDetailOffer", offer);
-            add("SavedStoryQueue", TypeInfo::SystemClass(ListName(IntArg)));
-            add("SavedTravelReq", TypeInfo::SystemClass(ListName(Arg("System.Boolean", M))));
-            add("seenForests", TypeInfo::SystemClass(DictName(forestArg, Arg("System.Boolean", M))));
-            add("seenPanels", TypeInfo::SystemClass(DictName(panelsArg, Arg("System.Boolean", M))));
-            add("upgradedProduction", TypeInfo::SystemClass(DictName(resourcesArg, Arg("System.Single", M))));
-            add("permamentGenerators", TypeInfo::SystemClass(DictName(resourcesArg, Arg("System.Int32", M))));
-            add("savedGeneratorsState",
-                TypeInfo::SystemClass(DictName(resourcesArg, Arg(GeneratorSaveName, C))));
-            return ci;
-        });
-        const Index root = d_.AddClass(info, {});
-        std::vector<Value> v;
-        v.reserve(26);
-        v.push_back(Resources(r.resources));
-        v.push_back(Dict(r.storyProgress, ForestTypeName, setArg, TypeInfo::Class(HashSetName, S),
-                         [&](const IntSet& s) { return Set(std::optional<IntSet>(s)); }));
-        v.push_back(Set(r.currentStory));
-        v.push_back(Date(r.timeStamp));
-        v.push_back(Date(r.currentForestBeginDate));
-        v.push_back(IntList(r.unlockedKnowledge));
-        v.push_back(Set(r.seenKnowledge));
-        v.push_back(Value::Bool(r.resetInProgress));
-        v.push_back(Value::Bool(r.forestHealthProgressed));
-        v.push_back(Value::Int32(r.resetPoints));
-        v.push_back(Value::Int32(r.restetsCount));
-        v.push_back(Value::Int32(r.upgradedDetailLevel));
-        v.push_back(Value::Int32(r.taskId));
-        v.push_back(Value::Double(r.taskInitialValue));
-        v.push_back(Enum(ForestTypeName, static_cast<int>(r.CurrentForest)));
-        v.push_back(ForestList(r.ResetForest));
-        v.push_back(Offer(r.SavedGeneratorOffer));
-        v.push_back(Offer(r.SavedBoostOffer));
-        v.push_back(Offer(r.SavedDetailOffer));
-        v.push_back(IntList(r.SavedStoryQueue));
-        v.push_back(BoolList(r.SavedTravelReq));
-        const std::string boolArg = Arg("System.Boolean", M);
-        v.push_back(Dict(r.seenForests, ForestTypeName, boolArg, TypeInfo::Primitive(PrimitiveType::Boolean),
-                         Value::Bool));
-        v.push_back(Dict(r.seenPanels, PanelsName, boolArg, TypeInfo::Primitive(PrimitiveType::Boolean),
-                         Value::Bool));
-        v.push_back(Dict(r.upgradedProduction, ResourcesName, Arg("System.Single", M),
-                         TypeInfo::Primitive(PrimitiveType::Single), Value::Single));
-        v.push_back(Dict(r.permamentGenerators, ResourcesName, Arg("System.Int32", M),
-                         TypeInfo::Primitive(PrimitiveType::Int32), Value::Int32));
-        v.push_back(Dict(r.savedGeneratorsState, ResourcesName, Arg(GeneratorSaveName, C),
-                         TypeInfo::Class(std::string(GeneratorSaveName), C),
-                         [&](const GeneratorSaveModel& g) { return GeneratorState(g); }));
-        d_.objects[root].values.assign(v.begin(), v.end());
+        d_.classes.reserve(48);
+        const Index root = d_.AddClass(Use(Shape::Root), {});
+        Value v[26];
+        v[0] = Resources(r.resources);
+        v[1] = Dict(r.storyProgress, StoryDict, [&](const IntSet& s) { return Set(s); });
+        v[2] = r.currentStory ? Set(*r.currentStory) : Value::Null();
+        v[3] = Date(r.timeStamp);
+        v[4] = Date(r.currentForestBeginDate);
+        v[5] = IntList(r.unlockedKnowledge);
+        v[6] = r.seenKnowledge ? Set(*r.seenKnowledge) : Value::Null();
+        v[7] = Value::Bool(r.resetInProgress);
+        v[8] = Value::Bool(r.forestHealthProgressed);
+        v[9] = Value::Int32(r.resetPoints);
+        v[10] = Value::Int32(r.restetsCount);
+        v[11] = Value::Int32(r.upgradedDetailLevel);
+        v[12] = Value::Int32(r.taskId);
+        v[13] = Value::Double(r.taskInitialValue);
+        v[14] = Enum(ForestTypeEnum, static_cast<int>(r.CurrentForest));
+        v[15] = ForestList(r.ResetForest);
+        v[16] = Offer(r.SavedGeneratorOffer);
+        v[17] = Offer(r.SavedBoostOffer);
+        v[18] = Offer(r.SavedDetailOffer);
+        v[19] = IntList(r.SavedStoryQueue);
+        v[20] = BoolList(r.SavedTravelReq);
+        v[21] = Dict(r.seenForests, SeenForestsDict, Value::Bool);
+        v[22] = Dict(r.seenPanels, SeenPanelsDict, Value::Bool);
+        v[23] = Dict(r.upgradedProduction, ProductionDict, Value::Single);
+        v[24] = Dict(r.permamentGenerators, PermanentDict, Value::Int32);
+        v[25] = Dict(r.savedGeneratorsState, GeneratorsDict,
+                     [&](const GeneratorSaveModel& g) { return GeneratorState(g); });
+        d_.objects[root].values.assign(std::begin(v), std::end(v));
         d_.root = root;
         return std::move(d_);
     }
 
 private:
-    // The game's class shapes never change: each is made once per process and
-    // shared by every document built after.
-    template <class F> Index Info(const std::string& key, F make) {
-        auto it = infos_.find(key);
-        if (it != infos_.end()) return it->second;
-        std::shared_ptr<ClassInfo> shared;
-        {
-            static std::mutex lock;
-            static std::unordered_map<std::string, std::shared_ptr<ClassInfo>> schema;
-            std::lock_guard<std::mutex> guard(lock);
-            std::shared_ptr<ClassInfo>& slot = schema[key];
-            if (!slot) slot = std::make_shared<ClassInfo>(make());
-            shared = slot;
-        }
-        const Index i = d_.AddClassInfo(std::move(shared));
-        infos_.emplace(key, i);
+    // The document's index of a shape, added on first use.
+    Index Use(std::size_t shape) {
+        Index& i = infos_[shape];
+        if (i == NoInfo) i = d_.AddClassInfo(schema_.shapes[shape]);
         return i;
     }
 
@@ -211,94 +315,56 @@ private:
                                (static_cast<std::uint64_t>(t.Kind()) << 62));
     }
 
-    // Enum type names are the constants above: known by their address.
-    Value Enum(std::string_view type, int value) {
-        Index info = 0;
-        bool found = false;
-        for (const auto& [data, i] : enumInfos_)
-            if (data == type.data()) {
-                info = i;
-                found = true;
-            }
-        if (!found) {
-            const std::string name(type);
-            info = Info(name, [&] {
-                return ClassInfo{name, C, {"value__"}, {TypeInfo::Primitive(PrimitiveType::Int32)}, true};
-            });
-            enumInfos_.emplace_back(type.data(), info);
-        }
-        return Value::Ref(d_.AddClass(info, {Value::Int32(value)}, true));
+    Value Enum(EnumKind kind, int value) {
+        return Value::Ref(d_.AddClass(Use(Shape::Enums + kind), {Value::Int32(value)}, true));
     }
 
     // Equal texts share one string object, as interned literals do.
     Value Text(const std::optional<std::string>& text) {
         if (!text) return Value::Null();
-        auto it = strings_.find(*text);
-        if (it == strings_.end()) it = strings_.emplace(*text, d_.AddString(*text)).first;
-        return Value::Ref(it->second);
-    }
-
-    // The default comparer: one object per key type, shared by every collection.
-    // Names are the long-lived strings above, known by their address.
-    Value Comparer(const std::string& name) {
-        for (const auto& [n, object] : comparers_)
-            if (n == &name) return Value::Ref(object);
-        const Index info = Info(name, [&] { return ClassInfo{name, "", {}, {}, true}; });
-        const Index object = d_.AddClass(info, {});
-        comparers_.emplace_back(&name, object);
+        for (const auto& [t, object] : strings_)
+            if (t == *text) return Value::Ref(object);
+        const Index object = d_.AddString(*text);
+        strings_.emplace_back(*text, object);
         return Value::Ref(object);
     }
 
-    Value Set(const std::optional<IntSet>& set) {
-        if (!set) return Value::Null();
-        const bool filled = !set->Empty();
-        const Index info = Info(filled ? "set4" : "set3", [&] {
-            ClassInfo ci{HashSetName, S, {"Version", "Comparer", "Capacity"}, {}, true};
-            ci.memberTypes = {TypeInfo::Primitive(PrimitiveType::Int32),
-                              TypeInfo::SystemClass(IntComparerName),
-                              TypeInfo::Primitive(PrimitiveType::Int32)};
-            if (filled) {
-                ci.memberNames.emplace_back("Elements");
-                ci.memberTypes.push_back(TypeInfo::PrimitiveArray(PrimitiveType::Int32));
-            }
-            return ci;
-        });
-        const auto count = static_cast<std::int32_t>(set->Count());
-        std::vector<Value> v{Value::Int32(count), Comparer(IntComparerName),
-                             Value::Int32(HashSize(set->Count()))};
+    // The default comparer: one object per key type, shared by every collection.
+    Value Comparer(std::size_t shape) {
+        Index& object = comparers_[shape == Shape::IntComparer ? 0 : 1 + shape - Shape::Comparers];
+        if (object == NoInfo) object = d_.AddClass(Use(shape), {});
+        return Value::Ref(object);
+    }
+
+    Value Set(const IntSet& set) {
+        const bool filled = !set.Empty();
+        const Index info = Use(filled ? Shape::Set4 : Shape::Set3);
+        const auto count = static_cast<std::int32_t>(set.Count());
+        Value v[4] = {
+            Value::Int32(count), Comparer(Shape::IntComparer), Value::Int32(HashSize(set.Count())), {}};
         if (filled) {
-            std::vector<Value> elements;
-            elements.reserve(set->Count());
-            for (int e : *set)
+            std::vector<Value>& elements = Scratch();
+            for (int e : set)
                 elements.push_back(Value::Int32(e));
-            v.push_back(
-                Value::Ref(d_.AddArray(TypeInfo::Primitive(PrimitiveType::Int32), std::move(elements))));
+            v[3] = Value::Ref(d_.AddArray(TypeInfo::Primitive(PrimitiveType::Int32), elements));
         }
-        return Value::Ref(d_.AddClass(info, std::move(v)));
+        return Value::Ref(d_.AddClass(info, std::span<const Value>(v, filled ? 4 : 3)));
     }
 
     // A list as if filled by appending: the backing array has the grown capacity,
     // the unused slots hold the element type's zero, and never-grown lists share
     // their element type's one empty array.
     template <class T, class F>
-    Value List(const std::optional<std::vector<T>>& list, const std::string& arg, const TypeInfo& itemsType,
-               const TypeInfo& elementType, Value zero, F element) {
+    Value List(const std::optional<std::vector<T>>& list, std::size_t shape, const TypeInfo& elementType,
+               Value zero, F element) {
         if (!list) return Value::Null();
-        const std::string name = ListName(arg);
-        const Index info = Info(name, [&] {
-            return ClassInfo{name,
-                             "",
-                             {"_items", "_size", "_version"},
-                             {itemsType, TypeInfo::Primitive(PrimitiveType::Int32),
-                              TypeInfo::Primitive(PrimitiveType::Int32)},
-                             true};
-        });
+        const Index info = Use(shape);
         const std::size_t capacity = ListCapacity(list->size());
         Index items;
         if (capacity == 0) {
-            auto it = emptyArrays_.find(name);
-            if (it == emptyArrays_.end()) it = emptyArrays_.emplace(name, d_.AddArray(elementType, {})).first;
-            items = it->second;
+            Index& empty = emptyArrays_[shape - Shape::IntList];
+            if (empty == NoInfo) empty = d_.AddArray(elementType, {});
+            items = empty;
         } else {
             std::vector<Value> slots;
             slots.reserve(capacity);
@@ -306,122 +372,150 @@ private:
                 slots.push_back(element(e));
             while (slots.size() < capacity)
                 slots.push_back(zero.IsObject() ? element(T{}) : zero);
-            items = d_.AddArray(elementType, std::move(slots));
+            items = d_.AddArray(elementType, slots);
         }
         const auto size = static_cast<std::int32_t>(list->size());
         return Value::Ref(d_.AddClass(info, {Value::Ref(items), Value::Int32(size), Value::Int32(size)}));
     }
     Value IntList(const std::optional<std::vector<int>>& list) {
-        return List(list, IntArg, TypeInfo::PrimitiveArray(PrimitiveType::Int32),
-                    TypeInfo::Primitive(PrimitiveType::Int32), Value::Int32(0), Value::Int32);
+        return List(list, Shape::IntList, TypeInfo::Primitive(PrimitiveType::Int32), Value::Int32(0),
+                    Value::Int32);
     }
     Value BoolList(const std::optional<std::vector<bool>>& list) {
         std::optional<std::vector<char>> flags;
         if (list) flags.emplace(list->begin(), list->end());
-        return List(flags, Arg("System.Boolean", M), TypeInfo::PrimitiveArray(PrimitiveType::Boolean),
-                    TypeInfo::Primitive(PrimitiveType::Boolean), Value::Bool(false),
+        return List(flags, Shape::BoolList, TypeInfo::Primitive(PrimitiveType::Boolean), Value::Bool(false),
                     [](char b) { return Value::Bool(b != 0); });
     }
     Value ForestList(const std::optional<std::vector<ForestType>>& list) {
-        return List(list, Arg(ForestTypeName, C), TypeInfo::Class(std::string(ForestTypeName) + "[]", C),
-                    TypeInfo::Class(std::string(ForestTypeName), C), Value::Ref(0),
-                    [&](ForestType t) { return Enum(ForestTypeName, static_cast<int>(t)); });
+        return List(list, Shape::ForestList, schema_.forestArrayElement, Value::Ref(0),
+                    [&](ForestType t) { return Enum(ForestTypeEnum, static_cast<int>(t)); });
     }
 
     template <class K, class V, class F>
-    Value Dict(const std::optional<Utils::OrderedMap<K, V>>& map, std::string_view keyType,
-               const std::string& valueArg, const TypeInfo& valueType, F value) {
+    Value Dict(const std::optional<Utils::OrderedMap<K, V>>& map, DictKind kind, F value) {
         if (!map) return Value::Null();
-        const std::string keyArg = Arg(keyType, C);
-        const std::string name = DictName(keyArg, valueArg), pair = PairName(keyArg, valueArg);
         const bool filled = !map->Empty();
-        const Index info = Info(name + (filled ? "4" : "3"), [&] {
-            ClassInfo ci{name, "", {"Version", "Comparer", "HashSize"}, {}, true};
-            ci.memberTypes = {TypeInfo::Primitive(PrimitiveType::Int32),
-                              TypeInfo::SystemClass(EnumComparerName(keyType)),
-                              TypeInfo::Primitive(PrimitiveType::Int32)};
-            if (filled) {
-                ci.memberNames.emplace_back("KeyValuePairs");
-                ci.memberTypes.push_back(TypeInfo::SystemClass(pair + "[]"));
-            }
-            return ci;
-        });
+        const Index info = Use(Shape::Dicts + 3 * kind + (filled ? 1 : 0));
+        const EnumKind key = schema_.dictKey[kind];
         const auto count = static_cast<std::int32_t>(map->Count());
-        std::vector<Value> v{Value::Int32(count), Comparer(EnumComparerName(keyType)),
-                             Value::Int32(HashSize(map->Count()))};
+        Value v[4] = {
+            Value::Int32(count), Comparer(Shape::Comparers + key), Value::Int32(HashSize(map->Count())), {}};
         if (filled) {
-            const Index pairInfo = Info(pair, [&] {
-                return ClassInfo{
-                    pair, "", {"key", "value"}, {TypeInfo::Class(std::string(keyType), C), valueType}, true};
-            });
+            const Index pairInfo = Use(Shape::Dicts + 3 * kind + 2);
             std::vector<Value> pairs;
             pairs.reserve(map->Count());
             for (const auto& [k, val] : *map) {
-                const Value key = Enum(keyType, static_cast<int>(k));
-                pairs.push_back(Value::Ref(d_.AddClass(pairInfo, {key, value(val)}, true)));
+                const Value keyValue = Enum(key, static_cast<int>(k));
+                pairs.push_back(Value::Ref(d_.AddClass(pairInfo, {keyValue, value(val)}, true)));
             }
-            v.push_back(Value::Ref(d_.AddArray(TypeInfo::SystemClass(pair), std::move(pairs))));
+            v[3] = Value::Ref(d_.AddArray(schema_.pairArrayElement[kind], pairs));
         }
-        return Value::Ref(d_.AddClass(info, std::move(v)));
+        return Value::Ref(d_.AddClass(info, std::span<const Value>(v, filled ? 4 : 3)));
     }
 
     Value Resources(const std::optional<Utils::OrderedMap<ForestResources, double>>& balances) {
         if (!balances) return Value::Null();
-        const std::string name(ResourceDictName);
-        const std::string dict = DictName(Arg(ResourcesName, C), Arg("System.Double", M));
-        const Index info = Info(name, [&] {
-            return ClassInfo{name, C, {"resourcesDictionary"}, {TypeInfo::SystemClass(dict)}, true};
-        });
-        const Value inner = Dict(balances, ResourcesName, Arg("System.Double", M),
-                                 TypeInfo::Primitive(PrimitiveType::Double), Value::Double);
+        const Index info = Use(Shape::ResourceDict);
+        const Value inner = Dict(balances, BalancesDict, Value::Double);
         return Value::Ref(d_.AddClass(info, {inner}));
     }
 
     Value Offer(const UpgradeOffer& o) {
-        const std::string name(OfferName);
-        const Index info = Info(name, [&] {
-            return ClassInfo{name,
-                             C,
-                             {"Resource", "Type", "Count", "Price", "CustomGraphicName"},
-                             {TypeInfo::Class(std::string(ResourcesName), C),
-                              TypeInfo::Class(std::string(UpgradeTypeName), C),
-                              TypeInfo::Primitive(PrimitiveType::Single),
-                              TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::String()},
-                             true};
-        });
-        std::vector<Value> v{Enum(ResourcesName, static_cast<int>(o.Resource)),
-                             Enum(UpgradeTypeName, static_cast<int>(o.Type)), Value::Single(o.Count),
-                             Value::Int32(o.Price), Text(o.CustomGraphicName)};
-        return Value::Ref(d_.AddClass(info, std::move(v), true));
+        const Index info = Use(Shape::Offer);
+        const Value v[5] = {Enum(ResourcesEnum, static_cast<int>(o.Resource)),
+                            Enum(UpgradeTypeEnum, static_cast<int>(o.Type)), Value::Single(o.Count),
+                            Value::Int32(o.Price), Text(o.CustomGraphicName)};
+        return Value::Ref(d_.AddClass(info, v, true));
     }
 
     Value GeneratorState(const GeneratorSaveModel& g) {
-        if (generatorInfo_ == NoInfo) generatorInfo_ = GeneratorInfo();
-        return Value::Ref(d_.AddClass(
-            generatorInfo_, {Value::Bool(g.unlocked), Value::Int32(g.state), Value::Single(g.timerCurrent)}));
+        return Value::Ref(d_.AddClass(Use(Shape::Generator), {Value::Bool(g.unlocked), Value::Int32(g.state),
+                                                              Value::Single(g.timerCurrent)}));
     }
-    Index GeneratorInfo() {
-        const std::string name(GeneratorSaveName);
-        return Info(name, [&] {
-            return ClassInfo{name,
-                             C,
-                             {"unlocked", "state", "timerCurrent"},
-                             {TypeInfo::Primitive(PrimitiveType::Boolean),
-                              TypeInfo::Primitive(PrimitiveType::Int32),
-                              TypeInfo::Primitive(PrimitiveType::Single)},
-                             true};
-        });
+
+    // A reusable buffer for element values on their way into the document.
+    std::vector<Value>& Scratch() {
+        scratch_.clear();
+        return scratch_;
     }
 
     static constexpr Index NoInfo = ~Index{0};
+    const Schema& schema_ = TheSchema();
     Document d_;
-    std::unordered_map<std::string, Index> infos_, emptyArrays_, strings_;
-    std::vector<std::pair<const std::string*, Index>> comparers_;
-    Index generatorInfo_ = NoInfo;
-    std::vector<std::pair<const char*, Index>> enumInfos_;
+    Index infos_[Shape::Count];
+    Index comparers_[4] = {NoInfo, NoInfo, NoInfo, NoInfo}; // int, then the key enums
+    Index emptyArrays_[3] = {NoInfo, NoInfo, NoInfo};       // per list shape
+    std::vector<std::pair<std::string, Index>> strings_;
+    std::vector<Value> scratch_;
 };
 
 // ---------------------------------------------------------------- reading
+
+// Where the runtime puts each member the decoder asks for: tried first, so a
+// file of the usual shape costs one name comparison per member.
+constexpr std::pair<std::string_view, std::size_t> UsualPositions[] = {{"resources", 0},
+                                                                       {"storyProgress", 1},
+                                                                       {"currentStory", 2},
+                                                                       {"timeStamp", 3},
+                                                                       {"currentForestBeginDate", 4},
+                                                                       {"unlockedKnowledge", 5},
+                                                                       {"seenKnowledge", 6},
+                                                                       {"resetInProgress", 7},
+                                                                       {"forestHealthProgressed", 8},
+                                                                       {"resetPoints", 9},
+                                                                       {"restetsCount", 10},
+                                                                       {"upgradedDetailLevel", 11},
+                                                                       {"taskId", 12},
+                                                                       {"taskInitialValue", 13},
+                                                                       {"CurrentForest", 14},
+                                                                       {"ResetForest", 15},
+                                                                       {"SavedGeneratorOffer", 16},
+                                                                       {"SavedBoostOffer", 17},
+                                                                       {"SavedDetailOffer", 18},
+                                                                       {"SavedStoryQueue", 19},
+                                                                       {"SavedTravelReq", 20},
+                                                                       {"seenForests", 21},
+                                                                       {"seenPanels", 22},
+                                                                       {"upgradedProduction", 23},
+                                                                       {"permamentGenerators", 24},
+                                                                       {"savedGeneratorsState", 25},
+                                                                       {"resourcesDictionary", 0},
+                                                                       {"Version", 0},
+                                                                       {"Comparer", 1},
+                                                                       {"HashSize", 2},
+                                                                       {"KeyValuePairs", 3},
+                                                                       {"Capacity", 2},
+                                                                       {"Elements", 3},
+                                                                       {"_items", 0},
+                                                                       {"_size", 1},
+                                                                       {"key", 0},
+                                                                       {"value", 1},
+                                                                       {"value__", 0},
+                                                                       {"Resource", 0},
+                                                                       {"Type", 1},
+                                                                       {"Count", 2},
+                                                                       {"Price", 3},
+                                                                       {"CustomGraphicName", 4},
+                                                                       {"unlocked", 0},
+                                                                       {"state", 1},
+                                                                       {"timerCurrent", 2},
+                                                                       {"ticks", 0},
+                                                                       {"dateData", 1}};
+
+// A member name the decoder looks for, with its usual position.
+struct MemberName {
+    consteval MemberName(const char* name) : text(name), hint(Usual(text)) {}
+    std::string_view text;
+    std::size_t hint;
+
+private:
+    static consteval std::size_t Usual(std::string_view name) {
+        for (const auto& [n, i] : UsualPositions)
+            if (n == name) return i;
+        throw "member name without a usual position"; // not a constant expression: fails the build
+    }
+};
 
 struct Bad {
     std::string what;
@@ -515,12 +609,12 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& what) const {
-        throw Bad{path_.empty() ? what : path_ + ": " + what};
+        throw Bad{path_.empty() ? what : std::string(path_) + ": " + what};
     }
 
-    std::optional<Value> Member(const Object& o, std::string_view name) const {
+    std::optional<Value> Member(const Object& o, MemberName name) const {
         const ClassInfo& ci = *d_.classes[o.classInfo];
-        const int i = ci.Find(name);
+        const int i = ci.Find(name.text, name.hint);
         if (i < 0) return std::nullopt;
         return o.values[static_cast<std::size_t>(i)];
     }
@@ -548,13 +642,13 @@ private:
     float Single(const Value& v) const { return Primitive(v, PrimitiveType::Single, "a Single").AsSingle(); }
     double Double(const Value& v) const { return Primitive(v, PrimitiveType::Double, "a Double").AsDouble(); }
 
-    bool BoolMember(const Object& o, const char* name) {
-        path_ = name;
+    bool BoolMember(const Object& o, MemberName name) {
+        path_ = name.text;
         auto v = Member(o, name);
         return v ? Bool(*v) : false;
     }
-    int IntMember(const Object& o, const char* name) {
-        path_ = name;
+    int IntMember(const Object& o, MemberName name) {
+        path_ = name.text;
         auto v = Member(o, name);
         return v ? Int(*v) : 0;
     }
@@ -582,7 +676,7 @@ private:
                                        : kind == 0 ? Engine::DateTimeKind::Unspecified
                                                    : Engine::DateTimeKind::Local);
     }
-    Engine::DateTime Date(const Object& o, const char* name) const {
+    Engine::DateTime Date(const Object& o, MemberName name) const {
         auto v = Member(o, name);
         if (!v) return Engine::DateTime();
         if (v->Is(PrimitiveType::DateTime)) return FromRaw(v->bits);
@@ -607,9 +701,11 @@ private:
         // The runtime drops the elements of a set that claims no capacity.
         if (Int(*capacity) == 0) return set;
         if (auto elements = Member(*o, "Elements"))
-            if (const Object* a = ObjectOrNull(*elements, Object::Kind::Array, "an array of elements"))
+            if (const Object* a = ObjectOrNull(*elements, Object::Kind::Array, "an array of elements")) {
+                set.Reserve(a->values.size());
                 for (const Value& e : a->values)
                     set.Add(Int(e));
+            }
         return set;
     }
 
@@ -644,6 +740,7 @@ private:
         if (!pairs) return map;
         const Object* a = ObjectOrNull(*pairs, Object::Kind::Array, "an array of pairs");
         if (!a) return map;
+        map.Reserve(a->values.size());
         for (const Value& p : a->values) {
             const Object& pair = ClassOf(p);
             auto key = Member(pair, "key");
@@ -682,7 +779,7 @@ private:
     }
 
     const Document& d_;
-    std::string path_;
+    std::string_view path_; // the root member being read
 };
 
 } // namespace

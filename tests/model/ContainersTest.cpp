@@ -58,6 +58,34 @@ TEST(OrderedSet, KeepsFirstAddOrderWithoutDuplicates) {
     EXPECT_TRUE(copy.Contains(1));
 }
 
+// Past a handful of keys look-ups go through a hash table that is rebuilt as it
+// grows and copied with the container: every key must still be found, once.
+TEST(OrderedContainers, ManyKeysFoundAfterGrowthCopiesAndClear) {
+    OrderedMap<int, int> m;
+    OrderedSet<int> s;
+    for (int i = 0; i < 300; ++i) {
+        const int key = (i * 7919) % 1000 - 500; // negative keys and collisions in the low bits too
+        m.Set(key, i);
+        EXPECT_TRUE(s.Add(key));
+        EXPECT_FALSE(s.Add(key));
+    }
+    const OrderedMap<int, int> copy = m;
+    EXPECT_EQ(m.Count(), 300u);
+    for (int i = 0; i < 300; ++i) {
+        const int key = (i * 7919) % 1000 - 500;
+        ASSERT_NE(copy.Find(key), nullptr) << key;
+        EXPECT_EQ(*copy.Find(key), i);
+        EXPECT_TRUE(s.Contains(key));
+    }
+    EXPECT_FALSE(copy.Contains(501));
+    EXPECT_FALSE(s.Contains(1000));
+    m.Clear();
+    EXPECT_FALSE(m.Contains(-500));
+    m.Set(-500, 1);
+    EXPECT_EQ(m.GetOr(-500, 0), 1);
+    EXPECT_EQ(m.begin()->first, -500);
+}
+
 TEST(SerializableDictionary, ArraysRoundTripAndBadArraysChangeNothing) {
     OrderedMap<int, std::string> source{{2, "b"}, {1, "a"}};
     SerializableDictionary<int, std::string> d(source);

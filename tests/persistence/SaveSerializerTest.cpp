@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 using namespace Verdalune;
@@ -43,7 +44,7 @@ Document SampleDocument() {
     return std::move(*r.document);
 }
 
-Nrbf::ClassInfo& InfoOf(Document& d, Index object) {
+const Nrbf::ClassInfo& InfoOf(const Document& d, Index object) {
     return d.Info(d.objects[object]);
 }
 Value& MemberOf(Document& d, Index object, const char* name) {
@@ -60,8 +61,9 @@ Index Pair(Document& d, const char* dict, std::size_t i) {
 }
 // Gives one object a class info of its own, so editing it leaves the rest alone.
 Nrbf::ClassInfo& OwnInfo(Document& d, Index object) {
-    d.objects[object].classInfo = d.AddClassInfo(InfoOf(d, object));
-    return InfoOf(d, object);
+    auto copy = std::make_shared<Nrbf::ClassInfo>(InfoOf(d, object));
+    d.objects[object].classInfo = d.AddClassInfo(copy);
+    return *copy;
 }
 
 Core::SaveDecodeResult Decode(const Document& d) {
