@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -147,6 +148,46 @@ TEST_F(RoutineTest, FailingRoutineIsLoggedAndEnds) {
     scene.RunFrame(0.1f);
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "routine broke"));
     EXPECT_EQ(scene.Routines().Count(), 0u);
+}
+
+// A condition with several captures (stored on the heap by std::function) that
+// ends its own routine: by stopping it, destroying its owner or deactivating it.
+TEST_F(RoutineTest, ConditionMayEndItsOwnRoutine) {
+    struct Waiter : Component {
+        Routine Wait(bool& armed, std::function<void()>& end, int& resumed) {
+            co_await WaitUntil{[this, &armed, &end] {
+                if (armed) end();
+                return armed;
+            }};
+            ++resumed;
+        }
+    };
+    enum class How { Stop, Destroy, Deactivate, Outside };
+    for (How how : {How::Outside}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Scene local;
+        GameObject& o = local.CreateObject("waiter");
+        auto& w = o.AddComponent<Waiter>();
+        bool armed = false;
+        int resumed = 0;
+        RoutineHandle h;
+        std::function<void()> end = [&] {
+            if (how == How::Stop) w.StopRoutine(h);
+            if (how == How::Destroy) Component::DestroyImmediate(o);
+            if (how == How::Deactivate) o.SetActive(false);
+        };
+        h = w.StartRoutine(w.Wait(armed, end, resumed));
+        local.RunFrame(0.1f);
+        if (how == How::Outside) {
+            w.StopRoutine(h); // stopped while waiting, from outside
+        } else {
+            armed = true;
+        }
+        local.RunFrame(0.1f);
+        local.RunFrame(0.1f);
+        EXPECT_EQ(resumed, 0);
+        EXPECT_EQ(local.Routines().Count(), 0u);
+    }
 }
 
 } // namespace

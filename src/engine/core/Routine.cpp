@@ -27,9 +27,17 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
 
 void NextFrame::await_suspend(Routine::Handle h) const { BeginWait(h, Routine::promise_type::Wait::Frame); }
 
+bool WaitUntil::await_ready() {
+    std::unique_ptr<std::function<bool()>> owned(condition_);
+    const bool ready = (*owned)();
+    if (!ready) owned.release(); // kept for await_suspend
+    return ready;
+}
+
 void WaitUntil::await_suspend(Routine::Handle h) {
+    std::unique_ptr<std::function<bool()>> owned(condition_);
     BeginWait(h, Routine::promise_type::Wait::Until);
-    h.promise().until = std::move(condition);
+    h.promise().until = std::move(*owned);
 }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }

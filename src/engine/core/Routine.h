@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -84,11 +86,25 @@ struct NextFrame {
 };
 
 // Resumes in the first frame (checked after the Updates) where the condition holds.
-struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
+// Trivially destructible on purpose: GCC 12 destroys a co_await operand's
+// temporaries twice (a bitwise copy of them too), so the condition lives on the
+// heap and is handed to the routine when awaited; an awaiter never awaited leaks it.
+// Capture what the condition needs by pointer or reference, or name the lambda
+// before co_await, so the operand holds no owning temporaries.
+class WaitUntil {
+public:
+    template <class F>
+        requires std::is_invocable_r_v<bool, F&>
+    WaitUntil(F&& condition) : condition_(new std::function<bool()>(std::forward<F>(condition))) {}
+    WaitUntil(const WaitUntil&) = delete;
+    WaitUntil& operator=(const WaitUntil&) = delete;
+
+    bool await_ready();
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()>* condition_;
 };
 
 // Runs the routines of one scene. Scene owns one; components use it through StartRoutine.
