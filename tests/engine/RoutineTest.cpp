@@ -163,7 +163,7 @@ TEST_F(RoutineTest, ConditionMayEndItsOwnRoutine) {
         }
     };
     enum class How { Stop, Destroy, Deactivate, Outside };
-    for (How how : {How::Outside}) {
+    for (How how : {How::Stop, How::Destroy, How::Deactivate, How::Outside}) {
         SCOPED_TRACE(static_cast<int>(how));
         Scene local;
         GameObject& o = local.CreateObject("waiter");

@@ -147,11 +147,19 @@ void RoutineScheduler::Tick(float dt) {
             ready = p.elapsed + WaitTolerance >= p.seconds;
             break;
         case Wait::Until:
+            // The condition may stop this very routine (or destroy or deactivate its
+            // owner): it counts as running meanwhile, so its frame outlives the call.
+            entries_[i].running = true;
             try {
                 ready = p.until();
             } catch (const std::exception& ex) {
                 Log::Exception("Routine condition on '" + entries_[i].owner->gameObject().name() + "' failed: " + ex.what());
-                Stop(RoutineHandle{entries_[i].id});
+                entries_[i].stopped = true;
+            }
+            entries_[i].running = false;
+            if (entries_[i].stopped) {
+                entries_[i].handle.destroy();
+                entries_[i].handle = {};
                 continue;
             }
             break;
