@@ -46,6 +46,20 @@ TEST_F(TweenTest, TweenReadsItsStartWhenItFirstMovesAndCompletesOnce) {
     EXPECT_EQ(scene.Tweens().Count(), 0u);
 }
 
+// A zero duration (an instant set, a call after no delay) still ends and is removed.
+TEST_F(TweenTest, TweenOfNoLengthCompletes) {
+    int completed = 0, called = 0;
+    Tween set = h.X(5.0f, 0.0f).OnComplete([&] { ++completed; });
+    Tween call = Tweens::DelayedCall(h, 0.0f, [&] { ++called; }).OnComplete([&] { ++completed; });
+    Frames(3);
+    EXPECT_EQ(h.x, 5.0f);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(completed, 2);
+    EXPECT_FALSE(set.IsActive());
+    EXPECT_FALSE(call.IsActive());
+    EXPECT_EQ(scene.Tweens().Count(), 0u);
+}
+
 TEST_F(TweenTest, PlacementAndColourHelpers) {
     Tween scale = Tweens::Scale(h.transform(), 3.0f, 1.0f).SetEase(Ease::Linear);
     Tweens::LocalMove(h.transform(), {8, -4}, 1.0f).SetEase(Ease::Linear);

@@ -121,7 +121,8 @@ void TweenCore::Goto(double t, bool events) {
         Render(target, true);
         if (killed) return;
     }
-    const bool reachedEnd = loops > 0 && t >= full && elapsed < full;
+    // A tween of no length reaches its end on its first move, from elapsed 0.
+    const bool reachedEnd = loops > 0 && t >= full && (elapsed < full || !wasBegun);
     elapsed = t;
     if (events && reachedEnd) {
         cycleEnded_ = true;
