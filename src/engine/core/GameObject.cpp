@@ -7,16 +7,6 @@
 
 namespace Verdalune::Engine {
 
-namespace {
-template <class T>
-std::vector<ObjectRef<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
-    std::vector<ObjectRef<T>> out;
-    out.reserve(items.size());
-    for (const auto& i : items) out.emplace_back(i.get());
-    return out;
-}
-} // namespace
-
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() {

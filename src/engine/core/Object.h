@@ -3,6 +3,7 @@
 // life token, so a reference can tell whether its target still exists.
 
 #include <memory>
+#include <vector>
 
 namespace Verdalune::Engine {
 
@@ -37,5 +38,14 @@ private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> life_;
 };
+
+// References to owned items, for walking a list whose hooks may change it.
+template <class T>
+std::vector<ObjectRef<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
+    std::vector<ObjectRef<T>> out;
+    out.reserve(items.size());
+    for (const auto& i : items) out.emplace_back(i.get());
+    return out;
+}
 
 } // namespace Verdalune::Engine

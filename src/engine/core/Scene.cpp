@@ -13,14 +13,6 @@ namespace Verdalune::Engine {
 namespace {
 // Rounds of deferred destroys per frame: OnDestroy may ask for more.
 constexpr int MaxDestroyRounds = 16;
-
-template <class T>
-std::vector<ObjectRef<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
-    std::vector<ObjectRef<T>> out;
-    out.reserve(items.size());
-    for (const auto& i : items) out.emplace_back(i.get());
-    return out;
-}
 } // namespace
 
 Scene::Scene(std::string name)
