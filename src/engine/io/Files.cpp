@@ -29,6 +29,17 @@ IoStatus Injected(std::string_view what, const fs::path& path) {
 
 const char* TempMarker = ".tmp-";
 
+fs::path DirectoryOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+// Flushes a directory's entries (a rename in it) to disk.
+bool SyncDirectory(const fs::path& dir) {
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    const bool synced = ::fsync(dfd) == 0;
+    ::close(dfd);
+    return synced;
+}
+
 // Closes and removes the temporary file of a failed replace.
 void Discard(int& fd, const fs::path& temp) {
     if (fd >= 0) ::close(fd);
@@ -153,7 +164,7 @@ IoStatus WriteAtomic(const fs::path& target, std::string_view text) {
 
 IoStatus WriteAtomic(const fs::path& target, std::span<const std::uint8_t> bytes) {
     if (target.filename().empty()) return IoStatus::Fail("Cannot write '" + target.string() + "': not a file name");
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path dir = DirectoryOf(target);
     std::string pattern = (dir / (target.filename().string() + TempMarker + "XXXXXX")).string();
 
     FileFaults::Hit hit = FileFaults::Reach(FileStep::Open);
@@ -219,9 +230,8 @@ IoStatus WriteAtomic(const fs::path& target, std::span<const std::uint8_t> bytes
     // The new content is in place; a failed directory flush only weakens durability.
     hit = FileFaults::Reach(FileStep::SyncDirectory);
     if (hit.crash) return Injected("Stopped before flushing the directory of", target);
-    const int dfd = hit.fail ? -1 : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::fsync(dfd) != 0) Log::Warning("Could not flush directory '" + dir.string() + "' after writing " + target.filename().string());
-    if (dfd >= 0) ::close(dfd);
+    if (hit.fail || !SyncDirectory(dir))
+        Log::Warning("Could not flush directory '" + dir.string() + "' after writing " + target.filename().string());
     return IoStatus::Ok();
 }
 
@@ -229,10 +239,8 @@ IoStatus Rename(const fs::path& from, const fs::path& to) {
     FileFaults::Hit hit = FileFaults::Reach(FileStep::Rename);
     if (hit.fail || hit.crash) return Injected("Cannot move", from);
     if (::rename(from.c_str(), to.c_str()) != 0) return IoStatus::Fail(Describe("Cannot move", from, errno));
-    const fs::path dir = to.has_parent_path() ? to.parent_path() : fs::path(".");
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::fsync(dfd) != 0) Log::Warning("Could not flush directory '" + dir.string() + "' after a move");
-    if (dfd >= 0) ::close(dfd);
+    const fs::path dir = DirectoryOf(to);
+    if (!SyncDirectory(dir)) Log::Warning("Could not flush directory '" + dir.string() + "' after a move");
     return IoStatus::Ok();
 }
 
@@ -242,7 +250,7 @@ IoStatus Remove(const fs::path& path) {
 }
 
 int RemoveStaleTemporaries(const fs::path& target) {
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path dir = DirectoryOf(target);
     const std::string prefix = target.filename().string() + TempMarker;
     int removed = 0;
     std::error_code ec;
