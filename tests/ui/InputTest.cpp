@@ -301,3 +301,39 @@ TEST(Layout, AWrappingTextGrowsItsFittedPanel) {
     EXPECT_GT(Rt(bubble).Size().y, oneLine * 2);
     EXPECT_FLOAT_EQ(Rt(label).Size().x, 360);
 }
+
+TEST(Widgets, ReferencesToDestroyedObjectsReadAsNullAndTheWidgetsKeepWorking) {
+    UiTestScene ui;
+    int clicks = 0;
+    Button& button = ui.MakeButton("Button", ui.canvasObject, {540, 1500}, {300, 120}, clicks);
+    GameObject& look = ui.Panel("Look", button.gameObject(), {540, 1500}, {100, 100});
+    button.SetTargetGraphic(look.GetComponent<Image>());
+    GameObject& toggleObject = ui.Panel("Toggle", ui.canvasObject, {540, 1100}, {200, 100});
+    Toggle& toggle = toggleObject.AddComponent<Toggle>();
+    GameObject& check = ui.Panel("Check", toggleObject, {540, 1100}, {50, 50});
+    toggle.SetGraphic(check.GetComponent<Image>());
+    GameObject& bar = ui.Box("Bar", ui.canvasObject, {540, 900}, {400, 40});
+    Slider& slider = bar.AddComponent<Slider>();
+    GameObject& fill = ui.Box("Fill", bar, {540, 900}, {10, 10});
+    slider.SetFillRect(&Rt(fill));
+    GameObject& view = ui.Panel("Scroll", ui.canvasObject, {540, 400}, {800, 400});
+    ScrollRect& scroll = view.AddComponent<ScrollRect>();
+    GameObject& content = ui.Box("Content", view, {540, 400}, {800, 1200});
+    scroll.SetContent(&Rt(content));
+
+    for (GameObject* o : {&look, &check, &fill, &content}) Component::DestroyImmediate(*o);
+    EXPECT_EQ(button.targetGraphic(), nullptr);
+    EXPECT_EQ(toggle.graphic(), nullptr);
+    EXPECT_EQ(slider.fillRect(), nullptr);
+    EXPECT_EQ(scroll.content(), nullptr);
+
+    ui.Tap({540, 1500});
+    ui.Tap({540, 1100});
+    slider.SetValue(0.5f);
+    ui.Drag({540, 350}, {540, 500});
+    ui.Frame();
+    button.RefreshLook(true);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(toggle.isOn());
+    EXPECT_FLOAT_EQ(slider.value(), 0.5f);
+}

@@ -19,8 +19,12 @@ float Rubber(float overStretch, float viewSize) {
 
 } // namespace
 
+void ScrollRect::SetContent(RectTransform* c) { content_ = ObjectRef<RectTransform>(c); }
+
+void ScrollRect::SetViewport(RectTransform* v) { viewport_ = ObjectRef<RectTransform>(v); }
+
 RectTransform& ScrollRect::View() const {
-    if (viewport_) return *viewport_;
+    if (RectTransform* v = viewport_.get()) return *v;
     return *dynamic_cast<RectTransform*>(&transform());
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/ui/PointerTarget.h"
 
 namespace Verdalune::Engine {
@@ -13,11 +14,12 @@ class RectTransform;
 
 class ScrollRect : public Component, public PointerTarget {
 public:
-    RectTransform* content() const { return content_; }
-    void SetContent(RectTransform* c) { content_ = c; }
-    // The clipping rect; the scroll view's own rect when unset.
-    RectTransform* viewport() const { return viewport_; }
-    void SetViewport(RectTransform* v) { viewport_ = v; }
+    // Null once destroyed (the view then stands still).
+    RectTransform* content() const { return content_.get(); }
+    void SetContent(RectTransform* c);
+    // The clipping rect; the scroll view's own rect when unset (or destroyed).
+    RectTransform* viewport() const { return viewport_.get(); }
+    void SetViewport(RectTransform* v);
 
     bool vertical = true;
     bool horizontal = false;
@@ -53,8 +55,8 @@ private:
     Vector2 Overshoot(Vector2 contentPosition) const;
     void Move(Vector2 position);
 
-    RectTransform* content_ = nullptr;
-    RectTransform* viewport_ = nullptr;
+    ObjectRef<RectTransform> content_;
+    ObjectRef<RectTransform> viewport_;
     Vector2 velocity_{};
     bool dragging_ = false;
     Vector2 dragStartContent_{};

@@ -19,13 +19,16 @@ Selectable::State Selectable::CurrentState() const {
     return pressed_ ? State::Pressed : State::Normal;
 }
 
+void Selectable::SetTargetGraphic(Graphic* g) { target_ = ObjectRef<Graphic>(g); }
+
 void Selectable::RefreshLook(bool groupsInteractable) {
     groupsInteractable_ = groupsInteractable;
-    if (!target_) return;
+    Graphic* target = target_.get();
+    if (!target) return;
     switch (CurrentState()) {
-    case State::Normal: target_->SetStateTint(tints_.normal); break;
-    case State::Pressed: target_->SetStateTint(tints_.pressed); break;
-    case State::Disabled: target_->SetStateTint(tints_.disabled); break;
+    case State::Normal: target->SetStateTint(tints_.normal); break;
+    case State::Pressed: target->SetStateTint(tints_.pressed); break;
+    case State::Disabled: target->SetStateTint(tints_.disabled); break;
     }
 }
 

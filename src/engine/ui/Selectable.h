@@ -4,6 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/PointerTarget.h"
 
 namespace Verdalune::Engine {
@@ -19,8 +20,9 @@ public:
     // Own flag and every canvas group above.
     bool IsInteractable() const;
 
-    Graphic* targetGraphic() const { return target_; }
-    void SetTargetGraphic(Graphic* g) { target_ = g; }
+    // Null once the graphic is destroyed.
+    Graphic* targetGraphic() const { return target_.get(); }
+    void SetTargetGraphic(Graphic* g);
 
     struct Tints {
         Color normal{1, 1, 1, 1};
@@ -45,7 +47,7 @@ protected:
 
 private:
     bool interactable_ = true;
-    Graphic* target_ = nullptr;
+    ObjectRef<Graphic> target_;
     Tints tints_;
 };
 

@@ -28,15 +28,16 @@ void Slider::SetRange(float min, float max) {
 }
 
 void Slider::SetFillRect(RectTransform* fill) {
-    fill_ = fill;
+    fill_ = ObjectRef<RectTransform>(fill);
     UpdateFill();
 }
 
 void Slider::UpdateFill() {
-    if (!fill_) return;
-    fill_->SetAnchors({0, 0}, {normalizedValue(), 1});
-    fill_->SetSizeDelta({0, 0});
-    fill_->SetAnchoredPosition({0, 0});
+    RectTransform* fill = fill_.get();
+    if (!fill) return;
+    fill->SetAnchors({0, 0}, {normalizedValue(), 1});
+    fill->SetSizeDelta({0, 0});
+    fill->SetAnchoredPosition({0, 0});
 }
 
 } // namespace Verdalune::Engine

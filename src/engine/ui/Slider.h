@@ -3,6 +3,7 @@
 // from the left to the value. Display only (progress bars); a tap does nothing.
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
 
 namespace Verdalune::Engine {
@@ -21,7 +22,7 @@ public:
     float maxValue() const { return max_; }
     void SetRange(float min, float max);
 
-    RectTransform* fillRect() const { return fill_; }
+    RectTransform* fillRect() const { return fill_.get(); }
     void SetFillRect(RectTransform* fill);
 
     bool TakesClicks() const override { return false; }
@@ -29,7 +30,7 @@ public:
 private:
     void UpdateFill();
     float value_ = 0, min_ = 0, max_ = 1;
-    RectTransform* fill_ = nullptr;
+    ObjectRef<RectTransform> fill_;
 };
 
 } // namespace Verdalune::Engine

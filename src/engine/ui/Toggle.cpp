@@ -18,16 +18,17 @@ void Toggle::SetIsOnWithoutNotify(bool value) {
 }
 
 void Toggle::SetGraphic(Graphic* g) {
-    graphic_ = g;
+    graphic_ = ObjectRef<Graphic>(g);
     ShowGraphic();
 }
 
 void Toggle::ShowGraphic() {
-    if (!graphic_) return;
+    Graphic* graphic = graphic_.get();
+    if (!graphic) return;
     // A checkmark object shows or hides with everything on it; a graphic on the
     // toggle's own object is only switched off itself.
-    if (&graphic_->gameObject() == &gameObject()) graphic_->SetEnabled(isOn_);
-    else graphic_->gameObject().SetActive(isOn_);
+    if (&graphic->gameObject() == &gameObject()) graphic->SetEnabled(isOn_);
+    else graphic->gameObject().SetActive(isOn_);
 }
 
 void Toggle::OnPointerClick(const PointerData&) {

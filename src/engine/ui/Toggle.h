@@ -3,6 +3,7 @@
 // change made by a tap or SetIsOn, not SetIsOnWithoutNotify.
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
 
 namespace Verdalune::Engine {
@@ -18,7 +19,7 @@ public:
     // Shown when on (a checkmark or the knob's "on" look): its object is
     // activated and deactivated, or, when it sits on the toggle's own object,
     // just the graphic is switched.
-    Graphic* graphic() const { return graphic_; }
+    Graphic* graphic() const { return graphic_.get(); }
     void SetGraphic(Graphic* g);
 
     void OnPointerClick(const PointerData&) override;
@@ -26,7 +27,7 @@ public:
 private:
     void ShowGraphic();
     bool isOn_ = false;
-    Graphic* graphic_ = nullptr;
+    ObjectRef<Graphic> graphic_;
 };
 
 } // namespace Verdalune::Engine
