@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace Verdalune::Engine;
 
 namespace {
@@ -112,4 +115,36 @@ TEST(Renderer, AnUnchangedFrameRasterisesNothingAndDrawsTheSamePixels) {
     EXPECT_EQ(stats[2].bitmapsUploaded, 0);
     EXPECT_NE(shots[2].pixels, shots[1].pixels);
     Text::SetAssets(nullptr);
+}
+
+TEST(Renderer, RunawaySizesDrawWhatIsOnScreenAndNonFiniteOnesNothing) {
+    auto r = SdlRenderer::CreateHeadless(108, 192);
+    ASSERT_TRUE(r);
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    r->BeginFrame(kBlack);
+    // A graded panel millions of units tall, centred on the canvas: the middle of the screen shows the middle blend.
+    r->FillRoundedRect({-1e7f, 960 - 1e7f, 2e7f, 2e7f}, 40, kRed, kBlue, 1.5f);
+    Bitmap shot = r->Screenshot();
+    EXPECT_NEAR(PixelAt(shot, 54, 96).r, 128, 3);
+    EXPECT_NEAR(PixelAt(shot, 54, 96).b, 128, 3);
+    // A small picture stretched a million times along one axis.
+    r->BeginFrame(kBlack);
+    r->DrawBitmap(Bitmap(64, 64, Rgba{0, 255, 0, 255}), {500, -1e9f, 80, 2e9f}, {1, 1, 1, 1});
+    shot = r->Screenshot();
+    EXPECT_EQ(PixelAt(shot, 54, 10).g, 255);
+    EXPECT_EQ(PixelAt(shot, 10, 10).g, 0);
+    r->FillCircle({540, 960}, 1e9f, kRed); // its solid core covers the screen
+    EXPECT_EQ(PixelAt(r->Screenshot(), 10, 10), (Rgba{255, 0, 0, 255}));
+    for (RectF bad : {RectF{nan, 0, 100, 100}, RectF{0, 0, inf, 100}, RectF{0, 0, 100, nan}}) {
+        r->BeginFrame(kBlack);
+        r->PushClip({nan, nan, nan, nan}); // clips everything away
+        r->FillRect({0, 0, 1080, 1920}, kRed);
+        r->PopClip();
+        r->FillRoundedRect(bad, 20, kRed, kBlue, 30);
+        r->DrawBitmap(Bitmap(8, 8, Rgba{255, 0, 0, 255}), bad, {1, 1, 1, 1});
+        r->DrawText("Moss", 40, false, {bad.x, bad.h}, kRed, bad.w);
+        shot = r->Screenshot();
+        for (const Rgba& p : shot.pixels) ASSERT_EQ(p, (Rgba{0, 0, 0, 255}));
+    }
+    r->EndFrame();
 }

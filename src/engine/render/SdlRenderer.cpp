@@ -21,6 +21,54 @@ SDL_Color ToSdl(Color c, float alphaScale = 1) {
 }
 
 
+// A pixel coordinate as an int. Runaway values (a NaN, a scale gone wild) stay
+// far off the output instead of overflowing.
+int PixelInt(float v) {
+    constexpr float kFar = 1 << 24;
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, -kFar, kFar));
+}
+
+bool Finite(const RectF& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+// The software renderer scales a copy that reaches past the output through a
+// picture of the whole destination: a destination many screens large would
+// ask for gigabytes. Such copies are cut to the texels that land on the output;
+// ordinary ones are left exactly as they are. False: nothing to draw.
+bool FitCopy(Vec2 output, int texW, int texH, bool flipX, bool flipY, SDL_FRect& dst, SDL_Rect& src) {
+    src = SDL_Rect{0, 0, texW, texH};
+    if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h)) return false;
+    if (dst.w <= 0 || dst.h <= 0 || texW <= 0 || texH <= 0) return false;
+    if (dst.x >= output.x || dst.y >= output.y || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return false;
+    if (dst.w <= 2 * output.x && dst.h <= 2 * output.y) return true;
+    const auto cut = [](float at, float size, float out, int texels, bool flip, int& s0, int& count, float& d, float& dSize) {
+        const float perTexel = size / static_cast<float>(texels);
+        const int first = std::clamp(static_cast<int>(std::floor((std::max(0.0f, -at)) / perTexel)), 0, texels - 1);
+        const int last = std::clamp(static_cast<int>(std::ceil((std::min(size, out - at)) / perTexel)), first + 1, texels);
+        count = last - first;
+        s0 = flip ? texels - last : first;
+        d = at + static_cast<float>(first) * perTexel;
+        dSize = static_cast<float>(count) * perTexel;
+    };
+    const SDL_FRect whole = dst;
+    cut(whole.x, whole.w, output.x, texW, flipX, src.x, src.w, dst.x, dst.w);
+    cut(whole.y, whole.h, output.y, texH, flipY, src.y, src.h, dst.y, dst.h);
+    if (dst.w <= 4 * output.x && dst.h <= 4 * output.y) return true;
+    // Texels larger than the screen: the texel under the middle of what shows fills it.
+    const float l = std::max(0.0f, whole.x), t = std::max(0.0f, whole.y);
+    const float r = std::min(output.x, whole.x + whole.w), b = std::min(output.y, whole.y + whole.h);
+    const auto texel = [](float at, float size, float mid, int texels, bool flip) {
+        const int k = std::clamp(static_cast<int>((mid - at) / size * static_cast<float>(texels)), 0, texels - 1);
+        return flip ? texels - 1 - k : k;
+    };
+    src = SDL_Rect{texel(whole.x, whole.w, (l + r) / 2, texW, flipX), texel(whole.y, whole.h, (t + b) / 2, texH, flipY),
+                   1, 1};
+    dst = SDL_FRect{l, t, r - l, b - t};
+    return true;
+}
+
 SDL_Texture* Upload(SDL_Renderer* renderer, const Bitmap& bitmap) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width,
                                        bitmap.height);
@@ -33,6 +81,8 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Bitmap& bitmap) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
 }
+
+constexpr int kDotSize = 64;
 
 } // namespace
 
@@ -224,19 +274,40 @@ Bitmap RasterisePanel(int w, int h, float radius, float feather, float inset, Rg
 } // namespace
 
 void SdlRenderer::FillRoundedRect(const RectF& rect, float radius, Color top, Color bottom, float feather) {
-    if (rect.Empty() || (top.a <= 0 && bottom.a <= 0)) return;
-    const float f = std::max(0.0f, feather * scale_);
+    if (!Finite(rect) || rect.Empty() || (top.a <= 0 && bottom.a <= 0)) return;
+    // A panel is a picture of its pixel size: one reaching more than a screen past
+    // the output is cut there, so a runaway size cannot ask for gigabytes. The cut
+    // edges, their corners and feather stay out of sight; the gradient keeps its colours.
+    const Vec2 out = OutputSize();
+    const float reach = std::max(out.x, out.y);
+    const float f = std::clamp(std::isfinite(feather) ? feather * scale_ : 0.0f, 0.0f, reach);
+    const float r = std::clamp(std::isfinite(radius) ? radius * scale_ : 0.0f, 0.0f, reach);
     // Whole pixels: panels are cached pictures drawn unscaled, which the software renderer blits fast.
     const Vec2 a = ToPixels({rect.x, rect.y}), b = ToPixels({rect.Right(), rect.Bottom()});
     const float grow = f > 1 ? f / 2 : 0; // a wide feather (a shadow) spreads outside the rect
-    const int x0 = static_cast<int>(std::lround(a.x - grow)), y0 = static_cast<int>(std::lround(a.y - grow));
-    const int x1 = static_cast<int>(std::lround(b.x + grow)), y1 = static_cast<int>(std::lround(b.y + grow));
+    float top0 = a.y - grow, bottom0 = b.y + grow;
+    if (top0 < -reach || bottom0 > out.y + reach) {
+        const float cutTop = std::max(top0, -reach), cutBottom = std::min(bottom0, out.y + reach);
+        if (cutBottom <= cutTop) return;
+        const auto at = [&](float y) {
+            const float t = (y - top0) / (bottom0 - top0);
+            return Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                         top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+        };
+        const Color cutTopColor = at(cutTop);
+        bottom = at(cutBottom);
+        top = cutTopColor;
+        top0 = cutTop;
+        bottom0 = cutBottom;
+    }
+    const int x0 = PixelInt(std::round(std::max(a.x - grow, -reach)));
+    const int x1 = PixelInt(std::round(std::min(b.x + grow, out.x + reach)));
+    const int y0 = PixelInt(std::round(top0)), y1 = PixelInt(std::round(bottom0));
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
     ++stats_.drawCalls;
     const SDL_Color ct = ToSdl(top), cb = ToSdl(bottom);
     const bool flat = ct.r == cb.r && ct.g == cb.g && ct.b == cb.b && ct.a == cb.a;
-    const float r = radius * scale_;
     if (flat && r < 0.5f && f <= 1) {
         SDL_SetRenderDrawBlendMode(renderer_, ct.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, ct.r, ct.g, ct.b, ct.a);
@@ -292,7 +363,7 @@ void SdlRenderer::FillRoundedRect(const RectF& rect, float radius, Color top, Co
 
 SDL_Texture* SdlRenderer::DotTexture() {
     if (dot_) return dot_;
-    constexpr int n = 64;
+    constexpr int n = kDotSize;
     Bitmap b(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -306,51 +377,63 @@ SDL_Texture* SdlRenderer::DotTexture() {
 }
 
 void SdlRenderer::FillCircle(Vec2 centre, float radius, Color color) {
-    if (radius <= 0 || color.a <= 0) return;
+    if (!(radius > 0) || color.a <= 0) return;
     SDL_Texture* t = DotTexture();
     if (!t) return;
-    ++stats_.drawCalls;
     const Vec2 p = ToPixels(centre);
     const float r = radius * scale_;
+    SDL_FRect dst{p.x - r, p.y - r, 2 * r, 2 * r};
+    SDL_Rect src;
+    if (!FitCopy(OutputSize(), kDotSize, kDotSize, false, false, dst, src)) return;
+    ++stats_.drawCalls;
     const SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
-    SDL_FRect dst{p.x - r, p.y - r, 2 * r, 2 * r};
-    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
 }
 
 void SdlRenderer::DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint, bool flipX, bool flipY) {
-    if (bitmap.Empty() || rect.Empty() || tint.a <= 0) return;
+    if (bitmap.Empty() || !Finite(rect) || rect.Empty() || tint.a <= 0) return;
     const Vec2 p = ToPixels({rect.x, rect.y});
-    const int pw = std::max(1, static_cast<int>(std::lround(rect.w * scale_)));
-    const int ph = std::max(1, static_cast<int>(std::lround(rect.h * scale_)));
+    const int pw = std::max(1, PixelInt(std::round(rect.w * scale_)));
+    const int ph = std::max(1, PixelInt(std::round(rect.h * scale_)));
     // Much larger pictures are averaged down once: cheap to draw and smooth.
     const bool shrink = bitmap.width > pw * 5 / 4 || bitmap.height > ph * 5 / 4;
-    BitmapKey key{&bitmap, shrink ? pw : 0, shrink ? ph : 0};
+    // Only ever averaged down: an axis that grows keeps the picture's own size
+    // (a tall stretch of a small picture must not make a huge copy of it).
+    const int tw = shrink ? std::min(pw, bitmap.width) : bitmap.width;
+    const int th = shrink ? std::min(ph, bitmap.height) : bitmap.height;
+    BitmapKey key{&bitmap, shrink ? tw : 0, shrink ? th : 0};
     auto it = bitmaps_.find(key);
     if (it == bitmaps_.end()) {
-        SDL_Texture* t = shrink ? Upload(renderer_, DownscaleBitmap(bitmap, pw, ph)) : Upload(renderer_, bitmap);
+        SDL_Texture* t = shrink ? Upload(renderer_, DownscaleBitmap(bitmap, tw, th)) : Upload(renderer_, bitmap);
         ++stats_.bitmapsUploaded;
         it = bitmaps_.emplace(key, BitmapEntry{t, frame_}).first;
     }
     it->second.used = frame_;
     if (!it->second.texture) return;
+    SDL_FRect dst{p.x, p.y, rect.w * scale_, rect.h * scale_};
+    if (shrink)
+        dst = SDL_FRect{std::round(p.x), std::round(p.y), std::max(1.0f, std::round(rect.w * scale_)),
+                        std::max(1.0f, std::round(rect.h * scale_))};
+    SDL_Rect src;
+    if (!FitCopy(OutputSize(), tw, th, flipX, flipY, dst, src)) return;
     ++stats_.drawCalls;
     const SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(it->second.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(it->second.texture, c.a);
-    SDL_FRect dst{p.x, p.y, rect.w * scale_, rect.h * scale_};
-    if (shrink) dst = SDL_FRect{std::round(p.x), std::round(p.y), static_cast<float>(pw), static_cast<float>(ph)};
     if (flipX || flipY) {
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(renderer_, it->second.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, it->second.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     } else {
-        SDL_RenderCopyF(renderer_, it->second.texture, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, it->second.texture, &src, &dst);
     }
 }
 
 void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color, float stretch) {
-    if (utf8.empty() || color.a <= 0 || stretch <= 0) return;
+    if (utf8.empty() || color.a <= 0 || !(stretch > 0) || !std::isfinite(stretch) || !std::isfinite(topLeft.x) ||
+        !std::isfinite(topLeft.y))
+        return;
     const int px = FontLibrary::ClampSize(static_cast<int>(std::lround(static_cast<float>(size) * scale_)));
     const SDL_Color c = ToSdl(color);
     TextKey key{std::string(utf8), px, bold,
@@ -376,25 +459,28 @@ void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topL
     }
     it->second.used = frame_;
     if (!it->second.texture) return;
-    ++stats_.drawCalls;
-    SDL_SetTextureAlphaMod(it->second.texture, c.a);
     const Vec2 p = ToPixels(topLeft);
     if (std::abs(stretch - 1) < 1e-3f) {
-        SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), it->second.w,
-                     it->second.h};
+        ++stats_.drawCalls;
+        SDL_SetTextureAlphaMod(it->second.texture, c.a);
+        SDL_Rect dst{PixelInt(std::round(p.x)), PixelInt(std::round(p.y)), it->second.w, it->second.h};
         SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
     } else {
         SDL_FRect dst{p.x, p.y, static_cast<float>(it->second.w) * stretch, static_cast<float>(it->second.h) * stretch};
-        SDL_RenderCopyF(renderer_, it->second.texture, nullptr, &dst);
+        SDL_Rect src;
+        if (!FitCopy(OutputSize(), it->second.w, it->second.h, false, false, dst, src)) return;
+        ++stats_.drawCalls;
+        SDL_SetTextureAlphaMod(it->second.texture, c.a);
+        SDL_RenderCopyF(renderer_, it->second.texture, &src, &dst);
     }
 }
 
 void SdlRenderer::PushClip(const RectF& rect) {
     const Vec2 a = ToPixels({rect.x, rect.y});
     const Vec2 b = ToPixels({rect.Right(), rect.Bottom()});
-    Clip c{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
-    c.w = std::max(0, static_cast<int>(std::ceil(b.x)) - c.x);
-    c.h = std::max(0, static_cast<int>(std::ceil(b.y)) - c.y);
+    Clip c{PixelInt(std::floor(a.x)), PixelInt(std::floor(a.y)), 0, 0};
+    c.w = std::max(0, PixelInt(std::ceil(b.x)) - c.x);
+    c.h = std::max(0, PixelInt(std::ceil(b.y)) - c.y);
     if (!clips_.empty()) {
         const Clip& o = clips_.back();
         const int l = std::max(c.x, o.x), t = std::max(c.y, o.y);
