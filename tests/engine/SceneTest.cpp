@@ -160,6 +160,26 @@ TEST_F(SceneTest, DestroyImmediateActsAtOnceUnlessTheObjectIsRunningAHook) {
     EXPECT_EQ(scene.rootCount(), 0u);
 }
 
+// A child cannot escape its parent's destruction by moving away in OnDisable.
+TEST_F(SceneTest, ChildrenCannotLeaveAHierarchyBeingDestroyed) {
+    struct Escaper : Component {
+        GameObject* to = nullptr;
+        void OnDisable() override { gameObject().SetParent(to); }
+    };
+    GameObject& shelter = scene.CreateObject("shelter");
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& child = scene.CreateObject("child", &parent);
+    child.AddComponent<Escaper>().to = &shelter;
+    AddProbe(child, "c");
+    ObjectRef<GameObject> childRef(child);
+    LogCapture log;
+    Component::DestroyImmediate(parent);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(shelter.childCount(), 0u);
+    EXPECT_EQ(TakeJournal(), (Journal{"c:Awake", "c:OnEnable", "c:OnDisable", "c:OnDestroy"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "being destroyed"));
+}
+
 TEST_F(SceneTest, DestroyingOneComponentLeavesTheObject) {
     GameObject& o = scene.CreateObject("o");
     Probe& a = AddProbe(o, "a");

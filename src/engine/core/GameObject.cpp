@@ -60,6 +60,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         Log::Error("Cannot place '" + name_ + "' under its own descendant '" + parent->name_ + "'");
         return;
     }
+    // An object leaving a hierarchy mid-destroy would outlive it, inactive and
+    // beyond any later destroy.
+    if (destroying_ || (parent && parent->destroying_)) {
+        Log::Error("Cannot move '" + name_ + "' into or out of a hierarchy being destroyed");
+        return;
+    }
     if (parent && parent->scene_ != scene_) {
         Log::Error("Cannot place '" + name_ + "' under an object of another scene");
         return;
