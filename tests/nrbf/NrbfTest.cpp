@@ -318,14 +318,35 @@ std::vector<Damaged> DamagedCases() {
 }
 
 TEST(NrbfReader, RejectsEveryKindOfDamageWithWhatAndWhere) {
-    for (const Damaged& c : DamagedCases()) {
-        ReadResult r = ReadBytes(c.bytes);
-        EXPECT_FALSE(r) << c.what;
-        if (r) continue;
-        EXPECT_EQ(r.error.message.find(c.message) != std::string::npos, true)
-            << c.what << ": got \"" << r.error.message << "\"";
-        EXPECT_EQ(r.error.offset, c.offset) << c.what << ": " << r.error.message;
-    }
+    // Twice: the second time every well-formed shape in the cases has been read before.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Damaged& c : DamagedCases()) {
+            ReadResult r = ReadBytes(c.bytes);
+            EXPECT_FALSE(r) << c.what;
+            if (r) continue;
+            EXPECT_EQ(r.error.message.find(c.message) != std::string::npos, true)
+                << c.what << ": got \"" << r.error.message << "\"";
+            EXPECT_EQ(r.error.offset, c.offset) << c.what << ": " << r.error.message;
+        }
+}
+
+// A shape read before is reused only with the libraries of the file at hand.
+TEST(NrbfReader, ShapesSeenBeforeTakeTheirLibrariesFromEachFile) {
+    auto library = [](const Bytes& b) {
+        ReadResult r = ReadBytes(b);
+        EXPECT_TRUE(r) << r.error.ToString();
+        return r ? r.document->Info(r.document->objects[r.document->root]).library : std::string("-");
+    };
+    const Bytes first = Bytes{}.header().library(2, "First").intClass(1, 2, 7).end();
+    EXPECT_EQ(library(first), "First");
+    EXPECT_EQ(library(Bytes{}.header().library(2, "Second").intClass(1, 2, 7).end()), "Second");
+    EXPECT_EQ(library(Bytes{}.header().library(9, "First").library(2, "Third").intClass(1, 2, 7).end()),
+              "Third");
+    ReadResult missing = ReadBytes(Bytes{}.header().intClass(1, 2, 7).end());
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error.message.find("unknown library id 2"), std::string::npos) << missing.error.message;
+    EXPECT_EQ(missing.error.offset, 32u);
+    EXPECT_EQ(library(first), "First");
 }
 
 TEST(NrbfReader, EveryTruncationOfAValidFileFailsCleanly) {
