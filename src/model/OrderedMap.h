@@ -36,7 +36,8 @@ public:
     // Inserts only when absent; true when inserted.
     bool TryAdd(const K& key, V value) {
         if (Contains(key)) return false;
-        Set(key, std::move(value));
+        entries_.emplace_back(key, std::move(value));
+        index_.Appended(entries_.size(), KeyAt());
         return true;
     }
 

@@ -189,12 +189,21 @@ private:
     static std::size_t Hash(std::uint8_t record, std::string_view key) {
         std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ (key.size() * 31 + record);
         const auto* p = reinterpret_cast<const std::uint8_t*>(key.data());
-        std::size_t i = 0;
-        for (; i + 8 <= key.size(); i += 8) {
-            h = (h ^ LittleEndian(p + i, 8)) * 0xFF51AFD7ED558CCDULL;
+        auto mix = [&h](std::uint64_t word) {
+            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
             h ^= h >> 29;
+        };
+        if (key.size() <= 128) {
+            std::size_t i = 0;
+            for (; i + 8 <= key.size(); i += 8)
+                mix(LittleEndian(p + i, 8));
+            mix(LittleEndian(p + i, key.size() - i));
+        } else {
+            // Sixteen words spread over a long key; a match is compared in full anyway.
+            for (std::size_t k = 0; k < 16; ++k)
+                mix(LittleEndian(p + k * (key.size() - 8) / 15, 8));
         }
-        h = (h ^ LittleEndian(p + i, key.size() - i)) * 0xC4CEB9FE1A85EC53ULL;
+        h *= 0xC4CEB9FE1A85EC53ULL;
         return static_cast<std::size_t>(h ^ (h >> 32));
     }
 
@@ -231,8 +240,11 @@ public:
     Document Run() {
         // Real files spend some 80 bytes per object; the vector grows if they spend less.
         doc_.objects.reserve(data_.size() / 64 + 16);
-        ids_.Prepare(data_.size());
-        meta_.Prepare(data_.size());
+        doc_.classes.reserve(std::min<std::size_t>(data_.size() / 256 + 8, 256));
+        // Ids count up through the file (value objects' down), a few dozen bytes apart.
+        const std::size_t expectedIds = std::min<std::size_t>(data_.size() / 32 + 16, 1u << 16);
+        ids_.Prepare(data_.size(), expectedIds);
+        meta_.Prepare(data_.size(), expectedIds);
         if (data_.size() > limits_.maxInputBytes)
             Fail(0, "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
         const std::size_t start = pos_;
@@ -307,7 +319,18 @@ private:
         pos_ += n;
         return v;
     }
-    std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4))); }
+    template <std::size_t N> std::uint64_t FixedN() {
+        Need(N);
+        std::uint64_t v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, data_.data() + pos_, N);
+        } else {
+            v = LittleEndian(data_.data() + pos_, N);
+        }
+        pos_ += N;
+        return v;
+    }
+    std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(FixedN<4>())); }
 
     std::int32_t Count(const char* what) {
         const std::size_t at = pos_;
@@ -366,6 +389,16 @@ private:
             v.object = doc_.AddString(LengthPrefixed("decimal"));
             return v;
         }
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return Value::Raw(t, FixedN<4>());
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return Value::Raw(t, FixedN<8>());
         default:
             return Value::Raw(t, Fixed(MinSize(t)));
         }
@@ -745,8 +778,11 @@ private:
     // -1) and stay below the number of bytes; others go to the map.
     class IdTable {
     public:
-        void Prepare(std::size_t bytes) {
+        // expected: about how many ids the data will hold, to grow the tables once.
+        void Prepare(std::size_t bytes, std::size_t expected) {
             bound_ = static_cast<std::int64_t>(std::min<std::size_t>(bytes, 1u << 24));
+            positive_.reserve(expected);
+            negative_.reserve(expected);
         }
         bool Add(std::int32_t id, Index index) {
             if (std::int64_t slot = Slot(id); slot >= 0) {

@@ -1,6 +1,6 @@
 #include "nrbf/Writer.h"
 
-#include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -37,8 +37,8 @@ std::size_t FixedSize(PrimitiveType t) {
 class Encoder {
 public:
     explicit Encoder(const Document& doc) : doc_(doc), ids_(doc.objects.size(), 0) {
-        // Enough for real files at once; grows when not.
-        out_.resize(4096 + 64 * doc.objects.size());
+        out_.reserve(4096 + 96 * doc.objects.size()); // real files fit at once
+
         queue_.reserve(doc.objects.size());
     }
 
@@ -57,25 +57,58 @@ public:
             WriteObject(i, ids_[i]);
         }
         U8(static_cast<std::uint8_t>(RecordType::MessageEnd));
-        out_.resize(length_);
+        Flush();
         return std::move(out_);
     }
 
 private:
-    // Room for n more bytes; out_ is kept larger than what is written (length_).
-    std::uint8_t* Room(std::size_t n) {
-        if (out_.size() - length_ < n) out_.resize(std::max(2 * out_.size(), length_ + n));
-        std::uint8_t* p = out_.data() + length_;
-        length_ += n;
+    // Bytes go through a small buffer into out_: no per-byte growth checks of the
+    // vector and no zero-filling of room not yet written.
+    void Flush() {
+        out_.insert(out_.end(), buffer_, buffer_ + used_);
+        used_ = 0;
+    }
+    std::uint8_t* Room(std::size_t n) { // n <= 8
+        if (sizeof buffer_ - used_ < n) Flush();
+        std::uint8_t* p = buffer_ + used_;
+        used_ += n;
         return p;
     }
-    void U8(std::uint8_t v) { *Room(1) = v; }
-    void Fixed(std::uint64_t v, std::size_t n) {
-        std::uint8_t* p = Room(n);
-        for (std::size_t k = 0; k < n; ++k)
-            p[k] = static_cast<std::uint8_t>(v >> (8 * k));
+    void Put(const void* data, std::size_t n) {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        if (sizeof buffer_ - used_ < n) {
+            Flush();
+            if (n > sizeof buffer_) {
+                out_.insert(out_.end(), p, p + n);
+                return;
+            }
+        }
+        std::memcpy(buffer_ + used_, p, n);
+        used_ += n;
     }
-    void I32(std::int32_t v) { Fixed(static_cast<std::uint32_t>(v), 4); }
+    void U8(std::uint8_t v) { *Room(1) = v; }
+    template <std::size_t N> void Fixed(std::uint64_t v) {
+        std::uint8_t* p = Room(N);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &v, N);
+        } else {
+            for (std::size_t k = 0; k < N; ++k)
+                p[k] = static_cast<std::uint8_t>(v >> (8 * k));
+        }
+    }
+    void Fixed(std::uint64_t v, std::size_t n) {
+        switch (n) {
+        case 1:
+            return Fixed<1>(v);
+        case 2:
+            return Fixed<2>(v);
+        case 4:
+            return Fixed<4>(v);
+        default:
+            return Fixed<8>(v);
+        }
+    }
+    void I32(std::int32_t v) { Fixed<4>(static_cast<std::uint32_t>(v)); }
     void Str(const std::string& s) {
         if (s.size() > 0x7FFFFFFFu) throw WriteError("string too long");
         auto n = static_cast<std::uint32_t>(s.size());
@@ -85,7 +118,7 @@ private:
             if (n) b |= 0x80;
             U8(b);
         } while (n);
-        if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
+        Put(s.data(), s.size());
     }
 
     // The runtime's id counter advances on every look-up of a reference object,
@@ -348,7 +381,8 @@ private:
 
     const Document& doc_;
     std::vector<std::uint8_t> out_;
-    std::size_t length_ = 0;
+    std::uint8_t buffer_[4096];
+    std::size_t used_ = 0;
     std::int32_t next_ = 1;
     static constexpr Index NoObject = ~Index{0};
     std::vector<std::int32_t> ids_; // by pool index; 0: no id yet

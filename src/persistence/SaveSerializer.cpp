@@ -612,11 +612,15 @@ private:
         throw Bad{path_.empty() ? what : std::string(path_) + ": " + what};
     }
 
+    // Objects of one shape are many (pairs, enum values, generator states): the
+    // position of a member is looked up once per shape and name, then remembered.
     std::optional<Value> Member(const Object& o, MemberName name) const {
-        const ClassInfo& ci = *d_.classes[o.classInfo];
-        const int i = ci.Find(name.text, name.hint);
-        if (i < 0) return std::nullopt;
-        return o.values[static_cast<std::size_t>(i)];
+        const auto key = reinterpret_cast<std::uintptr_t>(name.text.data());
+        Position& p = positions_[(o.classInfo * 31u + (key >> 2)) % std::size(positions_)];
+        if (p.name != key || p.info != o.classInfo)
+            p = Position{key, o.classInfo, d_.classes[o.classInfo]->Find(name.text, name.hint)};
+        if (p.at < 0) return std::nullopt;
+        return o.values[static_cast<std::size_t>(p.at)];
     }
 
     const Object* ObjectOrNull(const Value& v, Object::Kind kind, const char* what) const {
@@ -780,6 +784,12 @@ private:
 
     const Document& d_;
     std::string_view path_; // the root member being read
+    struct Position {
+        std::uintptr_t name = 0; // address of the name's text
+        Index info = 0;
+        int at = -1;
+    };
+    mutable Position positions_[64];
 };
 
 } // namespace
