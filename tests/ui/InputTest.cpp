@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 using namespace Verdalune::Engine;
 using Verdalune::Engine::Testing::UiTestScene;
 
@@ -276,6 +279,12 @@ TEST(Layout, GroupsPlaceChildrenAndSkipIgnoredOnes) {
     EXPECT_FLOAT_EQ(c3.x, gr.x + 110);
     EXPECT_FLOAT_EQ(c3.y + c3.height, gr.y + gr.height - 70);
     EXPECT_FLOAT_EQ(g.PreferredSize(1), 3 * 50 + 2 * 20);
+    // A flexible grid fits what its width holds, whatever the width.
+    g.constraint = GridLayoutGroup::Constraint::Flexible;
+    for (auto [width, rows] : {std::pair{1e30f, 1}, std::pair{std::nanf(""), 5}, std::pair{-50.0f, 5}, std::pair{230.0f, 3}}) {
+        Rt(grid).SetSizeDelta({width, 400});
+        EXPECT_FLOAT_EQ(g.PreferredSize(1), rows * 50 + (rows - 1) * 20) << width;
+    }
 }
 
 TEST(Layout, AWrappingTextGrowsItsFittedPanel) {

@@ -180,8 +180,10 @@ int GridLayoutGroup::Columns(int count) const {
         return (count + rows - 1) / rows;
     }
     const float width = Rt().Size().x - padding.left - padding.right;
-    const int fit = static_cast<int>(std::floor((width + spacing.x) / std::max(1.0f, cellSize.x + spacing.x)));
-    return std::clamp(fit, 1, count);
+    const float fit = std::floor((width + spacing.x) / std::max(1.0f, cellSize.x + spacing.x));
+    // Clamped as a float: a NaN or enormous width must not reach the int conversion.
+    if (!(fit >= 1)) return 1;
+    return fit >= static_cast<float>(count) ? count : static_cast<int>(fit);
 }
 
 float GridLayoutGroup::PreferredSize(int axis) {
