@@ -5,6 +5,7 @@
 // an area filter. A missing font or glyph is an error value, never a crash.
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/Resample.h"
 
 #include <map>
 #include <memory>
@@ -24,10 +25,6 @@ struct FontPaths {
 // The first existing file of the usual Debian locations for each face; an empty
 // path where none exists.
 FontPaths DefaultFontPaths();
-
-// Resamples to w x h: an area average over premultiplied colour when shrinking
-// (no dark fringes around transparent edges), bilinear when growing.
-Bitmap ResizeBitmap(const Bitmap& source, int width, int height);
 
 class GlyphRaster {
 public:

@@ -86,44 +86,6 @@ constexpr int kDotSize = 64;
 
 } // namespace
 
-Bitmap DownscaleBitmap(const Bitmap& source, int width, int height) {
-    width = std::max(1, width);
-    height = std::max(1, height);
-    Bitmap out(width, height);
-    if (source.Empty()) return out;
-    const double sx = static_cast<double>(source.width) / width;
-    const double sy = static_cast<double>(source.height) / height;
-    for (int y = 0; y < height; ++y) {
-        const double y0 = y * sy, y1 = (y + 1) * sy;
-        for (int x = 0; x < width; ++x) {
-            const double x0 = x * sx, x1 = (x + 1) * sx;
-            double r = 0, g = 0, b = 0, a = 0, area = 0;
-            for (int yy = static_cast<int>(y0); yy < std::min(source.height, static_cast<int>(std::ceil(y1))); ++yy) {
-                const double wy = std::min<double>(yy + 1, y1) - std::max<double>(yy, y0);
-                for (int xx = static_cast<int>(x0); xx < std::min(source.width, static_cast<int>(std::ceil(x1)));
-                     ++xx) {
-                    const double w = wy * (std::min<double>(xx + 1, x1) - std::max<double>(xx, x0));
-                    const Rgba& p = source.At(xx, yy);
-                    const double pa = p.a / 255.0;
-                    r += p.r * pa * w;
-                    g += p.g * pa * w;
-                    b += p.b * pa * w;
-                    a += pa * w;
-                    area += w;
-                }
-            }
-            Rgba& o = out.At(x, y);
-            if (a > 0) {
-                o.r = static_cast<std::uint8_t>(std::clamp(r / a + 0.5, 0.0, 255.0));
-                o.g = static_cast<std::uint8_t>(std::clamp(g / a + 0.5, 0.0, 255.0));
-                o.b = static_cast<std::uint8_t>(std::clamp(b / a + 0.5, 0.0, 255.0));
-            }
-            o.a = static_cast<std::uint8_t>(std::clamp(area > 0 ? a / area * 255.0 + 0.5 : 0.0, 0.0, 255.0));
-        }
-    }
-    return out;
-}
-
 std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
     return std::hash<std::string>{}(k.text) * 31 + static_cast<std::size_t>(k.px) * 2 + (k.bold ? 1 : 0) +
            static_cast<std::size_t>(k.rgb) * 0x9E3779B1u;

@@ -5,6 +5,7 @@
 // pixel-identically from run to run.
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Resample.h"
 
 #include <memory>
 #include <string>
@@ -108,9 +109,5 @@ private:
     };
     std::vector<Clip> clips_;
 };
-
-// Halves, thirds...: an area-averaged copy of a picture at a smaller size
-// (premultiplied while averaging, so edges do not darken).
-Bitmap DownscaleBitmap(const Bitmap& source, int width, int height);
 
 } // namespace Verdalune::Engine
