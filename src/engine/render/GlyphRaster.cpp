@@ -1,13 +1,13 @@
 #include "engine/render/GlyphRaster.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/SurfaceBitmap.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 
 namespace Verdalune::Engine {
@@ -53,22 +53,6 @@ std::optional<std::vector<Uint32>> DecodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += static_cast<std::size_t>(extra) + 1;
     }
-    return out;
-}
-
-// Surface pixels as straight RGBA, whatever the surface's own format.
-Bitmap FromSurface(SDL_Surface* surface) {
-    Bitmap out;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return out;
-    out = Bitmap(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&out.pixels[static_cast<std::size_t>(y) * out.width],
-                    static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return out;
 }
 
@@ -194,7 +178,7 @@ const Bitmap* GlyphRaster::EmojiStrike(std::string_view utf8) {
         Fail(std::string("cannot render emoji: ") + TTF_GetError());
         return nullptr;
     }
-    auto bitmap = std::make_unique<Bitmap>(CropTransparent(FromSurface(surface)));
+    auto bitmap = std::make_unique<Bitmap>(CropTransparent(BitmapFromSurface(surface).value_or(Bitmap{})));
     SDL_FreeSurface(surface);
     StraightenIfPremultiplied(*bitmap);
     if (bitmap->Empty()) {
@@ -253,7 +237,7 @@ std::optional<Bitmap> GlyphRaster::Text(std::string_view utf8, int pixelHeight, 
         Fail(std::string("cannot render text: ") + TTF_GetError());
         return std::nullopt;
     }
-    Bitmap out = FromSurface(surface);
+    Bitmap out = BitmapFromSurface(surface).value_or(Bitmap{});
     SDL_FreeSurface(surface);
     if (out.Empty()) {
         Fail("text rendered empty");

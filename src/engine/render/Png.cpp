@@ -1,11 +1,11 @@
 #include "engine/render/Png.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/SurfaceBitmap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 
 namespace Verdalune::Engine {
 
@@ -33,18 +33,9 @@ std::optional<Bitmap> LoadPng(const std::string& path) {
         Log::Error("Cannot read picture " + path + ": " + IMG_GetError());
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    auto out = BitmapFromSurface(loaded);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
-        Log::Error("Cannot convert picture " + path + ": " + SDL_GetError());
-        return std::nullopt;
-    }
-    Bitmap out(rgba->w, rgba->h);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&out.pixels[static_cast<std::size_t>(y) * out.width],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(out.width) * 4);
-    SDL_FreeSurface(rgba);
+    if (!out) Log::Error("Cannot convert picture " + path + ": " + SDL_GetError());
     return out;
 }
 
