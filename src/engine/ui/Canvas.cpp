@@ -35,6 +35,20 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {l, bt, std::max(0.0f, r - l), std::max(0.0f, t - bt)};
 }
 
+bool ActiveMask(const GameObject& o) {
+    auto* mask = o.GetComponent<RectMask2D>();
+    return mask && mask->enabled();
+}
+
+// Narrows the clip to the object's rect when it carries an enabled mask.
+bool EnterMask(const GameObject& o, const RectTransform* rt, Clip& clip) {
+    if (!rt || !ActiveMask(o)) return false;
+    const Rect w = rt->WorldRect();
+    clip.rect = clip.active ? Intersect(clip.rect, w) : w;
+    clip.active = true;
+    return true;
+}
+
 void DrawTree(GameObject& o, Renderer& renderer, float alpha, bool interactable, Clip clip) {
     if (!o.activeInHierarchy()) return;
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
@@ -43,17 +57,9 @@ void DrawTree(GameObject& o, Renderer& renderer, float alpha, bool interactable,
         interactable = interactable && g->interactable();
     }
     if (alpha <= 0.001f) return; // nothing of it shows
-    bool pushed = false;
     auto* rt = dynamic_cast<RectTransform*>(&o.transform());
-    if (rt) {
-        if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) {
-            const Rect w = rt->WorldRect();
-            clip.rect = clip.active ? Intersect(clip.rect, w) : w;
-            clip.active = true;
-            renderer.PushClip(WorldToRender(clip.rect.x, clip.rect.y, clip.rect.width, clip.rect.height));
-            pushed = true;
-        }
-    }
+    const bool masks = EnterMask(o, rt, clip);
+    if (masks) renderer.PushClip(WorldToRender(clip.rect.x, clip.rect.y, clip.rect.width, clip.rect.height));
     DrawContext context{&renderer, alpha};
     for (Component* c : o.Components()) {
         if (auto* s = dynamic_cast<Selectable*>(c)) s->RefreshLook(interactable);
@@ -63,13 +69,14 @@ void DrawTree(GameObject& o, Renderer& renderer, float alpha, bool interactable,
         if (!g || !g->enabled()) continue;
         const bool particles = dynamic_cast<ParticleSystem*>(g) != nullptr;
         if (!rt && !particles) continue; // a graphic needs a rect to be drawn in
-        if (clip.active && rt && !dynamic_cast<ParticleSystem*>(g) && !Overlaps(clip.rect, rt->WorldRect())) continue;
+        if (clip.active && rt && !particles && !Overlaps(clip.rect, rt->WorldRect())) continue;
         g->Draw(context);
     }
-    if (!clip.active || !rt || Overlaps(clip.rect, rt->WorldRect()) || o.GetComponent<RectMask2D>() == nullptr) {
+    // Nothing under a mask shows when the mask itself is clipped away.
+    if (!masks || Overlaps(clip.rect, rt->WorldRect())) {
         for (std::size_t i = 0; i < o.childCount(); ++i) DrawTree(o.GetChild(i), renderer, alpha, interactable, clip);
     }
-    if (pushed) renderer.PopClip();
+    if (masks) renderer.PopClip();
 }
 
 void RaycastTree(GameObject& o, Vector2 p, Clip clip, GameObject*& hit) {
@@ -77,14 +84,7 @@ void RaycastTree(GameObject& o, Vector2 p, Clip clip, GameObject*& hit) {
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
         if (g->enabled() && !g->blocksRaycasts()) return;
     auto* rt = dynamic_cast<RectTransform*>(&o.transform());
-    if (rt) {
-        if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) {
-            const Rect w = rt->WorldRect();
-            clip.rect = clip.active ? Intersect(clip.rect, w) : w;
-            clip.active = true;
-            if (!clip.rect.Contains(p)) return; // nothing under a mask shows outside it
-        }
-    }
+    if (EnterMask(o, rt, clip) && !clip.rect.Contains(p)) return; // nothing under a mask shows outside it
     for (Component* c : o.Components()) {
         auto* g = dynamic_cast<Graphic*>(c);
         if (!g || !g->enabled() || !g->raycastTarget() || !rt) continue;
@@ -189,7 +189,7 @@ std::optional<Vector2> Canvas::FindTapPoint(GameObject& target) {
     area = Intersect(area, Rect{0, 0, Renderer::ReferenceCanvas.x, Renderer::ReferenceCanvas.y});
     for (const GameObject* o = target.parent(); o; o = o->parent()) {
         auto* prt = dynamic_cast<RectTransform*>(&o->transform());
-        if (prt && o->GetComponent<RectMask2D>()) area = Intersect(area, prt->WorldRect());
+        if (prt && ActiveMask(*o)) area = Intersect(area, prt->WorldRect());
     }
     if (area.width <= 0 || area.height <= 0) return std::nullopt;
     // The centre first, then a grid over the visible part.
