@@ -148,3 +148,28 @@ TEST(Renderer, RunawaySizesDrawWhatIsOnScreenAndNonFiniteOnesNothing) {
     }
     r->EndFrame();
 }
+
+TEST(Renderer, TexturesUnusedForTenSecondsAreDropped) {
+    ASSERT_FALSE(FontLibrary::Instance().Init(FontConfig::Default()).has_value());
+    auto r = SdlRenderer::CreateHeadless(108, 192);
+    ASSERT_TRUE(r);
+    const Bitmap picture(4, 4, Rgba{0, 255, 0, 255});
+    auto frame = [&](bool keep, bool once) {
+        r->BeginFrame(kBlack);
+        if (keep || once) {
+            r->DrawText(once ? "Once" : "Kept", 40, false, {10, 10}, kRed);
+            r->DrawBitmap(picture, {100, 100, 40, 40}, {1, 1, 1, 1});
+            r->FillRoundedRect({0, 500, 600, 200}, 30, kRed, kBlue, 1.5f);
+        }
+        r->EndFrame();
+    };
+    frame(false, true);
+    for (int i = 0; i < 300; ++i) frame(true, false);
+    EXPECT_EQ(r->Stats().cachedTexts, 2);
+    for (int i = 0; i < 600; ++i) frame(true, false);
+    EXPECT_EQ(r->Stats().cachedTexts, 1); // "Once" went, "Kept" stays
+    EXPECT_EQ(r->Stats().cachedBitmaps, 1);
+    for (int i = 0; i < 720; ++i) frame(false, false);
+    EXPECT_EQ(r->Stats().cachedTexts, 0);
+    EXPECT_EQ(r->Stats().cachedBitmaps, 0);
+}

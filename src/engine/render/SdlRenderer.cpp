@@ -84,6 +84,19 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Bitmap& bitmap) {
 
 constexpr int kDotSize = 64;
 
+// Destroys the cached textures whose entries `drop` picks, and forgets them.
+template <class Cache, class Pred>
+void DestroyTextures(Cache& cache, Pred drop) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (drop(it->second)) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 } // namespace
 
 std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
@@ -137,8 +150,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
 SdlRenderer::~SdlRenderer() {
     ForgetTexts();
     ForgetBitmaps();
-    for (auto& [key, entry] : panels_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    DestroyTextures(panels_, [](const auto&) { return true; });
     if (dot_) SDL_DestroyTexture(dot_);
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
@@ -177,30 +189,10 @@ void SdlRenderer::Evict() {
     // Textures unused for a while go, so long sessions do not grow without end.
     if (frame_ % 120 != 0) return;
     constexpr std::uint64_t kUnusedFrames = 600;
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.used > kUnusedFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = panels_.begin(); it != panels_.end();) {
-        if (frame_ - it->second.used > kUnusedFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = panels_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
-        if (frame_ - it->second.used > kUnusedFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = bitmaps_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const auto stale = [&](const auto& entry) { return frame_ - entry.used > kUnusedFrames; };
+    DestroyTextures(texts_, stale);
+    DestroyTextures(panels_, stale);
+    DestroyTextures(bitmaps_, stale);
 }
 
 namespace {
@@ -478,16 +470,8 @@ Bitmap SdlRenderer::Screenshot() {
     return out;
 }
 
-void SdlRenderer::ForgetBitmaps() {
-    for (auto& [key, entry] : bitmaps_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    bitmaps_.clear();
-}
+void SdlRenderer::ForgetBitmaps() { DestroyTextures(bitmaps_, [](const auto&) { return true; }); }
 
-void SdlRenderer::ForgetTexts() {
-    for (auto& [key, entry] : texts_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    texts_.clear();
-}
+void SdlRenderer::ForgetTexts() { DestroyTextures(texts_, [](const auto&) { return true; }); }
 
 } // namespace Verdalune::Engine
