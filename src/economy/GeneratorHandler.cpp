@@ -43,7 +43,14 @@ GeneratorHandler::~GeneratorHandler() {
 
 void GeneratorHandler::SetGenerator(Model::Generator* generator) {
     _Generator = generator;
-    if (_Generator && _Generator->TimerCurrent > 0.0f) StartTimer(false);
+    if (!_Generator) return;
+    // The saved timer is untrusted: a NaN or a time far below zero would stall the
+    // generator for good, and one far past its job length would finish a job every
+    // other frame. A job in progress lies between 0 and one job.
+    float& current = _Generator->TimerCurrent;
+    if (!std::isfinite(current) || current < 0.0f) current = 0.0f;
+    if (_Generator->TimerInSeconds > 0.0f && current > _Generator->TimerInSeconds) current = _Generator->TimerInSeconds;
+    if (current > 0.0f) StartTimer(false);
 }
 
 void GeneratorHandler::StartTimer(bool actionClick) {

@@ -308,6 +308,29 @@ TEST_F(GeneratorHandlerTest, ShortAndClickerAbsencesAndPause) {
     EXPECT_EQ(h.IncomeFromIdle.Count(), 0);
 }
 
+// A saved timer that is not a time into a job neither stalls the generator nor
+// makes it finish a job every other frame.
+TEST_F(GeneratorHandlerTest, DamagedSavedTimerRunsAtTheGeneratorsPace) {
+    for (const float saved : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -1e30f, 1e30f}) {
+        SCOPED_TRACE(saved);
+        PersistData persist;
+        persist.GameData = NewState(ForestType::Regular);
+        GameHandler game(persist);
+        Generator& root = Find(persist.GameData, R::Root); // 1 s jobs
+        persist.GameData.Resources.Set(R::Root, 1);
+        root.TimerCurrent = saved;
+        GeneratorHandler h(game, persist);
+        h.SetGenerator(&root);
+        for (int frame = 0; frame < 30; ++frame)
+            h.Update(0.1f);
+        // Three seconds: one to three jobs, whatever was saved.
+        EXPECT_GE(persist.GameData.Resources[R::Water], 1.0);
+        EXPECT_LE(persist.GameData.Resources[R::Water], 3.0);
+        EXPECT_TRUE(std::isfinite(root.TimerCurrent));
+    }
+}
+
 // ---- the exact replay against the job-by-job one ---------------------------
 
 TEST_F(GeneratorHandlerTest, ReplayMatchesJobByJob) {
