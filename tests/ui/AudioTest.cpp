@@ -100,6 +100,12 @@ TEST(Audio, SourcesPlayOnlyWhileEnabledAndMusicResumesWhenReEnabled) {
     scene.RunFrame(1.0f / 60);
     EXPECT_TRUE(late.isPlaying());
 
+    // Nor does a source on an inactive object.
+    o.SetActive(false);
+    sfx.Play();
+    EXPECT_FALSE(sfx.isPlaying());
+    o.SetActive(true);
+
     AudioClip empty;
     sfx.SetClip(&empty);
     sfx.Play();

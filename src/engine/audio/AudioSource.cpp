@@ -10,7 +10,8 @@ void AudioSource::SetVolume(float v) {
 }
 
 void AudioSource::Play() {
-    if (!enabled() || !clip_) return;
+    // Silent while disabled, and while its object is inactive.
+    if (!isActiveAndEnabled() || !clip_) return;
     Stop();
     channel_ = AudioDevice::Instance().Play(*clip_, loop, volume_);
     playingClip_ = channel_ >= 0 ? clip_ : nullptr;
