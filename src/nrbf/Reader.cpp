@@ -168,9 +168,13 @@ public:
 
     void Add(std::uint8_t record, std::string_view key, std::vector<std::string> libraries,
              std::shared_ptr<const ClassInfo> info) {
-        if (key.size() > MaxKeyBytes) return;
-        // Bounded: crafted files full of shapes start it over rather than grow it.
-        if (shapes_.size() >= MaxShapes || bytes_ + key.size() > MaxBytes) Clear();
+        // Bounded by what the shapes hold: crafted files full of shapes, or of
+        // shapes with thousands of members, start it over rather than grow it.
+        std::size_t cost = 2 * key.size() + MemberCost * info->memberNames.size();
+        for (const std::string& library : libraries)
+            cost += library.size();
+        if (cost > MaxShapeBytes) return;
+        if (shapes_.size() >= MaxShapes || bytes_ + cost > MaxBytes) Clear();
         std::size_t slot = Hash(record, key) & Mask;
         while (slots_[slot] != 0) {
             const Shape& s = shapes_[slots_[slot] - 1u];
@@ -179,12 +183,14 @@ public:
         }
         shapes_.push_back(Shape{record, std::string(key), std::move(libraries), std::move(info)});
         slots_[slot] = static_cast<std::uint16_t>(shapes_.size());
-        bytes_ += key.size();
+        bytes_ += cost;
     }
 
 private:
     static constexpr std::size_t MaxShapes = 256, Slots = 1024, Mask = Slots - 1;
-    static constexpr std::size_t MaxKeyBytes = 64u << 10, MaxBytes = 1u << 20;
+    static constexpr std::size_t MaxShapeBytes = 64u << 10, MaxBytes = 1u << 20;
+    // Per member, besides its text (held twice: key and shape).
+    static constexpr std::size_t MemberCost = sizeof(std::string) + sizeof(TypeInfo) + 32;
 
     static std::size_t Hash(std::uint8_t record, std::string_view key) {
         std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ (key.size() * 31 + record);
@@ -200,8 +206,10 @@ private:
             mix(LittleEndian(p + i, key.size() - i));
         } else {
             // Sixteen words spread over a long key; a match is compared in full anyway.
-            for (std::size_t k = 0; k < 16; ++k)
-                mix(LittleEndian(p + k * (key.size() - 8) / 15, 8));
+            const std::size_t step = (key.size() - 8) / 15;
+            for (std::size_t k = 0; k < 15; ++k)
+                mix(LittleEndian(p + k * step, 8));
+            mix(LittleEndian(p + key.size() - 8, 8));
         }
         h *= 0xC4CEB9FE1A85EC53ULL;
         return static_cast<std::size_t>(h ^ (h >> 32));
