@@ -11,13 +11,6 @@ namespace Verdalune::Engine {
 
 namespace {
 
-std::string FirstExisting(std::initializer_list<const char*> paths) {
-    std::error_code ec;
-    for (const char* p : paths)
-        if (std::filesystem::is_regular_file(p, ec)) return p;
-    return *paths.begin();
-}
-
 std::string FromEnv(const char* name, std::string fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::string(v) : std::move(fallback);
@@ -27,11 +20,21 @@ std::string FromEnv(const char* name, std::string fallback) {
 
 FontConfig FontConfig::Default() {
     FontConfig c;
-    c.regular = FromEnv("VERDALUNE_FONT", FirstExisting({"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                                                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}));
-    c.bold = FromEnv("VERDALUNE_FONT_BOLD", FirstExisting({"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
-                                                            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}));
+    // With none of them there, the best one is named, so the start-up error says what to install.
+    const auto found = [](std::initializer_list<const char*> candidates) {
+        std::string path = FontFiles::FirstExisting(candidates);
+        return path.empty() ? std::string(*candidates.begin()) : path;
+    };
+    c.regular = FromEnv("VERDALUNE_FONT", found(FontFiles::Regular));
+    c.bold = FromEnv("VERDALUNE_FONT_BOLD", found(FontFiles::Bold));
     return c;
+}
+
+std::string FontFiles::FirstExisting(std::initializer_list<const char*> candidates) {
+    std::error_code ec;
+    for (const char* c : candidates)
+        if (std::filesystem::is_regular_file(c, ec)) return c;
+    return {};
 }
 
 FontLibrary& FontLibrary::Instance() {

@@ -3,6 +3,7 @@
 // demand and kept for the run. Text is measured here in the same units it is
 // drawn in, so layout and drawing agree.
 
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,18 @@
 struct _TTF_Font; // SDL_ttf's font handle
 
 namespace Verdalune::Engine {
+
+// Where Debian keeps the faces, best first, and the first of them that exists
+// (empty when none does).
+namespace FontFiles {
+inline constexpr std::initializer_list<const char*> Regular = {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                                               "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+inline constexpr std::initializer_list<const char*> Bold = {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+                                                            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+inline constexpr std::initializer_list<const char*> Emoji = {"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+                                                             "/usr/share/fonts/noto/NotoColorEmoji.ttf"};
+std::string FirstExisting(std::initializer_list<const char*> candidates);
+} // namespace FontFiles
 
 struct FontConfig {
     std::string regular;

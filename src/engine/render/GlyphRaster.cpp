@@ -1,6 +1,7 @@
 #include "engine/render/GlyphRaster.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Font.h"
 #include "engine/render/SurfaceBitmap.h"
 
 #include <SDL.h>
@@ -8,18 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace Verdalune::Engine {
 
 namespace {
-
-std::string FirstExisting(std::initializer_list<const char*> candidates) {
-    std::error_code ec;
-    for (const char* c : candidates)
-        if (std::filesystem::is_regular_file(c, ec)) return c;
-    return {};
-}
 
 // Code points of a UTF-8 text; nothing when it is malformed.
 std::optional<std::vector<Uint32>> DecodeUtf8(std::string_view s) {
@@ -97,12 +90,9 @@ Bitmap CropTransparent(const Bitmap& b) {
 
 FontPaths DefaultFontPaths() {
     FontPaths p;
-    p.emoji = FirstExisting({"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
-                             "/usr/share/fonts/noto/NotoColorEmoji.ttf"});
-    p.text = FirstExisting({"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
-    p.bold = FirstExisting({"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
-                            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+    p.emoji = FontFiles::FirstExisting(FontFiles::Emoji);
+    p.text = FontFiles::FirstExisting(FontFiles::Regular);
+    p.bold = FontFiles::FirstExisting(FontFiles::Bold);
     if (p.bold.empty()) p.bold = p.text;
     return p;
 }
