@@ -517,6 +517,10 @@ private:
     }
 };
 
+// Up-front room for a decoded collection; the reader's null runs can make an
+// array far longer than its bytes, so more than this grows as it is filled.
+constexpr std::size_t MaxReserve = 256;
+
 struct Bad {
     std::string what;
 };
@@ -706,7 +710,7 @@ private:
         if (Int(*capacity) == 0) return set;
         if (auto elements = Member(*o, "Elements"))
             if (const Object* a = ObjectOrNull(*elements, Object::Kind::Array, "an array of elements")) {
-                set.Reserve(a->values.size());
+                set.Reserve(std::min<std::size_t>(a->values.size(), MaxReserve));
                 for (const Value& e : a->values)
                     set.Add(Int(e));
             }
@@ -744,7 +748,7 @@ private:
         if (!pairs) return map;
         const Object* a = ObjectOrNull(*pairs, Object::Kind::Array, "an array of pairs");
         if (!a) return map;
-        map.Reserve(a->values.size());
+        map.Reserve(std::min<std::size_t>(a->values.size(), MaxReserve));
         for (const Value& p : a->values) {
             const Object& pair = ClassOf(p);
             auto key = Member(pair, "key");
