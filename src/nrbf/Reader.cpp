@@ -638,12 +638,14 @@ private:
         doc_.objects[index].classInfo = info;
         doc_.objects[index].valueType = id < 0;
 
-        const std::size_t n = doc_.classes[info]->memberTypes.size();
+        // Shapes are shared and never changed: this one stays put while records
+        // read below add others to the document.
+        const ClassInfo& ci = *doc_.classes[info];
+        const std::size_t n = ci.memberTypes.size();
         std::pmr::vector<Value> values(doc_.Arena());
         values.reserve(std::min(n, Remaining()));
         for (std::size_t i = 0; i < n; ++i) {
-            // A record read below may add class infos and move the vector: t is not used after it.
-            const TypeInfo& t = doc_.classes[info]->memberTypes[i];
+            const TypeInfo& t = ci.memberTypes[i];
             if (t.type == BinaryType::Primitive) {
                 values.push_back(Primitive(t.primitive));
             } else {

@@ -248,7 +248,27 @@ private:
         }
         for (std::size_t m = 0; m < o.values.size(); ++m) {
             const TypeInfo& t = ci.hasTypes ? ci.memberTypes[m] : objectType_;
-            WriteSlot(t, o.values[m], ci.name, ci.memberNames[m]);
+            const Value& v = o.values[m];
+            // Most slots are fixed-size primitives of the declared type: their bits as they are.
+            if (t.type == BinaryType::Primitive && v.kind == Value::Kind::Primitive && v.type == t.primitive) {
+                switch (t.primitive) {
+                case PrimitiveType::Int32:
+                case PrimitiveType::UInt32:
+                case PrimitiveType::Single:
+                    Fixed<4>(v.bits);
+                    continue;
+                case PrimitiveType::Int64:
+                case PrimitiveType::UInt64:
+                case PrimitiveType::Double:
+                case PrimitiveType::TimeSpan:
+                case PrimitiveType::DateTime:
+                    Fixed<8>(v.bits);
+                    continue;
+                default:
+                    break;
+                }
+            }
+            WriteSlot(t, v, ci.name, ci.memberNames[m]);
         }
     }
 
