@@ -618,13 +618,14 @@ private:
 
     // Objects of one shape are many (pairs, enum values, generator states): the
     // position of a member is looked up once per shape and name, then remembered.
-    std::optional<Value> Member(const Object& o, MemberName name) const {
+    // The member's value in place, or null when the shape has no such member.
+    const Value* Member(const Object& o, MemberName name) const {
         const auto key = reinterpret_cast<std::uintptr_t>(name.text.data());
         Position& p = positions_[(o.classInfo * 31u + (key >> 2)) % std::size(positions_)];
         if (p.name != key || p.info != o.classInfo)
             p = Position{key, o.classInfo, d_.classes[o.classInfo]->Find(name.text, name.hint)};
-        if (p.at < 0) return std::nullopt;
-        return o.values[static_cast<std::size_t>(p.at)];
+        if (p.at < 0) return nullptr;
+        return &o.values[static_cast<std::size_t>(p.at)];
     }
 
     const Object* ObjectOrNull(const Value& v, Object::Kind kind, const char* what) const {
