@@ -7,6 +7,7 @@
 // shared, so that building and reading a graph costs few allocations.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -59,6 +60,32 @@ enum class PrimitiveType : std::uint8_t {
     UInt32 = 15,
     UInt64 = 16,
 };
+
+// Bytes one value of the type occupies on the wire; 0 for the variable-length
+// types (Char, Decimal) and for None.
+constexpr std::size_t FixedSize(PrimitiveType t) {
+    switch (t) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+        return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+        return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single:
+        return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime:
+        return 8;
+    default:
+        return 0;
+    }
+}
 
 // BinaryTypeEnumeration: how a member or array element is declared.
 enum class BinaryType : std::uint8_t {

@@ -111,25 +111,7 @@ const char* RecordName(std::uint8_t r) {
 }
 
 // Smallest number of bytes one raw value of the type occupies.
-std::size_t MinSize(PrimitiveType t) {
-    switch (t) {
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-        return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single:
-        return 4;
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-    case PrimitiveType::Double:
-    case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime:
-        return 8;
-    default:
-        return 1;
-    }
-}
+std::size_t MinSize(PrimitiveType t) { return FixedSize(t) == 0 ? 1 : FixedSize(t); }
 
 // Raw little-endian value of n <= 8 bytes.
 std::uint64_t LittleEndian(const std::uint8_t* p, std::size_t n) {

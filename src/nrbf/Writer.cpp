@@ -10,30 +10,6 @@ namespace Verdalune::Nrbf {
 
 namespace {
 
-std::size_t FixedSize(PrimitiveType t) {
-    switch (t) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-        return 1;
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-        return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single:
-        return 4;
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-    case PrimitiveType::Double:
-    case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime:
-        return 8;
-    default:
-        return 0; // Char, Decimal: variable
-    }
-}
-
 class Encoder {
 public:
     explicit Encoder(const Document& doc) : doc_(doc), ids_(doc.objects.size(), 0) {
