@@ -3,18 +3,20 @@
 // one pool and referring to each other by pool index. Shared instances (a string
 // used twice, a comparer shared by several dictionaries) are one pool entry;
 // cycles are representable and cost nothing to hold. Nothing here knows the game.
-// Member values live in an arena owned by the document, and class shapes are
-// shared, so that building and reading a graph costs few allocations.
+// Member values and texts live in an arena owned by the document, and class
+// shapes are shared, so that building and reading a graph costs few allocations.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
-#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Verdalune::Nrbf {
@@ -168,51 +170,83 @@ struct ClassInfo {
     }
 };
 
+// Bump allocation in a few growing blocks, all freed together.
+class Arena {
+public:
+    explicit Arena(std::size_t firstBlock) : next_(std::max<std::size_t>(firstBlock, 256)) {}
+    Arena(Arena&& o) noexcept
+        : blocks_(std::move(o.blocks_)), at_(std::exchange(o.at_, nullptr)), end_(std::exchange(o.end_, nullptr)),
+          next_(o.next_) {}
+    Arena& operator=(Arena&& o) noexcept {
+        blocks_ = std::move(o.blocks_);
+        at_ = std::exchange(o.at_, nullptr);
+        end_ = std::exchange(o.end_, nullptr);
+        next_ = o.next_;
+        return *this;
+    }
+
+    // n bytes aligned for any of the document's types.
+    void* Allocate(std::size_t n) {
+        n = (n + Align - 1) & ~(Align - 1);
+        if (static_cast<std::size_t>(end_ - at_) < n) Grow(n);
+        void* p = at_;
+        at_ += n;
+        return p;
+    }
+
+private:
+    static constexpr std::size_t Align = alignof(std::max_align_t);
+    void Grow(std::size_t n) {
+        const std::size_t size = std::max(n, next_);
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        at_ = blocks_.back().get();
+        end_ = at_ + size;
+        next_ = size * 2;
+    }
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* at_ = nullptr;
+    std::byte* end_ = nullptr;
+    std::size_t next_;
+};
+
+// One pool entry. Its members or elements, or its text, live in the document's
+// arena: an object is a small plain record, cheap to make by the thousand and
+// free to throw away.
 struct Object {
     enum class Kind : std::uint8_t { Class, String, Array };
 
-    explicit Object(std::pmr::memory_resource* arena = std::pmr::get_default_resource()) : values(arena) {}
-
     Kind kind = Kind::Class;
-    bool valueType = false;         // Class: written inline in its slot (a struct or enum value)
-    Index classInfo = 0;            // Class: index into Document::classes
-    std::string text;               // String
-    TypeInfo elementType;           // Array
-    std::pmr::vector<Value> values; // Class: member values in ClassInfo order. Array: elements
+    bool valueType = false; // Class: written inline in its slot (a struct or enum value)
+    Index classInfo = 0;    // Class: index into Document::classes
+    Index elementType = 0;  // Array: index into Document::types
+    std::uint32_t size = 0; // values, or bytes of text
+    Value* data = nullptr;  // Class: member values in ClassInfo order. Array: elements
+    const char* chars = nullptr;
+
+    std::span<Value> Values() { return {data, kind == Kind::String ? 0 : size}; }
+    std::span<const Value> Values() const { return {data, kind == Kind::String ? 0 : size}; }
+    std::string_view Text() const { return {chars, kind == Kind::String ? size : 0}; }
 };
 
 class Document {
 public:
-    Document() : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>(16384)) {}
+    // arenaBytes: a guess at what the members, elements and texts will need.
+    explicit Document(std::size_t arenaBytes = 16384)
+        : arena_(arenaBytes) {}
     Document(Document&&) noexcept = default;
-    // Our objects go before the arena they live in.
-    Document& operator=(Document&& o) noexcept {
-        if (this != &o) {
-            objects.clear();
-            classes = std::move(o.classes);
-            objects = std::move(o.objects);
-            root = o.root;
-            arena_ = std::move(o.arena_);
-        }
-        return *this;
-    }
+    Document& operator=(Document&&) noexcept = default;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    std::pmr::memory_resource* Arena() const { return arena_.get(); }
-
-private:
-    // First member: destroyed after the objects that allocated from it.
-    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
-
-public:
-    // Class shapes; one shape may be shared by many documents, so none is changed
-    // once added: to edit one, add a changed copy.
+    // Class shapes and array element types; one may be shared by many documents,
+    // so none is changed once added: to edit one, add a changed copy.
     std::vector<std::shared_ptr<const ClassInfo>> classes;
+    std::vector<std::shared_ptr<const TypeInfo>> types;
     std::vector<Object> objects;
     Index root = 0;
 
     const ClassInfo& Info(const Object& o) const { return *classes[o.classInfo]; }
+    const TypeInfo& ElementType(const Object& o) const { return *types[o.elementType]; }
 
     Index AddClassInfo(ClassInfo info) {
         return AddClassInfo(std::make_shared<const ClassInfo>(std::move(info)));
@@ -221,37 +255,66 @@ public:
         classes.push_back(std::move(info));
         return static_cast<Index>(classes.size() - 1);
     }
-    Index AddObject(Object o) {
-        objects.push_back(std::move(o));
-        return static_cast<Index>(objects.size() - 1);
+    Index AddType(TypeInfo type) { return AddType(std::make_shared<const TypeInfo>(std::move(type))); }
+    Index AddType(std::shared_ptr<const TypeInfo> type) {
+        types.push_back(std::move(type));
+        return static_cast<Index>(types.size() - 1);
     }
-    Index AddString(std::string text) {
-        Object& o = objects.emplace_back(Arena());
+
+    Index AddString(std::string_view text) {
+        Object& o = objects.emplace_back();
         o.kind = Object::Kind::String;
-        o.text = std::move(text);
+        o.size = static_cast<std::uint32_t>(text.size());
+        if (!text.empty()) {
+            char* chars = static_cast<char*>(arena_.Allocate(text.size()));
+            std::memcpy(chars, text.data(), text.size());
+            o.chars = chars;
+        }
         return static_cast<Index>(objects.size() - 1);
     }
     Index AddClass(Index info, std::span<const Value> values, bool valueType = false) {
-        Object& o = objects.emplace_back(Arena());
-        o.kind = Object::Kind::Class;
-        o.classInfo = info;
-        o.valueType = valueType;
-        o.values.assign(values.begin(), values.end());
-        return static_cast<Index>(objects.size() - 1);
+        const Index i = Add(Object::Kind::Class, values);
+        objects[i].classInfo = info;
+        objects[i].valueType = valueType;
+        return i;
     }
     Index AddClass(Index info, std::initializer_list<Value> values, bool valueType = false) {
         return AddClass(info, std::span<const Value>(values.begin(), values.size()), valueType);
     }
+    Index AddArray(Index elementType, std::span<const Value> values) {
+        const Index i = Add(Object::Kind::Array, values);
+        objects[i].elementType = elementType;
+        return i;
+    }
     Index AddArray(TypeInfo element, std::span<const Value> values) {
-        Object& o = objects.emplace_back(Arena());
-        o.kind = Object::Kind::Array;
-        o.elementType = std::move(element);
-        o.values.assign(values.begin(), values.end());
-        return static_cast<Index>(objects.size() - 1);
+        return AddArray(AddType(std::move(element)), values);
     }
     Index AddArray(TypeInfo element, std::initializer_list<Value> values) {
         return AddArray(std::move(element), std::span<const Value>(values.begin(), values.size()));
     }
+
+    // Gives an object new members or elements (a copy of these).
+    void SetValues(Index object, std::span<const Value> values) {
+        objects[object].data = Copy(values);
+        objects[object].size = static_cast<std::uint32_t>(values.size());
+    }
+
+private:
+    Value* Copy(std::span<const Value> values) {
+        if (values.empty()) return nullptr;
+        auto* out = static_cast<Value*>(arena_.Allocate(values.size_bytes()));
+        std::memcpy(static_cast<void*>(out), values.data(), values.size_bytes());
+        return out;
+    }
+    Index Add(Object::Kind kind, std::span<const Value> values) {
+        Object& o = objects.emplace_back();
+        o.kind = kind;
+        o.size = static_cast<std::uint32_t>(values.size());
+        o.data = Copy(values);
+        return static_cast<Index>(objects.size() - 1);
+    }
+
+    Arena arena_; // moving it leaves the blocks, and so the objects' storage, in place
 };
 
 } // namespace Verdalune::Nrbf

@@ -1,6 +1,7 @@
 #include "nrbf/Reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -329,7 +330,9 @@ private:
         return n;
     }
 
-    std::string LengthPrefixed(const char* what) {
+    std::string LengthPrefixed(const char* what) { return std::string(LengthPrefixedView(what)); }
+    // The text in place in the data.
+    std::string_view LengthPrefixedView(const char* what) {
         const std::size_t at = pos_;
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
@@ -340,7 +343,7 @@ private:
         }
         if (length > Remaining())
             Fail(at, std::string(what) + " of " + std::to_string(length) + " bytes exceeds the data");
-        std::string s(reinterpret_cast<const char*>(data_.data() + pos_), length);
+        const std::string_view s(reinterpret_cast<const char*>(data_.data() + pos_), length);
         if (!IsValidUtf8(s)) Fail(at, std::string(what) + " is not valid UTF-8");
         pos_ += length;
         return s;
@@ -376,7 +379,7 @@ private:
         }
         case PrimitiveType::Decimal: {
             Value v = Value::Raw(t, 0);
-            v.object = doc_.AddString(LengthPrefixed("decimal"));
+            v.object = doc_.AddString(LengthPrefixedView("decimal"));
             return v;
         }
         case PrimitiveType::Int32:
@@ -449,7 +452,7 @@ private:
     // Reserves a pool slot for an object with a record id.
     Index Register(std::int32_t id, std::size_t at, Object::Kind kind) {
         if (id == 0) Fail(at, "object id 0");
-        doc_.objects.emplace_back(doc_.Arena()).kind = kind;
+        doc_.objects.emplace_back().kind = kind;
         const auto index = static_cast<Index>(doc_.objects.size() - 1);
         if (!ids_.Add(id, index)) Fail(at, "duplicate object id " + std::to_string(id));
         return index;
@@ -458,9 +461,10 @@ private:
     Index ReadStringRecord() {
         const std::size_t at = pos_;
         const std::int32_t id = I32();
-        std::string text = LengthPrefixed("string");
-        const Index index = Register(id, at, Object::Kind::String);
-        doc_.objects[index].text = std::move(text);
+        const std::string_view text = LengthPrefixedView("string");
+        if (id == 0) Fail(at, "object id 0");
+        const Index index = doc_.AddString(text);
+        if (!ids_.Add(id, index)) Fail(at, "duplicate object id " + std::to_string(id));
         return index;
     }
 
@@ -624,18 +628,18 @@ private:
         // read below add others to the document.
         const ClassInfo& ci = *doc_.classes[info];
         const std::size_t n = ci.memberTypes.size();
-        std::pmr::vector<Value> values(doc_.Arena());
-        values.reserve(std::min(n, Remaining()));
+        const std::size_t base = scratch_.size();
         for (std::size_t i = 0; i < n; ++i) {
             const TypeInfo& t = ci.memberTypes[i];
             if (t.type == BinaryType::Primitive) {
-                values.push_back(Primitive(t.primitive));
+                scratch_.push_back(Primitive(t.primitive));
             } else {
                 std::size_t nulls = 0;
-                values.push_back(RecordValue(depth, nullptr, nulls));
+                const Value v = RecordValue(depth, nullptr, nulls);
+                scratch_.push_back(v);
             }
         }
-        doc_.objects[index].values = std::move(values);
+        Settle(index, base);
         return index;
     }
 
@@ -694,7 +698,7 @@ private:
         const std::size_t idAt = pos_;
         const std::int32_t id = I32();
         std::int32_t length = 0;
-        TypeInfo element;
+        Index element;
         if (type == RecordType::BinaryArray) {
             const std::size_t kindAt = pos_;
             const std::uint8_t kind = U8();
@@ -704,40 +708,46 @@ private:
                 Fail(kindAt,
                      "unsupported array kind " + std::to_string(kind) + " of rank " + std::to_string(rank));
             length = Count("array length");
-            element = AdditionalInfo(BinaryTypeCode());
+            const BinaryType bt = BinaryTypeCode();
+            element = bt == BinaryType::Object || bt == BinaryType::String ? SimpleType(bt, PrimitiveType::None)
+                      : bt == BinaryType::Primitive ? SimpleType(bt, PrimitiveCode())
+                                                    : doc_.AddType(AdditionalInfo(bt));
         } else if (type == RecordType::ArraySinglePrimitive) {
             length = Count("array length");
-            element = TypeInfo::Primitive(PrimitiveCode());
+            element = SimpleType(BinaryType::Primitive, PrimitiveCode());
         } else {
             length = Count("array length");
-            element = type == RecordType::ArraySingleString ? TypeInfo::String() : TypeInfo::Object();
+            element = SimpleType(type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object,
+                                 PrimitiveType::None);
         }
         const Index index = Register(id, idAt, Object::Kind::Array);
-        doc_.objects[index].elementType = std::move(element);
+        doc_.objects[index].elementType = element;
 
-        std::pmr::vector<Value> values(doc_.Arena());
         const std::size_t n = static_cast<std::size_t>(length);
-        const TypeInfo& e = doc_.objects[index].elementType;
-        if (e.type == BinaryType::Primitive) {
+        const std::size_t base = scratch_.size();
+        if (const TypeInfo& e = *doc_.types[element]; e.type == BinaryType::Primitive) {
             const PrimitiveType p = e.primitive;
             if (n > Remaining() / MinSize(p))
                 Fail(idAt, "array length " + std::to_string(n) + " exceeds the data");
-            values.reserve(n);
+            scratch_.reserve(base + n);
             for (std::size_t i = 0; i < n; ++i)
-                values.push_back(Primitive(p));
+                scratch_.push_back(Primitive(p));
         } else {
-            values.reserve(std::min(n, Remaining()));
-            while (values.size() < n) {
-                const std::size_t room = n - values.size();
+            // Slots grow as records fill them: null runs may make an array far
+            // longer than its bytes, within the null-slot limit.
+            std::size_t filled = 0;
+            while (filled < n) {
+                const std::size_t room = n - filled;
                 std::size_t nulls = 1;
                 const Value v = RecordValue(depth, &room, nulls);
                 if (nulls > 1)
-                    values.resize(values.size() + nulls);
+                    scratch_.resize(scratch_.size() + nulls);
                 else
-                    values.push_back(v);
+                    scratch_.push_back(v);
+                filled += nulls;
             }
         }
-        doc_.objects[index].values = std::move(values);
+        Settle(index, base);
         return index;
     }
 
@@ -753,9 +763,35 @@ private:
         v = Value::Ref(*found);
     }
 
+    // Moves the values read since base from the scratch stack into the object.
+    void Settle(Index object, std::size_t base) {
+        doc_.SetValues(object, std::span<const Value>(scratch_.data() + base, scratch_.size() - base));
+        scratch_.resize(base);
+    }
+
+    // The document's type entry for an element type without names: one per
+    // kind, shared by every array of it.
+    Index SimpleType(BinaryType bt, PrimitiveType p) {
+        Index& known = simpleTypes_[bt == BinaryType::Primitive ? static_cast<std::size_t>(p)
+                                    : bt == BinaryType::String  ? 17
+                                                                : 18];
+        if (known == NoType) {
+            static const auto shared = [] {
+                std::array<std::shared_ptr<const TypeInfo>, 19> t;
+                for (std::size_t c = 0; c < 17; ++c)
+                    t[c] = std::make_shared<const TypeInfo>(TypeInfo::Primitive(static_cast<PrimitiveType>(c)));
+                t[17] = std::make_shared<const TypeInfo>(TypeInfo::String());
+                t[18] = std::make_shared<const TypeInfo>(TypeInfo::Object());
+                return t;
+            }();
+            known = doc_.AddType(shared[&known - simpleTypes_.data()]);
+        }
+        return known;
+    }
+
     void Resolve(std::int32_t rootId) {
         for (Object& o : doc_.objects)
-            for (Value& v : o.values)
+            for (Value& v : o.Values())
                 ResolveValue(v);
         const Index* found = ids_.Find(rootId);
         if (!found) Fail(1, "root object id " + std::to_string(rootId) + " not in the data");
@@ -816,6 +852,14 @@ private:
     std::vector<std::size_t> libraryAt_; // scratch of ScanMetadata
     ShapeCache& shapes_ = ThreadShapes();
     std::size_t nullSlots_ = 0;
+    std::vector<Value> scratch_; // values of the records being read, innermost last
+    static constexpr Index NoType = ~Index{0};
+    std::array<Index, 19> simpleTypes_ = MakeNoTypes();
+    static constexpr std::array<Index, 19> MakeNoTypes() {
+        std::array<Index, 19> a{};
+        a.fill(NoType);
+        return a;
+    }
 };
 
 } // namespace

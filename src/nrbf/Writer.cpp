@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace Verdalune::Nrbf {
 
@@ -85,7 +86,7 @@ private:
         }
     }
     void I32(std::int32_t v) { Fixed<4>(static_cast<std::uint32_t>(v)); }
-    void Str(const std::string& s) {
+    void Str(std::string_view s) {
         if (s.size() > 0x7FFFFFFFu) throw WriteError("string too long");
         auto n = static_cast<std::uint32_t>(s.size());
         do {
@@ -140,7 +141,7 @@ private:
         case Object::Kind::String:
             U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
             I32(id);
-            Str(o.text);
+            Str(o.Text());
             break;
         case Object::Kind::Array:
             WriteArray(o, id);
@@ -174,7 +175,7 @@ private:
     void WriteClass(const Object& o, std::int32_t id) {
         if (o.classInfo >= doc_.classes.size()) throw WriteError("class info outside the pool");
         const ClassInfo& ci = *doc_.classes[o.classInfo];
-        if (ci.memberNames.size() != ci.memberTypes.size() || o.values.size() != ci.memberNames.size())
+        if (ci.memberNames.size() != ci.memberTypes.size() || o.size != ci.memberNames.size())
             throw WriteError("class " + ci.name + ": member count mismatch");
 
         // Like the runtime, remember the first shape written under each type name:
@@ -222,9 +223,9 @@ private:
                 known = id; // later records with this info refer to this one
             }
         }
-        for (std::size_t m = 0; m < o.values.size(); ++m) {
+        for (std::size_t m = 0; m < o.size; ++m) {
             const TypeInfo& t = ci.hasTypes ? ci.memberTypes[m] : objectType_;
-            const Value& v = o.values[m];
+            const Value& v = o.data[m];
             // Most slots are fixed-size primitives of the declared type: their bits as they are.
             if (t.type == BinaryType::Primitive && v.kind == Value::Kind::Primitive && v.type == t.primitive) {
                 switch (t.primitive) {
@@ -272,7 +273,7 @@ private:
         } else if (t == PrimitiveType::Decimal) {
             const Object& s = At(v.object);
             if (s.kind != Object::Kind::String) throw WriteError("decimal without text");
-            Str(s.text);
+            Str(s.Text());
         } else {
             const std::size_t n = FixedSize(t);
             if (n == 0) throw WriteError("bad primitive type");
@@ -280,10 +281,11 @@ private:
         }
     }
 
-    void WriteSlot(const TypeInfo& t, const Value& v, const std::string& owner, const std::string& member) {
+    void WriteSlot(const TypeInfo& t, const Value& v, std::string_view owner, std::string_view member) {
         if (t.type == BinaryType::Primitive) {
             if (!v.Is(t.primitive))
-                throw WriteError(owner + "." + member + ": expected a primitive of the declared type");
+                throw WriteError(std::string(owner) + "." + std::string(member) +
+                                 ": expected a primitive of the declared type");
             Raw(t.primitive, v);
             return;
         }
@@ -313,7 +315,7 @@ private:
         if (target.kind == Object::Kind::String && isNew) {
             U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
             I32(id);
-            Str(target.text);
+            Str(target.Text());
             return;
         }
         if (isNew && target.kind != Object::Kind::String) queue_.push_back(v.object);
@@ -336,14 +338,15 @@ private:
     }
 
     void WriteArray(const Object& o, std::int32_t id) {
-        const TypeInfo& e = o.elementType;
-        const auto length = static_cast<std::int32_t>(o.values.size());
+        if (o.elementType >= doc_.types.size()) throw WriteError("element type outside the pool");
+        const TypeInfo& e = *doc_.types[o.elementType];
+        const auto length = static_cast<std::int32_t>(o.size);
         if (e.type == BinaryType::Primitive) {
             U8(static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive));
             I32(id);
             I32(length);
             U8(static_cast<std::uint8_t>(e.primitive));
-            for (const Value& v : o.values)
+            for (const Value& v : o.Values())
                 Raw(e.primitive, v);
             return;
         }
@@ -362,15 +365,14 @@ private:
             U8(static_cast<std::uint8_t>(e.type));
             WriteTypeInfo(e);
         }
-        static const std::string arrayName = "array", element = "element";
         std::size_t nulls = 0;
-        for (const Value& v : o.values) {
+        for (const Value& v : o.Values()) {
             if (v.IsNull()) {
                 ++nulls;
                 continue;
             }
             FlushNulls(nulls);
-            WriteSlot(objectType_, v, arrayName, element);
+            WriteSlot(objectType_, v, "array", "element");
         }
         FlushNulls(nulls);
     }

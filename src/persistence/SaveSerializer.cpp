@@ -98,6 +98,8 @@ constexpr std::size_t Root = 0, ResourceDict = 1, Offer = 2, Generator = 3,
     Dicts = Comparers + 3,        // per DictKind: 3 members, 4 members, the pair
     Count = Dicts + 3 * 7;
 } // namespace Shape
+// Element types of the arrays: one per dictionary's pairs, then the lists'.
+enum ElementType : std::size_t { PairsElement = 0, Int32Element = 7, BooleanElement, ForestElement, ElementCount };
 enum EnumKind : std::size_t { ForestTypeEnum, PanelsEnum, ResourcesEnum, UpgradeTypeEnum };
 enum DictKind : std::size_t {
     BalancesDict,
@@ -111,8 +113,8 @@ enum DictKind : std::size_t {
 
 struct Schema {
     std::shared_ptr<const ClassInfo> shapes[Shape::Count];
-    TypeInfo pairArrayElement[7]; // what a dictionary's KeyValuePairs array holds
-    TypeInfo forestArrayElement;  // ... and a List<ForestType>'s backing array
+    // Array element types, by ElementType
+    std::shared_ptr<const TypeInfo> elements[ElementCount];
     EnumKind dictKey[7];
 
     Schema() {
@@ -174,7 +176,7 @@ struct Schema {
                            {"key", "value"},
                            {TypeInfo::Class(std::string(enumNames[keys[k]]), C), valueTypes[k]},
                            true});
-            pairArrayElement[k] = TypeInfo::SystemClass(pair);
+            elements[std::size_t{PairsElement} + k] = std::make_shared<const TypeInfo>(TypeInfo::SystemClass(pair));
         }
 
         ClassInfo set{HashSetName,
@@ -197,7 +199,9 @@ struct Schema {
         list(Shape::IntList, IntArg, TypeInfo::PrimitiveArray(PrimitiveType::Int32));
         list(Shape::BoolList, boolArg, TypeInfo::PrimitiveArray(PrimitiveType::Boolean));
         list(Shape::ForestList, forestArg, TypeInfo::Class(std::string(ForestTypeName) + "[]", C));
-        forestArrayElement = TypeInfo::Class(std::string(ForestTypeName), C);
+        elements[Int32Element] = std::make_shared<const TypeInfo>(int32);
+        elements[BooleanElement] = std::make_shared<const TypeInfo>(boolean);
+        elements[ForestElement] = std::make_shared<const TypeInfo>(TypeInfo::Class(std::string(ForestTypeName), C));
 
         make(Shape::ResourceDict, ClassInfo{std::string(ResourceDictName),
                                             C,
@@ -263,7 +267,10 @@ const Schema& TheSchema() {
 
 class Builder {
 public:
-    Builder() { std::fill(std::begin(infos_), std::end(infos_), NoInfo); }
+    Builder() {
+        std::fill(std::begin(infos_), std::end(infos_), NoInfo);
+        std::fill(std::begin(types_), std::end(types_), NoInfo);
+    }
 
     Document Build(const SaveModel& r) {
         d_.objects.reserve(384);
@@ -297,12 +304,19 @@ public:
         v[24] = Dict(r.permamentGenerators, PermanentDict, Value::Int32);
         v[25] = Dict(r.savedGeneratorsState, GeneratorsDict,
                      [&](const GeneratorSaveModel& g) { return GeneratorState(g); });
-        d_.objects[root].values.assign(std::begin(v), std::end(v));
+        d_.SetValues(root, v);
         d_.root = root;
         return std::move(d_);
     }
 
 private:
+    // The document's index of an element type, added on first use.
+    Index Element(ElementType e) {
+        Index& i = types_[e];
+        if (i == NoInfo) i = d_.AddType(schema_.elements[e]);
+        return i;
+    }
+
     // The document's index of a shape, added on first use.
     Index Use(std::size_t shape) {
         Index& i = infos_[shape];
@@ -346,7 +360,7 @@ private:
             std::vector<Value>& elements = Scratch();
             for (int e : set)
                 elements.push_back(Value::Int32(e));
-            v[3] = Value::Ref(d_.AddArray(TypeInfo::Primitive(PrimitiveType::Int32), elements));
+            v[3] = Value::Ref(d_.AddArray(Element(Int32Element), elements));
         }
         return Value::Ref(d_.AddClass(info, std::span<const Value>(v, filled ? 4 : 3)));
     }
@@ -355,7 +369,7 @@ private:
     // the unused slots hold the element type's zero, and never-grown lists share
     // their element type's one empty array.
     template <class T, class F>
-    Value List(const std::optional<std::vector<T>>& list, std::size_t shape, const TypeInfo& elementType,
+    Value List(const std::optional<std::vector<T>>& list, std::size_t shape, ElementType elementType,
                Value zero, F element) {
         if (!list) return Value::Null();
         const Index info = Use(shape);
@@ -363,7 +377,7 @@ private:
         Index items;
         if (capacity == 0) {
             Index& empty = emptyArrays_[shape - Shape::IntList];
-            if (empty == NoInfo) empty = d_.AddArray(elementType, {});
+            if (empty == NoInfo) empty = d_.AddArray(Element(elementType), {});
             items = empty;
         } else {
             std::vector<Value> slots;
@@ -372,23 +386,23 @@ private:
                 slots.push_back(element(e));
             while (slots.size() < capacity)
                 slots.push_back(zero.IsObject() ? element(T{}) : zero);
-            items = d_.AddArray(elementType, slots);
+            items = d_.AddArray(Element(elementType), slots);
         }
         const auto size = static_cast<std::int32_t>(list->size());
         return Value::Ref(d_.AddClass(info, {Value::Ref(items), Value::Int32(size), Value::Int32(size)}));
     }
     Value IntList(const std::optional<std::vector<int>>& list) {
-        return List(list, Shape::IntList, TypeInfo::Primitive(PrimitiveType::Int32), Value::Int32(0),
+        return List(list, Shape::IntList, Int32Element, Value::Int32(0),
                     Value::Int32);
     }
     Value BoolList(const std::optional<std::vector<bool>>& list) {
         std::optional<std::vector<char>> flags;
         if (list) flags.emplace(list->begin(), list->end());
-        return List(flags, Shape::BoolList, TypeInfo::Primitive(PrimitiveType::Boolean), Value::Bool(false),
+        return List(flags, Shape::BoolList, BooleanElement, Value::Bool(false),
                     [](char b) { return Value::Bool(b != 0); });
     }
     Value ForestList(const std::optional<std::vector<ForestType>>& list) {
-        return List(list, Shape::ForestList, schema_.forestArrayElement, Value::Ref(0),
+        return List(list, Shape::ForestList, ForestElement, Value::Ref(0),
                     [&](ForestType t) { return Enum(ForestTypeEnum, static_cast<int>(t)); });
     }
 
@@ -409,7 +423,7 @@ private:
                 const Value keyValue = Enum(key, static_cast<int>(k));
                 pairs.push_back(Value::Ref(d_.AddClass(pairInfo, {keyValue, value(val)}, true)));
             }
-            v[3] = Value::Ref(d_.AddArray(schema_.pairArrayElement[kind], pairs));
+            v[3] = Value::Ref(d_.AddArray(Element(static_cast<ElementType>(std::size_t{PairsElement} + kind)), pairs));
         }
         return Value::Ref(d_.AddClass(info, std::span<const Value>(v, filled ? 4 : 3)));
     }
@@ -444,6 +458,7 @@ private:
     const Schema& schema_ = TheSchema();
     Document d_;
     Index infos_[Shape::Count];
+    Index types_[ElementCount];
     Index comparers_[4] = {NoInfo, NoInfo, NoInfo, NoInfo}; // int, then the key enums
     Index emptyArrays_[3] = {NoInfo, NoInfo, NoInfo};       // per list shape
     std::vector<std::pair<std::string, Index>> strings_;
@@ -625,7 +640,7 @@ private:
         if (p.name != key || p.info != o.classInfo)
             p = Position{key, o.classInfo, d_.classes[o.classInfo]->Find(name.text, name.hint)};
         if (p.at < 0) return nullptr;
-        return &o.values[static_cast<std::size_t>(p.at)];
+        return &o.data[p.at];
     }
 
     const Object* ObjectOrNull(const Value& v, Object::Kind kind, const char* what) const {
@@ -711,8 +726,8 @@ private:
         if (Int(*capacity) == 0) return set;
         if (auto elements = Member(*o, "Elements"))
             if (const Object* a = ObjectOrNull(*elements, Object::Kind::Array, "an array of elements")) {
-                set.Reserve(std::min<std::size_t>(a->values.size(), MaxReserve));
-                for (const Value& e : a->values)
+                set.Reserve(std::min<std::size_t>(a->size, MaxReserve));
+                for (const Value& e : a->Values())
                     set.Add(Int(e));
             }
         return set;
@@ -726,13 +741,13 @@ private:
         if (!items || !size) Fail("expected a list");
         const int n = Int(*size);
         const Object* a = ObjectOrNull(*items, Object::Kind::Array, "an array of items");
-        const std::size_t length = a ? a->values.size() : 0;
+        const std::size_t length = a ? a->size : 0;
         if (n < 0 || static_cast<std::size_t>(n) > length)
             Fail("list size " + std::to_string(n) + " does not fit its items");
         std::vector<T> out;
         out.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
-            out.push_back(element(a->values[static_cast<std::size_t>(i)]));
+            out.push_back(element(a->data[i]));
         return out;
     }
 
@@ -749,8 +764,8 @@ private:
         if (!pairs) return map;
         const Object* a = ObjectOrNull(*pairs, Object::Kind::Array, "an array of pairs");
         if (!a) return map;
-        map.Reserve(std::min<std::size_t>(a->values.size(), MaxReserve));
-        for (const Value& p : a->values) {
+        map.Reserve(std::min<std::size_t>(a->size, MaxReserve));
+        for (const Value& p : a->Values()) {
             const Object& pair = ClassOf(p);
             auto key = Member(pair, "key");
             auto val = Member(pair, "value");
@@ -773,7 +788,7 @@ private:
         if (auto x = Member(o, "Price")) offer.Price = Int(*x);
         if (auto x = Member(o, "CustomGraphicName"))
             if (const Object* s = ObjectOrNull(*x, Object::Kind::String, "a string"))
-                offer.CustomGraphicName = s->text;
+                offer.CustomGraphicName = std::string(s->Text());
         return offer;
     }
 

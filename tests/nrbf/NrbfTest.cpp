@@ -122,11 +122,11 @@ TEST(NrbfRoundTrip, EveryRecordKindDecodesToTheSameGraphAndReencodesToTheSameByt
     ASSERT_TRUE(r) << r.error.ToString();
     EXPECT_EQ(Write(*r.document), bytes);
 
-    Document g = RichDocument(); // replaced whole: its old objects must go before its old arena
+    Document g = RichDocument(); // replaced whole: the moved-in objects keep their storage
     g = std::move(*r.document);
     const Object& root = g.objects[g.root];
     const ClassInfo& ci = g.Info(root);
-    auto member = [&](const char* n) { return root.values.at(static_cast<std::size_t>(ci.Find(n))); };
+    auto member = [&](const char* n) { return root.Values()[static_cast<std::size_t>(ci.Find(n))]; };
     EXPECT_EQ(ci.name, "Game.Root");
     EXPECT_TRUE(member("flag").AsBool());
     EXPECT_EQ(member("count").AsInt32(), -42);
@@ -134,31 +134,31 @@ TEST(NrbfRoundTrip, EveryRecordKindDecodesToTheSameGraphAndReencodesToTheSameByt
     EXPECT_EQ(member("ratio").AsSingle(), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(member("when").bits, 0x88dc450bd50eb187ULL);
     EXPECT_EQ(member("ch").bits, 0x20ACu);
-    EXPECT_EQ(g.objects[member("money").object].text, "12.50");
-    EXPECT_EQ(g.objects[member("name").object].text, "Zoë 🌲");
+    EXPECT_EQ(g.objects[member("money").object].Text(), "12.50");
+    EXPECT_EQ(g.objects[member("name").object].Text(), "Zoë 🌲");
     // A string used twice is one object; a reference type referenced twice too; value types are copies.
     EXPECT_EQ(member("name").object, member("again").object);
     EXPECT_EQ(member("leaf").object, member("leafAgain").object);
     EXPECT_NE(member("kind").object, member("kind2").object);
-    EXPECT_EQ(g.objects[member("kind2").object].values[0].AsInt32(), -7);
-    EXPECT_TRUE(std::isnan(g.objects[member("leaf").object].values[0].AsDouble()));
+    EXPECT_EQ(g.objects[member("kind2").object].data[0].AsInt32(), -7);
+    EXPECT_TRUE(std::isnan(g.objects[member("leaf").object].data[0].AsDouble()));
     EXPECT_EQ(member("boxed").type, PrimitiveType::Double);
     EXPECT_TRUE(member("none").IsNull());
     const Object& objs = g.objects[member("objs").object];
-    ASSERT_EQ(objs.values.size(), 310u);
-    EXPECT_EQ(objs.values[0].object, member("leaf").object);
-    EXPECT_TRUE(objs.values[1].IsNull());
-    EXPECT_EQ(objs.values[2].AsInt32(), 5);
-    EXPECT_EQ(objs.values[6].object, member("name").object);
-    EXPECT_TRUE(objs.values[309].IsNull());
+    ASSERT_EQ(objs.size, 310u);
+    EXPECT_EQ(objs.data[0].object, member("leaf").object);
+    EXPECT_TRUE(objs.data[1].IsNull());
+    EXPECT_EQ(objs.data[2].AsInt32(), 5);
+    EXPECT_EQ(objs.data[6].object, member("name").object);
+    EXPECT_TRUE(objs.data[309].IsNull());
     const Object& kinds = g.objects[member("kinds").object];
-    EXPECT_EQ(kinds.elementType,
+    EXPECT_EQ(g.ElementType(kinds),
               TypeInfo::Class("Game.Kind", "Code, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"));
-    ASSERT_EQ(kinds.values.size(), 3u);
-    EXPECT_EQ(g.objects[kinds.values[2].object].values[0].AsInt32(), 3);
+    ASSERT_EQ(kinds.size, 3u);
+    EXPECT_EQ(g.objects[kinds.data[2].object].data[0].AsInt32(), 3);
     const Object& untyped = g.objects[member("untyped").object];
     EXPECT_FALSE(g.Info(untyped).hasTypes);
-    EXPECT_EQ(std::signbit(untyped.values[0].AsDouble()), true);
+    EXPECT_EQ(std::signbit(untyped.data[0].AsDouble()), true);
 }
 
 TEST(NrbfWriter, LaysOutTheGraphLikeTheRuntime) {
@@ -219,9 +219,9 @@ TEST(NrbfReader, AcceptsLibrariesBetweenRecordsCyclesAndForwardReferences) {
     ReadResult r = ReadBytes(b);
     ASSERT_TRUE(r) << r.error.ToString();
     const Document& d = *r.document;
-    const Index other = d.objects[d.root].values[0].object;
+    const Index other = d.objects[d.root].data[0].object;
     EXPECT_EQ(d.Info(d.objects[other]).library, "Other");
-    EXPECT_EQ(d.objects[other].values[0].object, d.root);
+    EXPECT_EQ(d.objects[other].data[0].object, d.root);
 }
 
 struct Damaged {

@@ -49,15 +49,20 @@ const Nrbf::ClassInfo& InfoOf(const Document& d, Index object) {
 }
 Value& MemberOf(Document& d, Index object, const char* name) {
     const int i = InfoOf(d, object).Find(name);
-    EXPECT_GE(i, 0) << name;
-    return d.objects[object].values.at(static_cast<std::size_t>(i));
+    if (i < 0) throw std::out_of_range(std::string("no member ") + name);
+    return d.objects[object].Values()[static_cast<std::size_t>(i)];
 }
 Index Target(Document& d, Index object, const char* name) {
     return MemberOf(d, object, name).object;
 }
+Value& At(Document& d, Index object, std::size_t i) {
+    const auto values = d.objects[object].Values();
+    if (i >= values.size()) throw std::out_of_range("no slot " + std::to_string(i));
+    return values[i];
+}
 // The i-th pair object of a dictionary member of the root.
 Index Pair(Document& d, const char* dict, std::size_t i) {
-    return d.objects[Target(d, Target(d, d.root, dict), "KeyValuePairs")].values.at(i).object;
+    return At(d, Target(d, Target(d, d.root, dict), "KeyValuePairs"), i).object;
 }
 // Gives one object a class info of its own, so editing it leaves the rest alone.
 Nrbf::ClassInfo& OwnInfo(Document& d, Index object) {
@@ -86,16 +91,16 @@ TEST(SaveSerializer, RejectsRecordsThatAreNotTheGamesOrOutOfRange) {
          },
          "the save record comes from library"},
         {"forest out of range",
-         [](Document& d) { d.objects[Target(d, d.root, "CurrentForest")].values[0] = Value::Int32(99); },
+         [](Document& d) { d.objects[Target(d, d.root, "CurrentForest")].data[0] = Value::Int32(99); },
          "CurrentForest: enumeration value 99 out of range"},
         {"negative resource key",
          [](Document& d) {
-             d.objects[Target(d, Pair(d, "permamentGenerators", 0), "key")].values[0] = Value::Int32(-1);
+             d.objects[Target(d, Pair(d, "permamentGenerators", 0), "key")].data[0] = Value::Int32(-1);
          },
          "permamentGenerators: enumeration value -1 out of range"},
         {"repeated key",
          [](Document& d) {
-             d.objects[Target(d, Pair(d, "seenForests", 1), "key")].values[0] = Value::Int32(0);
+             d.objects[Target(d, Pair(d, "seenForests", 1), "key")].data[0] = Value::Int32(0);
          },
          "seenForests: key 0 repeated"},
         {"list longer than its items",
@@ -162,7 +167,7 @@ TEST(SaveSerializer, AcceptsWhatOtherRuntimesAndOlderFilesHold) {
              auto& ci = OwnInfo(d, set);
              std::swap(ci.memberNames[0], ci.memberNames[2]);
              std::swap(ci.memberTypes[0], ci.memberTypes[2]);
-             std::swap(d.objects[set].values[0], d.objects[set].values[2]);
+             std::swap(d.objects[set].data[0], d.objects[set].data[2]);
          },
          nullptr},
     };
@@ -186,7 +191,9 @@ TEST(SaveSerializer, CollectionsClaimingNoBucketsReadEmptyAndMissingMembersKeepD
     const auto at = static_cast<std::size_t>(ci.Find("unlockedKnowledge"));
     ci.memberNames.erase(ci.memberNames.begin() + static_cast<std::ptrdiff_t>(at));
     ci.memberTypes.erase(ci.memberTypes.begin() + static_cast<std::ptrdiff_t>(at));
-    d.objects[d.root].values.erase(d.objects[d.root].values.begin() + static_cast<std::ptrdiff_t>(at));
+    std::vector<Value> members(d.objects[d.root].Values().begin(), d.objects[d.root].Values().end());
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(at));
+    d.SetValues(d.root, members);
     const auto r = Decode(d);
     ASSERT_TRUE(r) << r.error;
     ASSERT_TRUE(r.record->seenForests);
