@@ -11,11 +11,31 @@ namespace Verdalune::Nrbf {
 
 namespace {
 
+using LibraryIds = std::function<std::int32_t(const std::string&)>;
+
+void WriteTypeInfo(ByteWriter& out, const TypeInfo& t, const LibraryIds& libraryId) {
+    switch (t.type) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray:
+        out.U8(static_cast<std::uint8_t>(t.primitive));
+        break;
+    case BinaryType::SystemClass:
+        out.Str(t.className);
+        break;
+    case BinaryType::Class:
+        out.Str(t.className);
+        out.I32(libraryId(t.library)); // written before the record that names it
+        break;
+    default:
+        break;
+    }
+}
+
 class Encoder {
 public:
-    explicit Encoder(const Document& doc) : doc_(doc), ids_(doc.objects.size(), 0) {
-        out_.reserve(4096 + 96 * doc.objects.size()); // real files fit at once
-
+    explicit Encoder(const Document& doc)
+        : doc_(doc), out_(4096 + 96 * doc.objects.size()), // real files fit at once
+          ids_(doc.objects.size(), 0) {
         queue_.reserve(doc.objects.size());
     }
 
@@ -34,69 +54,15 @@ public:
             WriteObject(i, ids_[i]);
         }
         U8(static_cast<std::uint8_t>(RecordType::MessageEnd));
-        Flush();
-        return std::move(out_);
+        return out_.Take();
     }
 
 private:
-    // Bytes go through a small buffer into out_: no per-byte growth checks of the
-    // vector and no zero-filling of room not yet written.
-    void Flush() {
-        out_.insert(out_.end(), buffer_, buffer_ + used_);
-        used_ = 0;
-    }
-    std::uint8_t* Room(std::size_t n) { // n <= 8
-        if (sizeof buffer_ - used_ < n) Flush();
-        std::uint8_t* p = buffer_ + used_;
-        used_ += n;
-        return p;
-    }
-    void Put(const void* data, std::size_t n) {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        if (sizeof buffer_ - used_ < n) {
-            Flush();
-            if (n > sizeof buffer_) {
-                out_.insert(out_.end(), p, p + n);
-                return;
-            }
-        }
-        std::memcpy(buffer_ + used_, p, n);
-        used_ += n;
-    }
-    void U8(std::uint8_t v) { *Room(1) = v; }
-    template <std::size_t N> void Fixed(std::uint64_t v) {
-        std::uint8_t* p = Room(N);
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(p, &v, N);
-        } else {
-            for (std::size_t k = 0; k < N; ++k)
-                p[k] = static_cast<std::uint8_t>(v >> (8 * k));
-        }
-    }
-    void Fixed(std::uint64_t v, std::size_t n) {
-        switch (n) {
-        case 1:
-            return Fixed<1>(v);
-        case 2:
-            return Fixed<2>(v);
-        case 4:
-            return Fixed<4>(v);
-        default:
-            return Fixed<8>(v);
-        }
-    }
-    void I32(std::int32_t v) { Fixed<4>(static_cast<std::uint32_t>(v)); }
-    void Str(std::string_view s) {
-        if (s.size() > 0x7FFFFFFFu) throw WriteError("string too long");
-        auto n = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = n & 0x7F;
-            n >>= 7;
-            if (n) b |= 0x80;
-            U8(b);
-        } while (n);
-        Put(s.data(), s.size());
-    }
+    void U8(std::uint8_t v) { out_.U8(v); }
+    template <std::size_t N> void Fixed(std::uint64_t v) { out_.Fixed<N>(v); }
+    void Fixed(std::uint64_t v, std::size_t n) { out_.Fixed(v, n); }
+    void I32(std::int32_t v) { out_.I32(v); }
+    void Str(std::string_view s) { out_.Str(s); }
 
     // The runtime's id counter advances on every look-up of a reference object,
     // found or new, except when it is the object looked up just before.
@@ -155,21 +121,7 @@ private:
     }
 
     void WriteTypeInfo(const TypeInfo& t) {
-        switch (t.type) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray:
-            U8(static_cast<std::uint8_t>(t.primitive));
-            break;
-        case BinaryType::SystemClass:
-            Str(t.className);
-            break;
-        case BinaryType::Class:
-            Str(t.className);
-            I32(Library(t.library)); // written before the record that names it
-            break;
-        default:
-            break;
-        }
+        Nrbf::WriteTypeInfo(out_, t, [this](const std::string& name) { return Library(name); });
     }
 
     void WriteClass(const Object& o, std::int32_t id) {
@@ -196,28 +148,12 @@ private:
             I32(id);
             I32(metaId);
         } else {
-            const std::int32_t lib = ci.library.empty() ? 0 : Library(ci.library);
+            if (!ci.library.empty()) Library(ci.library);
             for (const TypeInfo& t : ci.memberTypes)
                 if (t.type == BinaryType::Class) Library(t.library);
-            RecordType r;
-            if (ci.hasTypes)
-                r = ci.library.empty() ? RecordType::SystemClassWithMembersAndTypes
-                                       : RecordType::ClassWithMembersAndTypes;
-            else
-                r = ci.library.empty() ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers;
-            U8(static_cast<std::uint8_t>(r));
+            U8(static_cast<std::uint8_t>(MetadataRecord(ci)));
             I32(id);
-            Str(ci.name);
-            I32(static_cast<std::int32_t>(ci.memberNames.size()));
-            for (const std::string& m : ci.memberNames)
-                Str(m);
-            if (ci.hasTypes) {
-                for (const TypeInfo& t : ci.memberTypes)
-                    U8(static_cast<std::uint8_t>(t.type));
-                for (const TypeInfo& t : ci.memberTypes)
-                    WriteTypeInfo(t);
-            }
-            if (!ci.library.empty()) I32(lib);
+            WriteMetadata(out_, ci, [this](const std::string& name) { return Library(name); });
             if (known == NotFirst) {
                 firstShapes_.push_back(Shape{id, &ci});
                 known = id; // later records with this info refer to this one
@@ -378,9 +314,7 @@ private:
     }
 
     const Document& doc_;
-    std::vector<std::uint8_t> out_;
-    std::uint8_t buffer_[4096];
-    std::size_t used_ = 0;
+    ByteWriter out_;
     std::int32_t next_ = 1;
     static constexpr Index NoObject = ~Index{0};
     std::vector<std::int32_t> ids_; // by pool index; 0: no id yet
@@ -405,6 +339,27 @@ private:
 
 std::vector<std::uint8_t> Write(const Document& document) {
     return Encoder(document).Run();
+}
+
+RecordType MetadataRecord(const ClassInfo& shape) {
+    if (shape.hasTypes)
+        return shape.library.empty() ? RecordType::SystemClassWithMembersAndTypes
+                                     : RecordType::ClassWithMembersAndTypes;
+    return shape.library.empty() ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers;
+}
+
+void WriteMetadata(ByteWriter& out, const ClassInfo& shape, const LibraryIds& libraryId) {
+    out.Str(shape.name);
+    out.I32(static_cast<std::int32_t>(shape.memberNames.size()));
+    for (const std::string& m : shape.memberNames)
+        out.Str(m);
+    if (shape.hasTypes) {
+        for (const TypeInfo& t : shape.memberTypes)
+            out.U8(static_cast<std::uint8_t>(t.type));
+        for (const TypeInfo& t : shape.memberTypes)
+            WriteTypeInfo(out, t, libraryId);
+    }
+    if (!shape.library.empty()) out.I32(libraryId(shape.library));
 }
 
 } // namespace Verdalune::Nrbf
