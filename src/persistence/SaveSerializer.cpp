@@ -98,8 +98,6 @@ constexpr std::size_t Root = 0, ResourceDict = 1, Offer = 2, Generator = 3,
     Dicts = Comparers + 3,        // per DictKind: 3 members, 4 members, the pair
     Count = Dicts + 3 * 7;
 } // namespace Shape
-// Element types of the arrays: one per dictionary's pairs, then the lists'.
-enum ElementType : std::size_t { PairsElement = 0, Int32Element = 7, BooleanElement, ForestElement, ElementCount };
 enum EnumKind : std::size_t { ForestTypeEnum, PanelsEnum, ResourcesEnum, UpgradeTypeEnum };
 enum DictKind : std::size_t {
     BalancesDict,
@@ -111,11 +109,28 @@ enum DictKind : std::size_t {
     GeneratorsDict
 };
 
+// The two libraries a save names, in the order the root's record first needs them.
+enum LibraryKind : std::size_t { CodeLib, SystemCoreLib, LibraryCount };
+
 struct Schema {
     std::shared_ptr<const ClassInfo> shapes[Shape::Count];
-    // Array element types, by ElementType
-    std::shared_ptr<const TypeInfo> elements[ElementCount];
     EnumKind dictKey[7];
+    std::string_view libraryName[LibraryCount] = {SaveSerializer::CodeLibrary, SaveSerializer::SystemCoreLibrary};
+
+    // What the writer puts out for each shape, worked out once: its metadata
+    // bytes, the libraries it names (in the order the runtime looks them up), and
+    // the first shape of the same type name (the runtime shares metadata by name).
+    struct Encoded {
+        RecordType record;
+        std::vector<std::uint8_t> metadata;
+        std::vector<LibraryKind> libraries;
+        std::size_t group;
+    } encoded[Shape::Count];
+    std::vector<std::uint8_t> pairsElement[7]; // a pairs array's element type, as written
+    std::vector<std::uint8_t> forestElement;   // a List<ForestType>'s backing array's
+
+    // Libraries get ids as the root record first names them: the root's id is 1.
+    static std::int32_t LibraryId(LibraryKind k) { return static_cast<std::int32_t>(2 + k); }
 
     Schema() {
         const std::string forestArg = Arg(ForestTypeName, C), panelsArg = Arg(PanelsName, C),
@@ -176,7 +191,10 @@ struct Schema {
                            {"key", "value"},
                            {TypeInfo::Class(std::string(enumNames[keys[k]]), C), valueTypes[k]},
                            true});
-            elements[std::size_t{PairsElement} + k] = std::make_shared<const TypeInfo>(TypeInfo::SystemClass(pair));
+            ByteWriter element;
+            element.U8(static_cast<std::uint8_t>(BinaryType::SystemClass));
+            element.Str(pair);
+            pairsElement[k] = element.Take();
         }
 
         ClassInfo set{HashSetName,
@@ -199,9 +217,11 @@ struct Schema {
         list(Shape::IntList, IntArg, TypeInfo::PrimitiveArray(PrimitiveType::Int32));
         list(Shape::BoolList, boolArg, TypeInfo::PrimitiveArray(PrimitiveType::Boolean));
         list(Shape::ForestList, forestArg, TypeInfo::Class(std::string(ForestTypeName) + "[]", C));
-        elements[Int32Element] = std::make_shared<const TypeInfo>(int32);
-        elements[BooleanElement] = std::make_shared<const TypeInfo>(boolean);
-        elements[ForestElement] = std::make_shared<const TypeInfo>(TypeInfo::Class(std::string(ForestTypeName), C));
+        ByteWriter element;
+        element.U8(static_cast<std::uint8_t>(BinaryType::Class));
+        element.Str(ForestTypeName);
+        element.I32(LibraryId(CodeLib));
+        forestElement = element.Take();
 
         make(Shape::ResourceDict, ClassInfo{std::string(ResourceDictName),
                                             C,
@@ -257,6 +277,31 @@ struct Schema {
         add("permamentGenerators", dict(PermanentDict));
         add("savedGeneratorsState", dict(GeneratorsDict));
         make(Shape::Root, std::move(root));
+
+        for (std::size_t at = 0; at < Shape::Count; ++at) {
+            const ClassInfo& ci = *shapes[at];
+            Encoded& e = encoded[at];
+            e.record = MetadataRecord(ci);
+            auto library = [&](const std::string& name) {
+                for (std::size_t k = 0; k < LibraryCount; ++k)
+                    if (name == libraryName[k]) return static_cast<LibraryKind>(k);
+                throw std::logic_error("save shape names an unknown library " + name);
+            };
+            if (!ci.library.empty()) e.libraries.push_back(library(ci.library));
+            for (const TypeInfo& t : ci.memberTypes)
+                if (t.type == BinaryType::Class) e.libraries.push_back(library(t.library));
+            ByteWriter bytes;
+            WriteMetadata(bytes, ci, [&](const std::string& name) { return LibraryId(library(name)); });
+            e.metadata = bytes.Take();
+            e.group = at;
+            for (std::size_t before = 0; before < at; ++before)
+                if (shapes[before]->name == ci.name) {
+                    // Same name, other members: the runtime writes such a shape in full every time.
+                    if (encoded[before].metadata == e.metadata) throw std::logic_error("save shape repeated");
+                    e.group = encoded[before].group;
+                    break;
+                }
+        }
     }
 };
 
@@ -265,204 +310,384 @@ const Schema& TheSchema() {
     return schema;
 }
 
-class Builder {
+// Writes a save record straight to bytes, laid out exactly as the format's
+// generic writer lays out the graph the runtime would hold for it (tests check
+// that reading and re-writing our bytes gives them back unchanged): the root,
+// then referenced objects in first-reference order, value objects inline.
+class SaveWriter {
 public:
-    Builder() {
-        std::fill(std::begin(infos_), std::end(infos_), NoInfo);
-        std::fill(std::begin(types_), std::end(types_), NoInfo);
-    }
-
-    Document Build(const SaveModel& r) {
-        d_.objects.reserve(384);
-        d_.classes.reserve(48);
-        const Index root = d_.AddClass(Use(Shape::Root), {});
-        Value v[26];
-        v[0] = Resources(r.resources);
-        v[1] = Dict(r.storyProgress, StoryDict, [&](const IntSet& s) { return Set(s); });
-        v[2] = r.currentStory ? Set(*r.currentStory) : Value::Null();
-        v[3] = Date(r.timeStamp);
-        v[4] = Date(r.currentForestBeginDate);
-        v[5] = IntList(r.unlockedKnowledge);
-        v[6] = r.seenKnowledge ? Set(*r.seenKnowledge) : Value::Null();
-        v[7] = Value::Bool(r.resetInProgress);
-        v[8] = Value::Bool(r.forestHealthProgressed);
-        v[9] = Value::Int32(r.resetPoints);
-        v[10] = Value::Int32(r.restetsCount);
-        v[11] = Value::Int32(r.upgradedDetailLevel);
-        v[12] = Value::Int32(r.taskId);
-        v[13] = Value::Double(r.taskInitialValue);
-        v[14] = Enum(ForestTypeEnum, static_cast<int>(r.CurrentForest));
-        v[15] = ForestList(r.ResetForest);
-        v[16] = Offer(r.SavedGeneratorOffer);
-        v[17] = Offer(r.SavedBoostOffer);
-        v[18] = Offer(r.SavedDetailOffer);
-        v[19] = IntList(r.SavedStoryQueue);
-        v[20] = BoolList(r.SavedTravelReq);
-        v[21] = Dict(r.seenForests, SeenForestsDict, Value::Bool);
-        v[22] = Dict(r.seenPanels, SeenPanelsDict, Value::Bool);
-        v[23] = Dict(r.upgradedProduction, ProductionDict, Value::Single);
-        v[24] = Dict(r.permamentGenerators, PermanentDict, Value::Int32);
-        v[25] = Dict(r.savedGeneratorsState, GeneratorsDict,
-                     [&](const GeneratorSaveModel& g) { return GeneratorState(g); });
-        d_.SetValues(root, v);
-        d_.root = root;
-        return std::move(d_);
+    std::vector<std::uint8_t> Write(const SaveModel& r) {
+        out_.U8(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
+        out_.I32(1); // the root's id
+        out_.I32(-1);
+        out_.I32(1);
+        out_.I32(0);
+        Root(r);
+        for (std::size_t i = 0; i < queue_.size(); ++i) {
+            const Pending p = queue_[i]; // the queue grows as we go
+            WritePending(p);
+        }
+        out_.U8(static_cast<std::uint8_t>(RecordType::MessageEnd));
+        return out_.Take();
     }
 
 private:
-    // The document's index of an element type, added on first use.
-    Index Element(ElementType e) {
-        Index& i = types_[e];
-        if (i == NoInfo) i = d_.AddType(schema_.elements[e]);
-        return i;
+    // Objects referenced before they are written, in the order they will be.
+    enum class Kind : std::uint8_t {
+        ResourceDict,
+        Dict,
+        Pairs,
+        Set,
+        SetElements,
+        List,
+        ListItems,
+        EmptyItems,
+        Comparer,
+        Generator
+    };
+    struct Pending {
+        Kind kind;
+        std::size_t sub; // DictKind, list shape or comparer slot
+        std::int32_t id;
+        const void* what;
+    };
+
+    // The runtime numbers objects with a counter that moves on every look-up of
+    // a referenced object, found or new, except when it is the object looked up
+    // just before. Objects a save may share are named by a token; everything else
+    // is referenced once.
+    static constexpr std::uint32_t NoToken = ~0u, UniqueToken = ~0u - 1, ComparerToken = 0, EmptyToken = 4,
+                                   TextToken = 7;
+
+    std::int32_t Lookup(std::uint32_t token, std::int32_t& known, bool& isNew) {
+        if (token == previous_) {
+            isNew = false;
+            return previousId_;
+        }
+        isNew = known == 0;
+        if (isNew) known = next_;
+        ++next_;
+        previous_ = token;
+        previousId_ = known;
+        return known;
+    }
+    void Reference(std::int32_t id) {
+        out_.U8(static_cast<std::uint8_t>(RecordType::MemberReference));
+        out_.I32(id);
+    }
+    void Null() { out_.U8(static_cast<std::uint8_t>(RecordType::ObjectNull)); }
+    void Refer(Kind kind, std::size_t sub, const void* what) {
+        const std::int32_t id = next_++;
+        previous_ = UniqueToken;
+        queue_.push_back({kind, sub, id, what});
+        Reference(id);
+    }
+    template <class T> void ReferOrNull(const std::optional<T>& v, Kind kind, std::size_t sub = 0) {
+        if (v)
+            Refer(kind, sub, &*v);
+        else
+            Null();
     }
 
-    // The document's index of a shape, added on first use.
-    Index Use(std::size_t shape) {
-        Index& i = infos_[shape];
-        if (i == NoInfo) i = d_.AddClassInfo(schema_.shapes[shape]);
-        return i;
+    void Library(LibraryKind k) {
+        if (libraryWritten_[k]) return;
+        libraryWritten_[k] = true;
+        const std::int32_t id = next_++;
+        if (id != Schema::LibraryId(k)) throw WriteError("library written out of order");
+        previous_ = NoToken; // the runtime looks up a fresh name object here
+        out_.U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
+        out_.I32(id);
+        out_.Str(schema_.libraryName[k]);
     }
 
-    static Value Date(const Engine::DateTime& t) {
-        return Value::DateTime(static_cast<std::uint64_t>(t.Ticks()) |
-                               (static_cast<std::uint64_t>(t.Kind()) << 62));
+    // A class record's head: its metadata in full the first time its type name is
+    // written, a reference to that record after.
+    void Head(std::size_t shape, std::int32_t id) {
+        const Schema::Encoded& e = schema_.encoded[shape];
+        First& first = first_[e.group];
+        if (first.id != 0 && first.shape == shape) {
+            out_.U8(static_cast<std::uint8_t>(RecordType::ClassWithId));
+            out_.I32(id);
+            out_.I32(first.id);
+            return;
+        }
+        for (LibraryKind k : e.libraries)
+            Library(k);
+        out_.U8(static_cast<std::uint8_t>(e.record));
+        out_.I32(id);
+        out_.Put(e.metadata.data(), e.metadata.size());
+        if (first.id == 0) first = {shape, id};
+    }
+    std::int32_t InlineId() { return -next_++; }
+
+    void Date(const Engine::DateTime& t) {
+        out_.Fixed<8>(static_cast<std::uint64_t>(t.Ticks()) | (static_cast<std::uint64_t>(t.Kind()) << 62));
+    }
+    void Bool(bool b) { out_.U8(b ? 1 : 0); }
+    void Single(float f) { out_.Fixed<4>(std::bit_cast<std::uint32_t>(f)); }
+    void Double(double d) { out_.Fixed<8>(std::bit_cast<std::uint64_t>(d)); }
+    void Enum(EnumKind kind, int value) {
+        Head(Shape::Enums + kind, InlineId());
+        out_.I32(value);
     }
 
-    Value Enum(EnumKind kind, int value) {
-        return Value::Ref(d_.AddClass(Use(Shape::Enums + kind), {Value::Int32(value)}, true));
-    }
-
-    // Equal texts share one string object, as interned literals do.
-    Value Text(const std::optional<std::string>& text) {
-        if (!text) return Value::Null();
-        for (const auto& [t, object] : strings_)
-            if (t == *text) return Value::Ref(object);
-        const Index object = d_.AddString(*text);
-        strings_.emplace_back(*text, object);
-        return Value::Ref(object);
+    // Equal texts are one string object, as interned literals are.
+    void Text(const std::optional<std::string>& text) {
+        if (!text) return Null();
+        std::size_t i = 0;
+        while (i < texts_.size() && *texts_[i].text != *text)
+            ++i;
+        if (i == texts_.size()) texts_.push_back({&*text, 0});
+        bool isNew;
+        const std::int32_t id = Lookup(TextToken + static_cast<std::uint32_t>(i), texts_[i].id, isNew);
+        if (!isNew) return Reference(id);
+        out_.U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
+        out_.I32(id);
+        out_.Str(*text);
     }
 
     // The default comparer: one object per key type, shared by every collection.
-    Value Comparer(std::size_t shape) {
-        Index& object = comparers_[shape == Shape::IntComparer ? 0 : 1 + shape - Shape::Comparers];
-        if (object == NoInfo) object = d_.AddClass(Use(shape), {});
-        return Value::Ref(object);
+    void Comparer(std::size_t slot) { // 0: Int32, then the key enums
+        bool isNew;
+        const std::int32_t id = Lookup(ComparerToken + static_cast<std::uint32_t>(slot), comparerIds_[slot], isNew);
+        if (isNew) queue_.push_back({Kind::Comparer, slot, id, nullptr});
+        Reference(id);
     }
 
-    Value Set(const IntSet& set) {
-        const bool filled = !set.Empty();
-        const Index info = Use(filled ? Shape::Set4 : Shape::Set3);
-        const auto count = static_cast<std::int32_t>(set.Count());
-        Value v[4] = {
-            Value::Int32(count), Comparer(Shape::IntComparer), Value::Int32(HashSize(set.Count())), {}};
-        if (filled) {
-            std::vector<Value>& elements = Scratch();
-            for (int e : set)
-                elements.push_back(Value::Int32(e));
-            v[3] = Value::Ref(d_.AddArray(Element(Int32Element), elements));
+    void Offer(const UpgradeOffer& o) {
+        Head(Shape::Offer, InlineId());
+        Enum(ResourcesEnum, static_cast<int>(o.Resource));
+        Enum(UpgradeTypeEnum, static_cast<int>(o.Type));
+        Single(o.Count);
+        out_.I32(o.Price);
+        Text(o.CustomGraphicName);
+    }
+
+    void Root(const SaveModel& r) {
+        Head(Shape::Root, 1);
+        ReferOrNull(r.resources, Kind::ResourceDict);
+        ReferOrNull(r.storyProgress, Kind::Dict, StoryDict);
+        ReferOrNull(r.currentStory, Kind::Set);
+        Date(r.timeStamp);
+        Date(r.currentForestBeginDate);
+        ReferOrNull(r.unlockedKnowledge, Kind::List, Shape::IntList);
+        ReferOrNull(r.seenKnowledge, Kind::Set);
+        Bool(r.resetInProgress);
+        Bool(r.forestHealthProgressed);
+        out_.I32(r.resetPoints);
+        out_.I32(r.restetsCount);
+        out_.I32(r.upgradedDetailLevel);
+        out_.I32(r.taskId);
+        Double(r.taskInitialValue);
+        Enum(ForestTypeEnum, static_cast<int>(r.CurrentForest));
+        ReferOrNull(r.ResetForest, Kind::List, Shape::ForestList);
+        Offer(r.SavedGeneratorOffer);
+        Offer(r.SavedBoostOffer);
+        Offer(r.SavedDetailOffer);
+        ReferOrNull(r.SavedStoryQueue, Kind::List, Shape::IntList);
+        ReferOrNull(r.SavedTravelReq, Kind::List, Shape::BoolList);
+        ReferOrNull(r.seenForests, Kind::Dict, SeenForestsDict);
+        ReferOrNull(r.seenPanels, Kind::Dict, SeenPanelsDict);
+        ReferOrNull(r.upgradedProduction, Kind::Dict, ProductionDict);
+        ReferOrNull(r.permamentGenerators, Kind::Dict, PermanentDict);
+        ReferOrNull(r.savedGeneratorsState, Kind::Dict, GeneratorsDict);
+    }
+
+    // Calls f with the map a pending dictionary or pairs array stands for.
+    template <class F> static void WithMap(std::size_t kind, const void* what, F f) {
+        switch (kind) {
+        case BalancesDict:
+            return f(*static_cast<const Utils::OrderedMap<ForestResources, double>*>(what));
+        case StoryDict:
+            return f(*static_cast<const Utils::OrderedMap<ForestType, IntSet>*>(what));
+        case SeenForestsDict:
+            return f(*static_cast<const Utils::OrderedMap<ForestType, bool>*>(what));
+        case SeenPanelsDict:
+            return f(*static_cast<const Utils::OrderedMap<Panels, bool>*>(what));
+        case ProductionDict:
+            return f(*static_cast<const Utils::OrderedMap<ForestResources, float>*>(what));
+        case PermanentDict:
+            return f(*static_cast<const Utils::OrderedMap<ForestResources, int>*>(what));
+        default:
+            return f(*static_cast<const Utils::OrderedMap<ForestResources, GeneratorSaveModel>*>(what));
         }
-        return Value::Ref(d_.AddClass(info, std::span<const Value>(v, filled ? 4 : 3)));
+    }
+
+    void PairValue(double v) { Double(v); }
+    void PairValue(float v) { Single(v); }
+    void PairValue(int v) { out_.I32(v); }
+    void PairValue(bool v) { Bool(v); }
+    void PairValue(const IntSet& v) { Refer(Kind::Set, 0, &v); }
+    void PairValue(const GeneratorSaveModel& v) { Refer(Kind::Generator, 0, &v); }
+
+    template <class K, class V> void Dict(std::size_t kind, const Utils::OrderedMap<K, V>& map, std::int32_t id) {
+        const bool filled = !map.Empty();
+        Head(Shape::Dicts + 3 * kind + (filled ? 1 : 0), id);
+        out_.I32(static_cast<std::int32_t>(map.Count())); // the version: one change per pair added
+        Comparer(1 + schema_.dictKey[kind]);
+        out_.I32(HashSize(map.Count()));
+        if (filled) Refer(Kind::Pairs, kind, &map);
+    }
+    template <class K, class V> void Pairs(std::size_t kind, const Utils::OrderedMap<K, V>& map, std::int32_t id) {
+        ArrayHead(id, map.Count(), schema_.pairsElement[kind]);
+        const EnumKind key = schema_.dictKey[kind];
+        for (const auto& [k, v] : map) {
+            Head(Shape::Dicts + 3 * kind + 2, InlineId());
+            Enum(key, static_cast<int>(k));
+            PairValue(v);
+        }
+    }
+    // A single-dimension array of a named element type.
+    void ArrayHead(std::int32_t id, std::size_t length, const std::vector<std::uint8_t>& element) {
+        out_.U8(static_cast<std::uint8_t>(RecordType::BinaryArray));
+        out_.I32(id);
+        out_.U8(0); // single
+        out_.I32(1);
+        out_.I32(static_cast<std::int32_t>(length));
+        out_.Put(element.data(), element.size());
+    }
+    void PrimitiveArrayHead(std::int32_t id, std::size_t length, PrimitiveType type) {
+        out_.U8(static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive));
+        out_.I32(id);
+        out_.I32(static_cast<std::int32_t>(length));
+        out_.U8(static_cast<std::uint8_t>(type));
+    }
+
+    void Set(const IntSet& set, std::int32_t id) {
+        const bool filled = !set.Empty();
+        Head(filled ? Shape::Set4 : Shape::Set3, id);
+        out_.I32(static_cast<std::int32_t>(set.Count()));
+        Comparer(0);
+        out_.I32(HashSize(set.Count()));
+        if (filled) Refer(Kind::SetElements, 0, &set);
+    }
+    void SetElements(const IntSet& set, std::int32_t id) {
+        PrimitiveArrayHead(id, set.Count(), PrimitiveType::Int32);
+        for (int e : set)
+            out_.I32(e);
     }
 
     // A list as if filled by appending: the backing array has the grown capacity,
     // the unused slots hold the element type's zero, and never-grown lists share
     // their element type's one empty array.
-    template <class T, class F>
-    Value List(const std::optional<std::vector<T>>& list, std::size_t shape, ElementType elementType,
-               Value zero, F element) {
-        if (!list) return Value::Null();
-        const Index info = Use(shape);
-        const std::size_t capacity = ListCapacity(list->size());
-        Index items;
-        if (capacity == 0) {
-            Index& empty = emptyArrays_[shape - Shape::IntList];
-            if (empty == NoInfo) empty = d_.AddArray(Element(elementType), {});
-            items = empty;
+    static std::size_t ListSize(std::size_t shape, const void* what) {
+        switch (shape) {
+        case Shape::IntList:
+            return static_cast<const std::vector<int>*>(what)->size();
+        case Shape::BoolList:
+            return static_cast<const std::vector<bool>*>(what)->size();
+        default:
+            return static_cast<const std::vector<ForestType>*>(what)->size();
+        }
+    }
+    void List(std::size_t shape, const void* what, std::int32_t id) {
+        Head(shape, id);
+        const std::size_t size = ListSize(shape, what);
+        if (ListCapacity(size) == 0) {
+            const std::size_t slot = shape - Shape::IntList;
+            bool isNew;
+            const std::int32_t items =
+                Lookup(EmptyToken + static_cast<std::uint32_t>(slot), emptyIds_[slot], isNew);
+            if (isNew) queue_.push_back({Kind::EmptyItems, shape, items, nullptr});
+            Reference(items);
         } else {
-            std::vector<Value> slots;
-            slots.reserve(capacity);
-            for (const T& e : *list)
-                slots.push_back(element(e));
-            while (slots.size() < capacity)
-                slots.push_back(zero.IsObject() ? element(T{}) : zero);
-            items = d_.AddArray(Element(elementType), slots);
+            Refer(Kind::ListItems, shape, what);
         }
-        const auto size = static_cast<std::int32_t>(list->size());
-        return Value::Ref(d_.AddClass(info, {Value::Ref(items), Value::Int32(size), Value::Int32(size)}));
+        out_.I32(static_cast<std::int32_t>(size));
+        out_.I32(static_cast<std::int32_t>(size)); // the version: one change per element added
     }
-    Value IntList(const std::optional<std::vector<int>>& list) {
-        return List(list, Shape::IntList, Int32Element, Value::Int32(0),
-                    Value::Int32);
-    }
-    Value BoolList(const std::optional<std::vector<bool>>& list) {
-        std::optional<std::vector<char>> flags;
-        if (list) flags.emplace(list->begin(), list->end());
-        return List(flags, Shape::BoolList, BooleanElement, Value::Bool(false),
-                    [](char b) { return Value::Bool(b != 0); });
-    }
-    Value ForestList(const std::optional<std::vector<ForestType>>& list) {
-        return List(list, Shape::ForestList, ForestElement, Value::Ref(0),
-                    [&](ForestType t) { return Enum(ForestTypeEnum, static_cast<int>(t)); });
-    }
-
-    template <class K, class V, class F>
-    Value Dict(const std::optional<Utils::OrderedMap<K, V>>& map, DictKind kind, F value) {
-        if (!map) return Value::Null();
-        const bool filled = !map->Empty();
-        const Index info = Use(Shape::Dicts + 3 * kind + (filled ? 1 : 0));
-        const EnumKind key = schema_.dictKey[kind];
-        const auto count = static_cast<std::int32_t>(map->Count());
-        Value v[4] = {
-            Value::Int32(count), Comparer(Shape::Comparers + key), Value::Int32(HashSize(map->Count())), {}};
-        if (filled) {
-            const Index pairInfo = Use(Shape::Dicts + 3 * kind + 2);
-            std::vector<Value> pairs;
-            pairs.reserve(map->Count());
-            for (const auto& [k, val] : *map) {
-                const Value keyValue = Enum(key, static_cast<int>(k));
-                pairs.push_back(Value::Ref(d_.AddClass(pairInfo, {keyValue, value(val)}, true)));
-            }
-            v[3] = Value::Ref(d_.AddArray(Element(static_cast<ElementType>(std::size_t{PairsElement} + kind)), pairs));
+    void ListItems(std::size_t shape, const void* what, std::int32_t id) {
+        const std::size_t size = what ? ListSize(shape, what) : 0, capacity = ListCapacity(size);
+        switch (shape) {
+        case Shape::IntList: {
+            PrimitiveArrayHead(id, capacity, PrimitiveType::Int32);
+            if (what)
+                for (int e : *static_cast<const std::vector<int>*>(what))
+                    out_.I32(e);
+            for (std::size_t i = size; i < capacity; ++i)
+                out_.I32(0);
+            break;
         }
-        return Value::Ref(d_.AddClass(info, std::span<const Value>(v, filled ? 4 : 3)));
+        case Shape::BoolList: {
+            PrimitiveArrayHead(id, capacity, PrimitiveType::Boolean);
+            if (what)
+                for (bool e : *static_cast<const std::vector<bool>*>(what))
+                    Bool(e);
+            for (std::size_t i = size; i < capacity; ++i)
+                Bool(false);
+            break;
+        }
+        default: {
+            Library(CodeLib); // the element type names it
+            ArrayHead(id, capacity, schema_.forestElement);
+            if (what)
+                for (ForestType e : *static_cast<const std::vector<ForestType>*>(what))
+                    Enum(ForestTypeEnum, static_cast<int>(e));
+            for (std::size_t i = size; i < capacity; ++i)
+                Enum(ForestTypeEnum, 0);
+            break;
+        }
+        }
     }
 
-    Value Resources(const std::optional<Utils::OrderedMap<ForestResources, double>>& balances) {
-        if (!balances) return Value::Null();
-        const Index info = Use(Shape::ResourceDict);
-        const Value inner = Dict(balances, BalancesDict, Value::Double);
-        return Value::Ref(d_.AddClass(info, {inner}));
+    void WritePending(const Pending& p) {
+        switch (p.kind) {
+        case Kind::ResourceDict: {
+            Head(Shape::ResourceDict, p.id);
+            Refer(Kind::Dict, BalancesDict, p.what);
+            break;
+        }
+        case Kind::Dict:
+            WithMap(p.sub, p.what, [&](const auto& map) { Dict(p.sub, map, p.id); });
+            break;
+        case Kind::Pairs:
+            WithMap(p.sub, p.what, [&](const auto& map) { Pairs(p.sub, map, p.id); });
+            break;
+        case Kind::Set:
+            Set(*static_cast<const IntSet*>(p.what), p.id);
+            break;
+        case Kind::SetElements:
+            SetElements(*static_cast<const IntSet*>(p.what), p.id);
+            break;
+        case Kind::List:
+            List(p.sub, p.what, p.id);
+            break;
+        case Kind::ListItems:
+        case Kind::EmptyItems:
+            ListItems(p.sub, p.what, p.id);
+            break;
+        case Kind::Comparer:
+            Head(p.sub == 0 ? Shape::IntComparer : Shape::Comparers + p.sub - 1, p.id);
+            break;
+        case Kind::Generator: {
+            const auto& g = *static_cast<const GeneratorSaveModel*>(p.what);
+            Head(Shape::Generator, p.id);
+            Bool(g.unlocked);
+            out_.I32(g.state);
+            Single(g.timerCurrent);
+            break;
+        }
+        }
     }
 
-    Value Offer(const UpgradeOffer& o) {
-        const Index info = Use(Shape::Offer);
-        const Value v[5] = {Enum(ResourcesEnum, static_cast<int>(o.Resource)),
-                            Enum(UpgradeTypeEnum, static_cast<int>(o.Type)), Value::Single(o.Count),
-                            Value::Int32(o.Price), Text(o.CustomGraphicName)};
-        return Value::Ref(d_.AddClass(info, v, true));
-    }
-
-    Value GeneratorState(const GeneratorSaveModel& g) {
-        return Value::Ref(d_.AddClass(Use(Shape::Generator), {Value::Bool(g.unlocked), Value::Int32(g.state),
-                                                              Value::Single(g.timerCurrent)}));
-    }
-
-    // A reusable buffer for element values on their way into the document.
-    std::vector<Value>& Scratch() {
-        scratch_.clear();
-        return scratch_;
-    }
-
-    static constexpr Index NoInfo = ~Index{0};
     const Schema& schema_ = TheSchema();
-    Document d_;
-    Index infos_[Shape::Count];
-    Index types_[ElementCount];
-    Index comparers_[4] = {NoInfo, NoInfo, NoInfo, NoInfo}; // int, then the key enums
-    Index emptyArrays_[3] = {NoInfo, NoInfo, NoInfo};       // per list shape
-    std::vector<std::pair<std::string, Index>> strings_;
-    std::vector<Value> scratch_;
+    ByteWriter out_{32768};
+    std::int32_t next_ = 2; // the root took 1
+    std::uint32_t previous_ = UniqueToken;
+    std::int32_t previousId_ = 1;
+    bool libraryWritten_[LibraryCount] = {};
+    struct First {
+        std::size_t shape = 0;
+        std::int32_t id = 0; // 0: nothing written under the name yet
+    } first_[Shape::Count];
+    std::int32_t comparerIds_[4] = {};
+    std::int32_t emptyIds_[3] = {};
+    struct Known {
+        const std::string* text;
+        std::int32_t id;
+    };
+    std::vector<Known> texts_;
+    std::vector<Pending> queue_;
 };
 
 // ---------------------------------------------------------------- reading
@@ -815,7 +1040,7 @@ private:
 } // namespace
 
 std::vector<std::uint8_t> SaveSerializer::Serialize(const Model::SaveModel& record) {
-    return Write(Builder().Build(record));
+    return SaveWriter().Write(record);
 }
 
 SaveDecodeResult SaveSerializer::Deserialize(std::span<const std::uint8_t> bytes) {
