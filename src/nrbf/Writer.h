@@ -69,6 +69,7 @@ public:
         Put(s.data(), s.size());
     }
     void Put(const void* data, std::size_t n) {
+        if (n == 0) return; // an empty text may have no storage at all
         const auto* p = static_cast<const std::uint8_t*>(data);
         if (sizeof buffer_ - used_ < n) {
             Flush();

@@ -235,11 +235,11 @@ Model::SaveModel RandomState(std::uint32_t seed) {
         for (std::size_t n = size(), i = 0; i < n; ++i)
             member->push_back(element());
     };
-    const std::optional<std::string> texts[] = {std::nullopt, "fox", "deer", "fox"};
+    const std::optional<std::string> texts[] = {std::nullopt, "fox", "deer", "fox", ""};
     auto offer = [&] {
         return Model::UpgradeOffer{static_cast<ForestResources>(pick(Model::ForestResourcesCount)),
                                    static_cast<Model::UpgradeType>(pick(Model::UpgradeTypeCount)),
-                                   static_cast<float>(number()), pick(1000), texts[pick(4)]};
+                                   static_cast<float>(number()), pick(1000), texts[pick(5)]};
     };
     map(m.resources, Model::ForestResourcesCount, number);
     map(m.storyProgress, Model::ForestTypeCount, set);
