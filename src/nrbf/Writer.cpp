@@ -64,29 +64,14 @@ private:
     void I32(std::int32_t v) { out_.I32(v); }
     void Str(std::string_view s) { out_.Str(s); }
 
-    // The runtime's id counter advances on every look-up of a reference object,
-    // found or new, except when it is the object looked up just before.
-    std::int32_t Id(Index object, bool& isNew) {
-        if (object == previous_) {
-            isNew = false;
-            return previousId_;
-        }
-        std::int32_t& id = ids_[object];
-        isNew = id == 0;
-        if (isNew) id = next_;
-        ++next_;
-        previous_ = object;
-        previousId_ = id;
-        return id;
-    }
+    std::int32_t Id(Index object, bool& isNew) { return numbering_.Lookup(object, ids_[object], isNew); }
 
     // A file names a handful of libraries: a short list beats hashing long names.
     std::int32_t Library(const std::string& name) {
         for (const auto& [n, id] : libraries_)
             if (n == name) return id;
-        const std::int32_t id = next_++;
+        const std::int32_t id = numbering_.Fresh(); // the runtime looks up a fresh name object here
         libraries_.emplace_back(name, id);
-        previous_ = NoObject; // the runtime looks up a fresh name object here
         U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
         I32(id);
         Str(name);
@@ -241,7 +226,7 @@ private:
         if (target.kind == Object::Kind::Class && target.valueType) {
             // Value objects nest inline; a cycle among them has no encoding.
             if (++inlineDepth_ > 64) throw WriteError("value objects nested too deep or in a cycle");
-            const std::int32_t id = -next_++;
+            const std::int32_t id = numbering_.Inline();
             WriteClass(target, id);
             --inlineDepth_;
             return;
@@ -315,11 +300,8 @@ private:
 
     const Document& doc_;
     ByteWriter out_;
-    std::int32_t next_ = 1;
-    static constexpr Index NoObject = ~Index{0};
+    ObjectNumbering numbering_;
     std::vector<std::int32_t> ids_; // by pool index; 0: no id yet
-    Index previous_ = NoObject;
-    std::int32_t previousId_ = 0;
     std::vector<Index> queue_; // objects to write at top level, in first-reference order
     std::vector<std::pair<std::string_view, std::int32_t>> libraries_;
     struct Shape {

@@ -103,6 +103,42 @@ private:
     std::size_t used_ = 0;
 };
 
+// How the runtime numbers what it writes: one counter for referenced objects,
+// inline value objects and libraries. It moves on every look-up of a referenced
+// object, found or new, except when that is the object looked up just before.
+class ObjectNumbering {
+public:
+    static constexpr std::uint32_t NoObject = ~0u;
+
+    // object: any number naming the object; known: its id, 0 until it has one.
+    std::int32_t Lookup(std::uint32_t object, std::int32_t& known, bool& isNew) {
+        if (object == previous_) {
+            isNew = false;
+            return previousId_;
+        }
+        isNew = known == 0;
+        if (isNew) known = next_;
+        ++next_;
+        previous_ = object;
+        previousId_ = known;
+        return known;
+    }
+    // The id of something written once and never referred to again (a library,
+    // an object referenced only once): the runtime's last look-up is then of an
+    // object no later look-up can match.
+    std::int32_t Fresh() {
+        previous_ = NoObject;
+        return next_++;
+    }
+    // An inline value object's id.
+    std::int32_t Inline() { return -next_++; }
+
+private:
+    std::int32_t next_ = 1;
+    std::uint32_t previous_ = NoObject;
+    std::int32_t previousId_ = 0;
+};
+
 // The record that carries a class shape's metadata.
 RecordType MetadataRecord(const ClassInfo& shape);
 // A shape's metadata as its record holds it after the object id: the type name,

@@ -318,7 +318,7 @@ class SaveWriter {
 public:
     std::vector<std::uint8_t> Write(const SaveModel& r) {
         out_.U8(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
-        out_.I32(1); // the root's id
+        out_.I32(numbering_.Fresh()); // the root's: 1
         out_.I32(-1);
         out_.I32(1);
         out_.I32(0);
@@ -352,24 +352,12 @@ private:
         const void* what;
     };
 
-    // The runtime numbers objects with a counter that moves on every look-up of
-    // a referenced object, found or new, except when it is the object looked up
-    // just before. Objects a save may share are named by a token; everything else
-    // is referenced once.
-    static constexpr std::uint32_t NoToken = ~0u, UniqueToken = ~0u - 1, ComparerToken = 0, EmptyToken = 4,
-                                   TextToken = 7;
+    // Objects a save may share are named by a number for the numbering's
+    // look-ups; everything else is referenced once.
+    static constexpr std::uint32_t ComparerToken = 0, EmptyToken = 4, TextToken = 7;
 
     std::int32_t Lookup(std::uint32_t token, std::int32_t& known, bool& isNew) {
-        if (token == previous_) {
-            isNew = false;
-            return previousId_;
-        }
-        isNew = known == 0;
-        if (isNew) known = next_;
-        ++next_;
-        previous_ = token;
-        previousId_ = known;
-        return known;
+        return numbering_.Lookup(token, known, isNew);
     }
     void Reference(std::int32_t id) {
         out_.U8(static_cast<std::uint8_t>(RecordType::MemberReference));
@@ -377,8 +365,7 @@ private:
     }
     void Null() { out_.U8(static_cast<std::uint8_t>(RecordType::ObjectNull)); }
     void Refer(Kind kind, std::size_t sub, const void* what) {
-        const std::int32_t id = next_++;
-        previous_ = UniqueToken;
+        const std::int32_t id = numbering_.Fresh();
         queue_.push_back({kind, sub, id, what});
         Reference(id);
     }
@@ -392,9 +379,8 @@ private:
     void Library(LibraryKind k) {
         if (libraryWritten_[k]) return;
         libraryWritten_[k] = true;
-        const std::int32_t id = next_++;
+        const std::int32_t id = numbering_.Fresh(); // the runtime looks up a fresh name object here
         if (id != Schema::LibraryId(k)) throw WriteError("library written out of order");
-        previous_ = NoToken; // the runtime looks up a fresh name object here
         out_.U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
         out_.I32(id);
         out_.Str(schema_.libraryName[k]);
@@ -418,7 +404,7 @@ private:
         out_.Put(e.metadata.data(), e.metadata.size());
         if (first.id == 0) first = {shape, id};
     }
-    std::int32_t InlineId() { return -next_++; }
+    std::int32_t InlineId() { return numbering_.Inline(); }
 
     void Date(const Engine::DateTime& t) {
         out_.Fixed<8>(static_cast<std::uint64_t>(t.Ticks()) | (static_cast<std::uint64_t>(t.Kind()) << 62));
@@ -672,9 +658,7 @@ private:
 
     const Schema& schema_ = TheSchema();
     ByteWriter out_{32768};
-    std::int32_t next_ = 2; // the root took 1
-    std::uint32_t previous_ = UniqueToken;
-    std::int32_t previousId_ = 1;
+    ObjectNumbering numbering_;
     bool libraryWritten_[LibraryCount] = {};
     struct First {
         std::size_t shape = 0;
