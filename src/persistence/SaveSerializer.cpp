@@ -727,16 +727,19 @@ constexpr std::pair<std::string_view, std::size_t> UsualPositions[] = {{"resourc
                                                                        {"ticks", 0},
                                                                        {"dateData", 1}};
 
-// A member name the decoder looks for, with its usual position.
+constexpr std::size_t MemberNameCount = std::size(UsualPositions);
+
+// A member name the decoder looks for, with its usual position and its number.
 struct MemberName {
-    consteval MemberName(const char* name) : text(name), hint(Usual(text)) {}
+    consteval MemberName(const char* name) : text(name), slot(Slot(text)), hint(UsualPositions[slot].second) {}
     std::string_view text;
+    std::size_t slot;
     std::size_t hint;
 
 private:
-    static consteval std::size_t Usual(std::string_view name) {
-        for (const auto& [n, i] : UsualPositions)
-            if (n == name) return i;
+    static consteval std::size_t Slot(std::string_view name) {
+        for (std::size_t i = 0; i < MemberNameCount; ++i)
+            if (UsualPositions[i].first == name) return i;
         throw "member name without a usual position"; // not a constant expression: fails the build
     }
 };
@@ -840,16 +843,20 @@ private:
         throw Bad{path_.empty() ? what : std::string(path_) + ": " + what};
     }
 
-    // Objects of one shape are many (pairs, enum values, generator states): the
-    // position of a member is looked up once per shape and name, then remembered.
     // The member's value in place, or null when the shape has no such member.
     const Value* Member(const Object& o, MemberName name) const {
-        const auto key = reinterpret_cast<std::uintptr_t>(name.text.data());
-        Position& p = positions_[(o.classInfo * 31u + (key >> 2)) % std::size(positions_)];
-        if (p.name != key || p.info != o.classInfo)
-            p = Position{key, o.classInfo, d_.classes[o.classInfo]->Find(name.text, name.hint)};
-        if (p.at < 0) return nullptr;
-        return &o.data[p.at];
+        int at;
+        if (o.classInfo < MaxRememberedShapes) {
+            if (positions_.empty())
+                positions_.resize(std::min<std::size_t>(d_.classes.size(), MaxRememberedShapes) * MemberNameCount,
+                                  Unknown);
+            int& p = positions_[o.classInfo * MemberNameCount + name.slot];
+            if (p == Unknown) p = d_.classes[o.classInfo]->Find(name.text, name.hint);
+            at = p;
+        } else {
+            at = d_.classes[o.classInfo]->Find(name.text, name.hint);
+        }
+        return at < 0 ? nullptr : &o.data[at];
     }
 
     const Object* ObjectOrNull(const Value& v, Object::Kind kind, const char* what) const {
@@ -1013,12 +1020,11 @@ private:
 
     const Document& d_;
     std::string_view path_; // the root member being read
-    struct Position {
-        std::uintptr_t name = 0; // address of the name's text
-        Index info = 0;
-        int at = -1;
-    };
-    mutable Position positions_[64];
+    // Objects of one shape are many (pairs, enum values, generator states): the
+    // position of a member is looked up once per shape and name, then remembered.
+    static constexpr Index MaxRememberedShapes = 256;
+    static constexpr int Unknown = -2;
+    mutable std::vector<int> positions_; // by shape, then name: -1 absent
 };
 
 } // namespace
