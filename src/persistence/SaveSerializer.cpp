@@ -848,11 +848,14 @@ private:
         int at;
         if (o.classInfo < MaxRememberedShapes) {
             if (positions_.empty())
-                positions_.resize(std::min<std::size_t>(d_.classes.size(), MaxRememberedShapes) * MemberNameCount,
-                                  Unknown);
-            int& p = positions_[o.classInfo * MemberNameCount + name.slot];
-            if (p == Unknown) p = d_.classes[o.classInfo]->Find(name.text, name.hint);
-            at = p;
+                positions_.resize(std::min<std::size_t>(d_.classes.size(), MaxRememberedShapes) * MemberNameCount);
+            std::uint8_t& p = positions_[o.classInfo * MemberNameCount + name.slot];
+            if (p != Unknown) {
+                at = p - Offset;
+            } else {
+                at = d_.classes[o.classInfo]->Find(name.text, name.hint);
+                if (at + Offset <= UINT8_MAX) p = static_cast<std::uint8_t>(at + Offset);
+            }
         } else {
             at = d_.classes[o.classInfo]->Find(name.text, name.hint);
         }
@@ -1023,8 +1026,10 @@ private:
     // Objects of one shape are many (pairs, enum values, generator states): the
     // position of a member is looked up once per shape and name, then remembered.
     static constexpr Index MaxRememberedShapes = 256;
-    static constexpr int Unknown = -2;
-    mutable std::vector<int> positions_; // by shape, then name: -1 absent
+    // By shape, then name: the position plus Offset, so that 0 is not looked up
+    // yet (or too far to remember) and Offset - 1 is absent.
+    static constexpr int Unknown = 0, Offset = 2;
+    mutable std::vector<std::uint8_t> positions_;
 };
 
 } // namespace
