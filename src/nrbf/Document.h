@@ -298,6 +298,13 @@ public:
         objects[object].data = Copy(values);
         objects[object].size = static_cast<std::uint32_t>(values.size());
     }
+    // Gives an object n members or elements, left for the caller to fill in.
+    Value* NewValues(Index object, std::size_t n) {
+        Value* out = n == 0 ? nullptr : static_cast<Value*>(arena_.Allocate(n * sizeof(Value)));
+        objects[object].data = out;
+        objects[object].size = static_cast<std::uint32_t>(n);
+        return out;
+    }
 
 private:
     Value* Copy(std::span<const Value> values) {

@@ -126,53 +126,109 @@ std::uint64_t LittleEndian(const std::uint8_t* p, std::size_t n) {
     return v;
 }
 
-// Class shapes read before on this thread, by the exact bytes of their metadata
-// and the names of the libraries it refers to. A file names the same few dozen
-// shapes every time it is written; finding one here saves building it again and
-// gives exactly what reading those bytes would give.
+// Raw little-endian value of a fixed-size primitive (1, 2, 4 or 8 bytes).
+inline std::uint64_t Load(const std::uint8_t* p, std::size_t size) {
+    switch (size) {
+    case 1:
+        return p[0];
+    case 2:
+        return LittleEndian(p, 2);
+    case 4:
+        return LittleEndian(p, 4);
+    default:
+        return LittleEndian(p, 8);
+    }
+}
+
+// What reading the bytes of one class record's metadata (or of one array's
+// element type) gives, with what it takes to know the same bytes again: the bytes
+// themselves and the names of the libraries they referred to. Never changed once
+// made: documents share the class info inside it.
+struct Shape {
+    std::uint8_t record = 0; // the record type; BinaryArray for an element type
+    std::string key;         // the metadata bytes, exactly
+    std::vector<std::uint32_t> libraryAt; // offsets in key of the library ids, in order
+    std::vector<std::string> libraries;   // the names those ids stood for
+    ClassInfo info;
+    TypeInfo element; // element types only
+    // Per member: its primitive type, or None for a slot that holds a record. The
+    // member loop reads this, not the member types.
+    std::vector<PrimitiveType> plan;
+    bool flat = false;         // every member is a primitive: nothing nests inside
+    bool fixed = false;        // flat, and every member of a fixed size
+    std::size_t minBytes = 0;  // flat: the least bytes the members occupy
+
+    void Plan() {
+        plan.reserve(info.memberTypes.size());
+        flat = fixed = true;
+        for (const TypeInfo& t : info.memberTypes) {
+            const bool primitive = t.type == BinaryType::Primitive;
+            plan.push_back(primitive ? t.primitive : PrimitiveType::None);
+            flat = flat && primitive;
+            fixed = fixed && primitive && FixedSize(t.primitive) != 0;
+            if (primitive) minBytes += MinSize(t.primitive);
+        }
+        fixed = fixed && flat;
+    }
+};
+using ShapeRef = std::shared_ptr<const Shape>;
+
+// Shapes read before on this thread, by the exact bytes of their metadata and the
+// names of the libraries it refers to. A file names the same few dozen shapes, in
+// the same order, every time it is written; finding one here saves building it
+// again and gives exactly what reading those bytes would give.
 class ShapeCache {
 public:
-    struct Shape {
-        std::uint8_t record;
-        std::string key;
-        std::vector<std::string> libraries;
-        std::shared_ptr<const ClassInfo> info;
-    };
+    static constexpr int None = -1;
 
-    const Shape* Find(std::uint8_t record, std::string_view key) const {
-        if (shapes_.empty()) return nullptr;
+    const ShapeRef& At(int i) const { return shapes_[static_cast<std::size_t>(i)]; }
+
+    int Find(std::uint8_t record, std::string_view key) const {
+        if (shapes_.empty()) return None;
         for (std::size_t slot = Hash(record, key) & Mask;; slot = (slot + 1) & Mask) {
             const std::uint16_t entry = slots_[slot];
-            if (entry == 0) return nullptr;
-            const Shape& s = shapes_[entry - 1u];
-            if (s.record == record && s.key == key) return &s;
+            if (entry == 0) return None;
+            const Shape& s = *shapes_[entry - 1u];
+            if (s.record == record && s.key == key) return entry - 1;
         }
     }
 
-    void Add(std::uint8_t record, std::string_view key, std::vector<std::string> libraries,
-             std::shared_ptr<const ClassInfo> info) {
+    // The shape's position, or None when it is not kept (too big, or those bytes
+    // are kept already with other libraries).
+    int Add(ShapeRef shape) {
         // Bounded by what the shapes hold: crafted files full of shapes, or of
         // shapes with thousands of members, start it over rather than grow it.
-        std::size_t cost = 2 * key.size() + MemberCost * info->memberNames.size();
-        for (const std::string& library : libraries)
+        std::size_t cost = 2 * shape->key.size() + MemberCost * shape->info.memberNames.size();
+        for (const std::string& library : shape->libraries)
             cost += library.size();
-        if (cost > MaxShapeBytes) return;
+        if (cost > MaxShapeBytes) return None;
         if (shapes_.size() >= MaxShapes || bytes_ + cost > MaxBytes) Clear();
-        std::size_t slot = Hash(record, key) & Mask;
+        std::size_t slot = Hash(shape->record, shape->key) & Mask;
         while (slots_[slot] != 0) {
-            const Shape& s = shapes_[slots_[slot] - 1u];
-            if (s.record == record && s.key == key) return;
+            const Shape& s = *shapes_[slots_[slot] - 1u];
+            if (s.record == shape->record && s.key == shape->key) return None;
             slot = (slot + 1) & Mask;
         }
-        shapes_.push_back(Shape{record, std::string(key), std::move(libraries), std::move(info)});
+        shapes_.push_back(std::move(shape));
         slots_[slot] = static_cast<std::uint16_t>(shapes_.size());
+        next_[shapes_.size() - 1] = None;
         bytes_ += cost;
+        return static_cast<int>(shapes_.size() - 1);
+    }
+
+    // The class shapes of a file come in the order they came last time: each
+    // remembers the one used after it, and the first of a file is remembered too.
+    void Begin() { last_ = None; }
+    int Predicted() const { return last_ == None ? first_ : next_[static_cast<std::size_t>(last_)]; }
+    void Used(int i) {
+        (last_ == None ? first_ : next_[static_cast<std::size_t>(last_)]) = i;
+        last_ = i;
     }
 
 private:
     static constexpr std::size_t MaxShapes = 256, Slots = 1024, Mask = Slots - 1;
     static constexpr std::size_t MaxShapeBytes = 64u << 10, MaxBytes = 1u << 20;
-    // Per member, besides its text (held twice: key and shape).
+    // Per member, besides its text (held twice: key and shape) and its plan.
     static constexpr std::size_t MemberCost = sizeof(std::string) + sizeof(TypeInfo) + 32;
 
     static std::size_t Hash(std::uint8_t record, std::string_view key) {
@@ -202,10 +258,15 @@ private:
         shapes_.clear();
         std::fill(std::begin(slots_), std::end(slots_), std::uint16_t{0});
         bytes_ = 0;
+        first_ = None;
+        last_ = None;
     }
 
-    std::vector<Shape> shapes_;
+    std::vector<ShapeRef> shapes_;
     std::uint16_t slots_[Slots] = {};
+    int next_[MaxShapes] = {};
+    int first_ = None;
+    int last_ = None;
     std::size_t bytes_ = 0;
 };
 
@@ -224,19 +285,45 @@ Value Unresolved(std::int32_t id, std::size_t offset) {
     return v;
 }
 
+// Values of the records being read, innermost last. Grows, never shrinks.
+class ValueStack {
+public:
+    std::size_t Size() const { return top_; }
+    const Value* At(std::size_t i) const { return values_.data() + i; }
+    void Push(const Value& v) {
+        if (top_ == values_.size()) Grow(1);
+        values_[top_++] = v;
+    }
+    void PushNulls(std::size_t n) {
+        if (values_.size() - top_ < n) Grow(n);
+        std::fill_n(values_.data() + top_, n, Value::Null());
+        top_ += n;
+    }
+    void Drop(std::size_t to) { top_ = to; }
+
+private:
+    void Grow(std::size_t n) { values_.resize(std::max({top_ + n, 2 * values_.size(), std::size_t{64}})); }
+    std::vector<Value> values_;
+    std::size_t top_ = 0;
+};
+
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> data, const ReadLimits& limits) : data_(data), limits_(limits) {}
+    Parser(std::span<const std::uint8_t> data, const ReadLimits& limits)
+        : data_(data.data()), size_(data.size()), limits_(limits) {}
 
     Document Run() {
         // Real files spend some 80 bytes per object; the vector grows if they spend less.
-        doc_.objects.reserve(data_.size() / 64 + 16);
-        doc_.classes.reserve(std::min<std::size_t>(data_.size() / 256 + 8, 256));
-        // Ids count up through the file (value objects' down), a few dozen bytes apart.
-        const std::size_t expectedIds = std::min<std::size_t>(data_.size() / 32 + 16, 1u << 16);
-        ids_.Prepare(data_.size(), expectedIds);
-        meta_.Prepare(data_.size(), expectedIds);
-        if (data_.size() > limits_.maxInputBytes)
+        doc_.objects.reserve(size_ / 64 + 16);
+        const std::size_t classes = std::min<std::size_t>(size_ / 256 + 8, 256);
+        doc_.classes.reserve(classes);
+        shapeOf_.reserve(classes);
+        // Ids count up through the file (value objects' down), some 80 bytes apart;
+        // a few dozen records carry metadata. The tables grow if there are more.
+        ids_.Prepare(size_, std::min<std::size_t>(size_ / 64 + 16, 1u << 16));
+        meta_.Prepare(size_, 64);
+        shapes_.Begin();
+        if (size_ > limits_.maxInputBytes)
             Fail(0, "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
         const std::size_t start = pos_;
         if (U8() != 0) Fail(start, "not a serialized stream: no header record");
@@ -273,9 +360,8 @@ public:
                 ReadArray(r, at, 1);
                 break;
             case RecordType::MessageEnd:
-                if (pos_ != data_.size())
-                    Fail(pos_, std::to_string(data_.size() - pos_) +
-                                   " trailing bytes after the end of the message");
+                if (pos_ != size_)
+                    Fail(pos_, std::to_string(size_ - pos_) + " trailing bytes after the end of the message");
                 Resolve(rootId);
                 return std::move(doc_);
             default:
@@ -295,10 +381,12 @@ private:
         Fail(at, std::string("unknown record type ") + hex);
     }
 
-    std::size_t Remaining() const { return data_.size() - pos_; }
+    [[noreturn]] void EndOfData() { Fail(pos_, "unexpected end of data"); }
+
+    std::size_t Remaining() const { return size_ - pos_; }
 
     void Need(std::size_t n) {
-        if (Remaining() < n) Fail(pos_, "unexpected end of data");
+        if (Remaining() < n) EndOfData();
     }
     std::uint8_t U8() {
         Need(1);
@@ -306,7 +394,7 @@ private:
     }
     std::uint64_t Fixed(std::size_t n) {
         Need(n);
-        const std::uint64_t v = LittleEndian(data_.data() + pos_, n);
+        const std::uint64_t v = LittleEndian(data_ + pos_, n);
         pos_ += n;
         return v;
     }
@@ -314,14 +402,17 @@ private:
         Need(N);
         std::uint64_t v = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&v, data_.data() + pos_, N);
+            std::memcpy(&v, data_ + pos_, N);
         } else {
-            v = LittleEndian(data_.data() + pos_, N);
+            v = LittleEndian(data_ + pos_, N);
         }
         pos_ += N;
         return v;
     }
     std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(FixedN<4>())); }
+    std::int32_t I32At(std::size_t at) const {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(data_ + at, 4)));
+    }
 
     std::int32_t Count(const char* what) {
         const std::size_t at = pos_;
@@ -343,7 +434,7 @@ private:
         }
         if (length > Remaining())
             Fail(at, std::string(what) + " of " + std::to_string(length) + " bytes exceeds the data");
-        const std::string_view s(reinterpret_cast<const char*>(data_.data() + pos_), length);
+        const std::string_view s(reinterpret_cast<const char*>(data_ + pos_), length);
         if (!IsValidUtf8(s)) Fail(at, std::string(what) + " is not valid UTF-8");
         pos_ += length;
         return s;
@@ -360,23 +451,8 @@ private:
         switch (t) {
         case PrimitiveType::Boolean:
             return Value::Bool(U8() != 0);
-        case PrimitiveType::Char: {
-            const std::size_t at = pos_;
-            const std::uint8_t c = U8();
-            std::size_t len = c < 0x80             ? 1
-                              : (c & 0xE0) == 0xC0 ? 2
-                              : (c & 0xF0) == 0xE0 ? 3
-                              : (c & 0xF8) == 0xF0 ? 4
-                                                   : 0;
-            if (len == 0 || len - 1 > Remaining()) Fail(at, "bad UTF-8 character");
-            std::string_view ch(reinterpret_cast<const char*>(data_.data() + at), len);
-            if (!IsValidUtf8(ch)) Fail(at, "bad UTF-8 character");
-            pos_ = at + len;
-            std::uint32_t cp = len == 1 ? c : (c & (0x7F >> len));
-            for (std::size_t k = 1; k < len; ++k)
-                cp = (cp << 6) | (data_[at + k] & 0x3F);
-            return Value::Raw(t, cp);
-        }
+        case PrimitiveType::Char:
+            return Char();
         case PrimitiveType::Decimal: {
             Value v = Value::Raw(t, 0);
             v.object = doc_.AddString(LengthPrefixedView("decimal"));
@@ -397,6 +473,38 @@ private:
         }
     }
 
+    Value Char() {
+        const std::size_t at = pos_;
+        const std::uint8_t c = U8();
+        std::size_t len = c < 0x80             ? 1
+                          : (c & 0xE0) == 0xC0 ? 2
+                          : (c & 0xF0) == 0xE0 ? 3
+                          : (c & 0xF8) == 0xF0 ? 4
+                                               : 0;
+        if (len == 0 || len - 1 > Remaining()) Fail(at, "bad UTF-8 character");
+        std::string_view ch(reinterpret_cast<const char*>(data_ + at), len);
+        if (!IsValidUtf8(ch)) Fail(at, "bad UTF-8 character");
+        pos_ = at + len;
+        std::uint32_t cp = len == 1 ? c : (c & (0x7F >> len));
+        for (std::size_t k = 1; k < len; ++k)
+            cp = (cp << 6) | (data_[at + k] & 0x3F);
+        return Value::Raw(PrimitiveType::Char, cp);
+    }
+
+    // n values of fixed-size types whose bytes are known to be there.
+    void FixedValues(const PrimitiveType* types, std::size_t n, Value* out) {
+        const std::uint8_t* p = data_ + pos_;
+        for (std::size_t i = 0; i < n; ++i) {
+            const PrimitiveType t = types[i];
+            const std::size_t size = FixedSize(t);
+            std::uint64_t bits = Load(p, size);
+            if (t == PrimitiveType::Boolean) bits = bits != 0;
+            out[i] = Value::Raw(t, bits);
+            p += size;
+        }
+        pos_ = static_cast<std::size_t>(p - data_);
+    }
+
     TypeInfo AdditionalInfo(BinaryType bt) {
         TypeInfo t;
         t.type = bt;
@@ -412,6 +520,7 @@ private:
             t.className = LengthPrefixed("class name");
             const std::size_t libAt = pos_;
             t.library = Library(I32(), libAt);
+            libraryAt_.push_back(libAt);
             break;
         }
         default:
@@ -427,26 +536,47 @@ private:
         return static_cast<BinaryType>(b);
     }
 
-    const std::string* FindLibrary(std::int32_t id) {
-        if (lastLibrary_ && lastLibraryId_ == id) return lastLibrary_;
-        auto it = libraries_.find(id);
-        if (it == libraries_.end()) return nullptr;
-        lastLibraryId_ = id;
-        lastLibrary_ = &it->second; // nodes stay put when the map grows
-        return lastLibrary_;
+    // Library names, in place in the data. Files declare two or three; many are
+    // found through a map.
+    struct LibraryName {
+        std::int32_t id;
+        std::string_view name;
+    };
+    static constexpr std::size_t FewLibraries = 8;
+
+    const std::string_view* FindLibrary(std::int32_t id) {
+        if (lastLibrary_ < libraries_.size() && libraries_[lastLibrary_].id == id)
+            return &libraries_[lastLibrary_].name;
+        std::size_t i = 0;
+        if (libraries_.size() <= FewLibraries) {
+            while (i < libraries_.size() && libraries_[i].id != id)
+                ++i;
+            if (i == libraries_.size()) return nullptr;
+        } else {
+            auto it = libraryIndex_.find(id);
+            if (it == libraryIndex_.end()) return nullptr;
+            i = it->second;
+        }
+        lastLibrary_ = i;
+        return &libraries_[i].name;
     }
-    const std::string& Library(std::int32_t id, std::size_t at) {
-        const std::string* name = FindLibrary(id);
+    std::string Library(std::int32_t id, std::size_t at) {
+        const std::string_view* name = FindLibrary(id);
         if (!name) Fail(at, "unknown library id " + std::to_string(id));
-        return *name;
+        return std::string(*name);
     }
 
     void ReadLibrary() {
         const std::size_t at = pos_;
         const std::int32_t id = I32();
-        std::string name = LengthPrefixed("library name");
-        if (!libraries_.emplace(id, std::move(name)).second)
-            Fail(at, "duplicate library id " + std::to_string(id));
+        const std::string_view name = LengthPrefixedView("library name");
+        if (FindLibrary(id)) Fail(at, "duplicate library id " + std::to_string(id));
+        libraries_.push_back({id, name});
+        if (libraries_.size() == FewLibraries + 1)
+            for (std::size_t i = 0; i < libraries_.size(); ++i)
+                libraryIndex_.emplace(libraries_[i].id, i);
+        else if (libraries_.size() > FewLibraries + 1)
+            libraryIndex_.emplace(id, libraries_.size() - 1);
     }
 
     // Reserves a pool slot for an object with a record id.
@@ -473,19 +603,66 @@ private:
             Fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
     }
 
+    // True when the data at `at` holds the shape's bytes, naming the same libraries.
+    bool Holds(const Shape& s, std::uint8_t record, std::size_t at) {
+        return s.record == record && s.key.size() <= size_ - at &&
+               std::memcmp(data_ + at, s.key.data(), s.key.size()) == 0 && SameLibraries(s, at);
+    }
+
+    // The same bytes give the same library id positions; the ids must stand for
+    // the same names in this file.
+    bool SameLibraries(const Shape& s, std::size_t at) {
+        for (std::size_t i = 0; i < s.libraryAt.size(); ++i) {
+            const std::string_view* name = FindLibrary(I32At(at + s.libraryAt[i]));
+            if (!name || *name != s.libraries[i]) return false;
+        }
+        return true;
+    }
+
+    // Where the strict reading started: the shape of what it read from there.
+    std::shared_ptr<Shape> NewShape(std::uint8_t record, std::size_t start) {
+        auto shape = std::make_shared<Shape>();
+        shape->record = record;
+        shape->key.assign(reinterpret_cast<const char*>(data_ + start), pos_ - start);
+        shape->libraryAt.reserve(libraryAt_.size());
+        shape->libraries.reserve(libraryAt_.size());
+        for (std::size_t at : libraryAt_) {
+            shape->libraryAt.push_back(static_cast<std::uint32_t>(at - start));
+            shape->libraries.emplace_back(*FindLibrary(I32At(at)));
+        }
+        return shape;
+    }
+
+    Index AddShape(const ShapeRef& shape) {
+        shapeOf_.push_back(shape.get());
+        // Shares the shape: the document keeps it alive whatever the cache does.
+        return doc_.AddClassInfo(std::shared_ptr<const ClassInfo>(shape, &shape->info));
+    }
+
     // The shape part of a class record, from its name to its library id.
     Index ReadMetadata(RecordType type) {
         const std::size_t start = pos_;
-        std::size_t end = 0;
-        if (ScanMetadata(type, start, end)) {
-            const std::string_view key(reinterpret_cast<const char*>(data_.data() + start), end - start);
-            if (const auto* shape = shapes_.Find(static_cast<std::uint8_t>(type), key))
-                if (SameLibraries(shape->libraries)) {
-                    pos_ = end;
-                    return doc_.AddClassInfo(shape->info);
-                }
+        const auto record = static_cast<std::uint8_t>(type);
+        // Most likely the shape that followed the last one the last time; else any
+        // shape with these bytes.
+        int found = shapes_.Predicted();
+        if (found == ShapeCache::None || !Holds(*shapes_.At(found), record, start)) {
+            found = ShapeCache::None;
+            if (std::size_t end = 0; ScanMetadata(type, start, end)) {
+                const std::string_view key(reinterpret_cast<const char*>(data_ + start), end - start);
+                found = shapes_.Find(record, key);
+                if (found != ShapeCache::None && !SameLibraries(*shapes_.At(found), start)) found = ShapeCache::None;
+            }
         }
+        if (found != ShapeCache::None) {
+            const ShapeRef& shape = shapes_.At(found);
+            pos_ = start + shape->key.size();
+            shapes_.Used(found);
+            return AddShape(shape);
+        }
+
         ClassInfo ci;
+        libraryAt_.clear();
         ci.name = LengthPrefixed("class name");
         const std::size_t countAt = pos_;
         const std::int32_t count = Count("member count");
@@ -510,59 +687,67 @@ private:
         if (type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers) {
             const std::size_t libAt = pos_;
             ci.library = Library(I32(), libAt);
+            libraryAt_.push_back(libAt);
         }
-        const Index info = doc_.AddClassInfo(std::move(ci));
-        // Well-formed now, so the scan succeeds and finds the same end.
-        if (ScanMetadata(type, start, end) && end == pos_) {
-            std::vector<std::string> libraries;
-            libraries.reserve(libraryAt_.size());
-            for (std::size_t at : libraryAt_)
-                libraries.push_back(*FindLibrary(I32At(at)));
-            const std::string_view key(reinterpret_cast<const char*>(data_.data() + start), end - start);
-            shapes_.Add(static_cast<std::uint8_t>(type), key, std::move(libraries), doc_.classes[info]);
-        }
-        return info;
+        std::shared_ptr<Shape> made = NewShape(record, start);
+        made->info = std::move(ci);
+        made->Plan();
+        const ShapeRef shape = std::move(made);
+        if (const int added = shapes_.Add(shape); added != ShapeCache::None) shapes_.Used(added);
+        return AddShape(shape);
     }
 
-    std::int32_t I32At(std::size_t at) const {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(data_.data() + at, 4)));
-    }
-
-    bool SameLibraries(const std::vector<std::string>& names) {
-        for (std::size_t i = 0; i < libraryAt_.size(); ++i) {
-            const std::string* name = FindLibrary(I32At(libraryAt_[i]));
-            if (!name || *name != names[i]) return false;
-        }
-        return true;
-    }
-
-    // Walks class metadata without judging it: where it ends and where its library
-    // ids are (in libraryAt_). False for anything out of the ordinary; the strict
-    // reading then says what is wrong.
-    bool ScanMetadata(RecordType type, std::size_t p, std::size_t& end) {
-        libraryAt_.clear();
-        const std::size_t n = data_.size();
-        auto skipString = [&]() {
-            std::uint32_t length = 0;
-            for (int shift = 0; shift < 35; shift += 7) {
-                if (p >= n) return false;
-                const std::uint8_t b = data_[p++];
-                length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
-                if ((b & 0x80) == 0) {
-                    if (shift == 28 && b > 0x07) return false;
-                    if (length > n - p) return false;
-                    p += length;
-                    return true;
-                }
+    // The element type of a BinaryArray of classes, the type code at `at`.
+    Index ClassElement(BinaryType bt, std::size_t at) {
+        const auto record = static_cast<std::uint8_t>(RecordType::BinaryArray);
+        std::size_t end = pos_;
+        if (SkipString(end) && (bt == BinaryType::SystemClass || size_ - end >= 4)) {
+            if (bt == BinaryType::Class) end += 4;
+            const std::string_view key(reinterpret_cast<const char*>(data_ + at), end - at);
+            if (const int found = shapes_.Find(record, key);
+                found != ShapeCache::None && SameLibraries(*shapes_.At(found), at)) {
+                const ShapeRef& shape = shapes_.At(found);
+                pos_ = end;
+                return doc_.AddType(std::shared_ptr<const TypeInfo>(shape, &shape->element));
             }
-            return false;
-        };
-        if (!skipString() || n - p < 4) return false;
+        }
+        libraryAt_.clear();
+        TypeInfo element = AdditionalInfo(bt);
+        std::shared_ptr<Shape> made = NewShape(record, at);
+        made->element = std::move(element);
+        const ShapeRef shape = std::move(made);
+        shapes_.Add(shape);
+        return doc_.AddType(std::shared_ptr<const TypeInfo>(shape, &shape->element));
+    }
+
+    // Steps over a length-prefixed string without judging its text. False for
+    // anything out of the ordinary; the strict reading then says what is wrong.
+    bool SkipString(std::size_t& p) const {
+        std::uint32_t length = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            if (p >= size_) return false;
+            const std::uint8_t b = data_[p++];
+            length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0) {
+                if (shift == 28 && b > 0x07) return false;
+                if (length > size_ - p) return false;
+                p += length;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Walks class metadata without judging it: where it ends. False for anything
+    // out of the ordinary; the strict reading then says what is wrong.
+    bool ScanMetadata(RecordType type, std::size_t p, std::size_t& end) const {
+        const std::size_t n = size_;
+        if (!SkipString(p) || n - p < 4) return false;
         const std::int32_t count = I32At(p);
         p += 4;
         if (count < 0 || static_cast<std::size_t>(count) > n - p) return false;
         for (std::int32_t i = 0; i < count; ++i)
-            if (!skipString()) return false;
+            if (!SkipString(p)) return false;
         if (type == RecordType::ClassWithMembersAndTypes ||
             type == RecordType::SystemClassWithMembersAndTypes) {
             if (static_cast<std::size_t>(count) > n - p) return false;
@@ -578,11 +763,10 @@ private:
                     break;
                 }
                 case 3:
-                    if (!skipString()) return false;
+                    if (!SkipString(p)) return false;
                     break;
                 case 4:
-                    if (!skipString() || n - p < 4) return false;
-                    libraryAt_.push_back(p);
+                    if (!SkipString(p) || n - p < 4) return false;
                     p += 4;
                     break;
                 case 1:
@@ -597,7 +781,6 @@ private:
         }
         if (type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers) {
             if (n - p < 4) return false;
-            libraryAt_.push_back(p);
             p += 4;
         }
         end = p;
@@ -626,26 +809,34 @@ private:
 
         // Shapes are shared and never changed: this one stays put while records
         // read below add others to the document.
-        const ClassInfo& ci = *doc_.classes[info];
-        const std::size_t n = ci.memberTypes.size();
-        const std::size_t base = scratch_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const TypeInfo& t = ci.memberTypes[i];
-            if (t.type == BinaryType::Primitive) {
-                scratch_.push_back(Primitive(t.primitive));
+        const Shape& shape = *shapeOf_[info];
+        const std::size_t n = shape.plan.size();
+        if (shape.flat && Remaining() >= shape.minBytes) {
+            // Only primitives, their bytes there: straight into place.
+            Value* out = doc_.NewValues(index, n);
+            if (shape.fixed) {
+                FixedValues(shape.plan.data(), n, out);
             } else {
-                std::size_t nulls = 0;
-                const Value v = RecordValue(depth, nullptr, nulls);
-                scratch_.push_back(v);
+                for (std::size_t i = 0; i < n; ++i)
+                    out[i] = Primitive(shape.plan[i]);
             }
+            return index;
+        }
+        const std::size_t base = stack_.Size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (const PrimitiveType p = shape.plan[i]; p != PrimitiveType::None)
+                stack_.Push(Primitive(p));
+            else
+                SlotRecord(depth, nullptr);
         }
         Settle(index, base);
         return index;
     }
 
-    // One record in a member or array slot. nullRun is non-null inside arrays,
-    // where a null-run record may stand for several slots (returned in nulls).
-    Value RecordValue(int depth, const std::size_t* nullRunRoom, std::size_t& nulls) {
+    // Reads the record in a member or array slot onto the stack. nullRunRoom is
+    // non-null inside arrays (the slots left), where a null-run record may stand
+    // for several slots: returns how many it filled.
+    std::size_t SlotRecord(int depth, const std::size_t* nullRunRoom) {
         for (;;) {
             const std::size_t at = pos_;
             const std::uint8_t r = U8();
@@ -654,8 +845,8 @@ private:
                 ReadLibrary();
                 continue;
             case RecordType::ObjectNull:
-                nulls = 1;
-                return Value::Null();
+                stack_.Push(Value::Null());
+                return 1;
             case RecordType::ObjectNullMultiple256:
             case RecordType::ObjectNullMultiple: {
                 if (!nullRunRoom) UnexpectedRecord(r, at, "outside an array");
@@ -664,28 +855,44 @@ private:
                 if (n > *nullRunRoom) Fail(at, "null run of " + std::to_string(n) + " overruns the array");
                 nullSlots_ += n;
                 if (nullSlots_ > limits_.maxNullRunSlots) Fail(at, "too many null slots");
-                nulls = n;
-                return Value::Null();
+                stack_.PushNulls(n);
+                return n;
             }
             case RecordType::MemberReference: {
                 const std::int32_t id = I32();
-                return Unresolved(id, at);
+                // An object read already: resolved now, as the end would.
+                if (id > 0)
+                    if (const Index* found = ids_.Find(id)) {
+                        stack_.Push(Value::Ref(*found));
+                        return 1;
+                    }
+                open_.push_back(stack_.Size());
+                stack_.Push(Unresolved(id, at));
+                return 1;
             }
             case RecordType::BinaryObjectString:
-                return Value::Ref(ReadStringRecord());
+                stack_.Push(Value::Ref(ReadStringRecord()));
+                return 1;
             case RecordType::MemberPrimitiveTyped:
-                return Primitive(PrimitiveCode());
+                stack_.Push(Primitive(PrimitiveCode()));
+                return 1;
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembers:
             case RecordType::ClassWithMembers:
             case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-                return Value::Ref(ReadClass(r, at, depth + 1));
+            case RecordType::ClassWithMembersAndTypes: {
+                const Index object = ReadClass(r, at, depth + 1);
+                stack_.Push(Value::Ref(object));
+                return 1;
+            }
             case RecordType::BinaryArray:
             case RecordType::ArraySinglePrimitive:
             case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString:
-                return Value::Ref(ReadArray(r, at, depth + 1));
+            case RecordType::ArraySingleString: {
+                const Index object = ReadArray(r, at, depth + 1);
+                stack_.Push(Value::Ref(object));
+                return 1;
+            }
             default:
                 UnexpectedRecord(r, at, nullRunRoom ? "in an array" : "in a member");
             }
@@ -699,6 +906,7 @@ private:
         const std::int32_t id = I32();
         std::int32_t length = 0;
         Index element;
+        PrimitiveType primitive = PrimitiveType::None; // of primitive elements
         if (type == RecordType::BinaryArray) {
             const std::size_t kindAt = pos_;
             const std::uint8_t kind = U8();
@@ -708,13 +916,22 @@ private:
                 Fail(kindAt,
                      "unsupported array kind " + std::to_string(kind) + " of rank " + std::to_string(rank));
             length = Count("array length");
+            const std::size_t typeAt = pos_;
             const BinaryType bt = BinaryTypeCode();
-            element = bt == BinaryType::Object || bt == BinaryType::String ? SimpleType(bt, PrimitiveType::None)
-                      : bt == BinaryType::Primitive ? SimpleType(bt, PrimitiveCode())
-                                                    : doc_.AddType(AdditionalInfo(bt));
+            if (bt == BinaryType::Object || bt == BinaryType::String) {
+                element = SimpleType(bt, PrimitiveType::None);
+            } else if (bt == BinaryType::Primitive) {
+                primitive = PrimitiveCode();
+                element = SimpleType(bt, primitive);
+            } else if (bt == BinaryType::SystemClass || bt == BinaryType::Class) {
+                element = ClassElement(bt, typeAt);
+            } else {
+                element = doc_.AddType(AdditionalInfo(bt));
+            }
         } else if (type == RecordType::ArraySinglePrimitive) {
             length = Count("array length");
-            element = SimpleType(BinaryType::Primitive, PrimitiveCode());
+            primitive = PrimitiveCode();
+            element = SimpleType(BinaryType::Primitive, primitive);
         } else {
             length = Count("array length");
             element = SimpleType(type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object,
@@ -724,31 +941,45 @@ private:
         doc_.objects[index].elementType = element;
 
         const std::size_t n = static_cast<std::size_t>(length);
-        const std::size_t base = scratch_.size();
-        if (const TypeInfo& e = *doc_.types[element]; e.type == BinaryType::Primitive) {
-            const PrimitiveType p = e.primitive;
-            if (n > Remaining() / MinSize(p))
+        if (primitive != PrimitiveType::None) {
+            if (n > Remaining() / MinSize(primitive))
                 Fail(idAt, "array length " + std::to_string(n) + " exceeds the data");
-            scratch_.reserve(base + n);
-            for (std::size_t i = 0; i < n; ++i)
-                scratch_.push_back(Primitive(p));
-        } else {
-            // Slots grow as records fill them: null runs may make an array far
-            // longer than its bytes, within the null-slot limit.
-            std::size_t filled = 0;
-            while (filled < n) {
-                const std::size_t room = n - filled;
-                std::size_t nulls = 1;
-                const Value v = RecordValue(depth, &room, nulls);
-                if (nulls > 1)
-                    scratch_.resize(scratch_.size() + nulls);
-                else
-                    scratch_.push_back(v);
-                filled += nulls;
+            // As many values as the bytes can hold at most: straight into place.
+            Value* out = doc_.NewValues(index, n);
+            if (FixedSize(primitive) != 0) {
+                const std::uint8_t* p = data_ + pos_;
+                const std::size_t size = FixedSize(primitive);
+                for (std::size_t i = 0; i < n; ++i, p += size) {
+                    std::uint64_t bits = Load(p, size);
+                    if (primitive == PrimitiveType::Boolean) bits = bits != 0;
+                    out[i] = Value::Raw(primitive, bits);
+                }
+                pos_ += n * size;
+            } else {
+                for (std::size_t i = 0; i < n; ++i)
+                    out[i] = Primitive(primitive);
             }
+            return index;
+        }
+        // Slots grow as records fill them: null runs may make an array far
+        // longer than its bytes, within the null-slot limit.
+        const std::size_t base = stack_.Size();
+        std::size_t filled = 0;
+        while (filled < n) {
+            const std::size_t room = n - filled;
+            filled += SlotRecord(depth, &room);
         }
         Settle(index, base);
         return index;
+    }
+
+    // Resolves a forward reference; false if it stands for no object it may.
+    bool TryResolve(Value& v) {
+        const auto id = static_cast<std::int32_t>(v.object);
+        const Index* found = id > 0 ? ids_.Find(id) : nullptr;
+        if (!found) return false;
+        v = Value::Ref(*found);
+        return true;
     }
 
     void ResolveValue(Value& v) {
@@ -763,10 +994,16 @@ private:
         v = Value::Ref(*found);
     }
 
-    // Moves the values read since base from the scratch stack into the object.
+    // Moves the values read since base from the scratch stack into the object,
+    // and its forward references to the list resolved at the end.
     void Settle(Index object, std::size_t base) {
-        doc_.SetValues(object, std::span<const Value>(scratch_.data() + base, scratch_.size() - base));
-        scratch_.resize(base);
+        const std::size_t n = stack_.Size() - base;
+        if (n == 0) return;
+        Value* out = doc_.NewValues(object, n);
+        std::memcpy(static_cast<void*>(out), stack_.At(base), n * sizeof(Value));
+        for (; !open_.empty() && open_.back() >= base; open_.pop_back())
+            forward_.push_back(out + (open_.back() - base));
+        stack_.Drop(base);
     }
 
     // The document's type entry for an element type without names: one per
@@ -790,18 +1027,26 @@ private:
     }
 
     void Resolve(std::int32_t rootId) {
-        for (Object& o : doc_.objects)
-            for (Value& v : o.Values())
-                ResolveValue(v);
+        // Only forward references are left. Should one be wrong, the first in pool
+        // order is the one to report.
+        for (Value* v : forward_)
+            if (!TryResolve(*v)) {
+                for (Object& o : doc_.objects)
+                    for (Value& value : o.Values())
+                        ResolveValue(value);
+                break;
+            }
         const Index* found = ids_.Find(rootId);
         if (!found) Fail(1, "root object id " + std::to_string(rootId) + " not in the data");
         doc_.root = *found;
     }
 
-    std::span<const std::uint8_t> data_;
+    const std::uint8_t* data_;
+    std::size_t size_;
     const ReadLimits& limits_;
     std::size_t pos_ = 0;
     Document doc_;
+    std::vector<const Shape*> shapeOf_; // per entry of doc_.classes
     // Object id -> pool index. Real ids count up from 1 (value objects down from
     // -1) and stay below the number of bytes; others go to the map.
     class IdTable {
@@ -809,25 +1054,29 @@ private:
         // expected: about how many ids the data will hold, to grow the tables once.
         void Prepare(std::size_t bytes, std::size_t expected) {
             bound_ = static_cast<std::int64_t>(std::min<std::size_t>(bytes, 1u << 24));
-            positive_.reserve(expected);
-            negative_.reserve(expected);
+            const auto size = static_cast<std::size_t>(std::min<std::int64_t>(bound_ + 1, static_cast<std::int64_t>(expected)));
+            positive_.resize(size);
+            negative_.resize(size);
         }
         bool Add(std::int32_t id, Index index) {
             if (std::int64_t slot = Slot(id); slot >= 0) {
                 auto& v = id > 0 ? positive_ : negative_;
-                if (v.size() <= static_cast<std::size_t>(slot))
-                    v.resize(static_cast<std::size_t>(slot) + 1 + v.size() / 2, None);
-                if (v[static_cast<std::size_t>(slot)] != None) return false;
-                v[static_cast<std::size_t>(slot)] = index;
+                const auto s = static_cast<std::size_t>(slot);
+                if (v.size() <= s) v.resize(s + 1 + v.size() / 2);
+                if (v[s] != 0) return false;
+                v[s] = index + 1;
                 return true;
             }
             return others_.emplace(id, index).second;
         }
-        const Index* Find(std::int32_t id) const {
+        const Index* Find(std::int32_t id) {
             if (std::int64_t slot = Slot(id); slot >= 0) {
                 const auto& v = id > 0 ? positive_ : negative_;
-                if (static_cast<std::size_t>(slot) < v.size() && v[static_cast<std::size_t>(slot)] != None)
-                    return &v[static_cast<std::size_t>(slot)];
+                const auto s = static_cast<std::size_t>(slot);
+                if (s < v.size() && v[s] != 0) {
+                    found_ = v[s] - 1;
+                    return &found_;
+                }
                 return nullptr;
             }
             auto it = others_.find(id);
@@ -835,24 +1084,26 @@ private:
         }
 
     private:
-        static constexpr Index None = ~Index{0};
         std::int64_t Slot(std::int32_t id) const {
             const std::int64_t magnitude = id > 0 ? id : -static_cast<std::int64_t>(id);
             return id != 0 && magnitude <= bound_ ? magnitude : -1;
         }
         std::int64_t bound_ = 0;
-        std::vector<Index> positive_, negative_;
+        std::vector<Index> positive_, negative_; // pool index + 1; 0: none
         std::unordered_map<std::int32_t, Index> others_;
+        Index found_ = 0;
     };
     IdTable ids_;
     IdTable meta_; // object id of a record with metadata -> its class info
-    std::unordered_map<std::int32_t, std::string> libraries_;
-    std::int32_t lastLibraryId_ = 0;
-    const std::string* lastLibrary_ = nullptr;
-    std::vector<std::size_t> libraryAt_; // scratch of ScanMetadata
+    std::vector<LibraryName> libraries_;
+    std::unordered_map<std::int32_t, std::size_t> libraryIndex_; // once there are many
+    std::size_t lastLibrary_ = 0;
+    std::vector<std::size_t> libraryAt_; // where the metadata being read names libraries
     ShapeCache& shapes_ = ThreadShapes();
     std::size_t nullSlots_ = 0;
-    std::vector<Value> scratch_; // values of the records being read, innermost last
+    ValueStack stack_;
+    std::vector<std::size_t> open_; // stack positions of forward references, in order
+    std::vector<Value*> forward_;   // forward references in their objects
     static constexpr Index NoType = ~Index{0};
     std::array<Index, 19> simpleTypes_ = MakeNoTypes();
     static constexpr std::array<Index, 19> MakeNoTypes() {
