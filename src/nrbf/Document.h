@@ -196,7 +196,8 @@ public:
 
 private:
     static constexpr std::size_t Align = alignof(std::max_align_t);
-    void Grow(std::size_t n) {
+    // Out of line: Allocate stays small enough to inline everywhere.
+    [[gnu::noinline]] void Grow(std::size_t n) {
         const std::size_t size = std::max(n, next_);
         blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
         at_ = blocks_.back().get();

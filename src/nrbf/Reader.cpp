@@ -300,12 +300,136 @@ public:
         top_ += n;
     }
     void Drop(std::size_t to) { top_ = to; }
+    void Trim() {
+        if (values_.size() > 4096) values_ = {};
+        top_ = 0;
+    }
 
 private:
     void Grow(std::size_t n) { values_.resize(std::max({top_ + n, 2 * values_.size(), std::size_t{64}})); }
     std::vector<Value> values_;
     std::size_t top_ = 0;
 };
+
+// Object id -> pool index. Real ids count up from 1 (value objects down from
+// -1) and stay below the number of bytes; others go to the map.
+class IdTable {
+public:
+    // Empties the table for data of this many bytes.
+    void Begin(std::size_t bytes) {
+        for (int sign = 0; sign < 2; ++sign) {
+            std::fill_n(tables_[sign].data(), used_[sign], Index{0});
+            used_[sign] = 0;
+        }
+        if (!others_.empty()) others_ = {};
+        bound_ = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, 1u << 24));
+    }
+    // Lets go of tables a big file grew.
+    void Trim() {
+        for (int sign = 0; sign < 2; ++sign)
+            if (tables_[sign].size() > KeptSlots) {
+                tables_[sign] = {};
+                used_[sign] = 0;
+            }
+    }
+    bool Add(std::int32_t id, Index index) {
+        const std::uint32_t m = Magnitude(id);
+        const int sign = id < 0;
+        std::vector<Index>& t = tables_[sign];
+        if (m - 1u >= bound_ || m >= t.size()) return AddElsewhere(id, index);
+        if (t[m] != 0) return false;
+        t[m] = index + 1;
+        if (m >= used_[sign]) used_[sign] = m + std::size_t{1};
+        return true;
+    }
+    // The pool index + 1; 0 for an id not in the table.
+    Index Find(std::int32_t id) const {
+        const std::uint32_t m = Magnitude(id);
+        if (m - 1u >= bound_) return FindElsewhere(id);
+        const std::vector<Index>& t = tables_[id < 0];
+        return m < t.size() ? t[m] : 0;
+    }
+
+private:
+    // Out of line: the table grows, or the id is beyond it.
+    [[gnu::noinline]] bool AddElsewhere(std::int32_t id, Index index) {
+        if (const std::uint32_t m = Magnitude(id); m - 1u < bound_) {
+            std::vector<Index>& t = tables_[id < 0];
+            t.resize(std::max<std::size_t>(m + 1 + t.size() / 2, 64));
+            return Add(id, index);
+        }
+        return others_.emplace(id, index).second;
+    }
+    [[gnu::noinline]] Index FindElsewhere(std::int32_t id) const {
+        auto it = others_.find(id);
+        return it == others_.end() ? 0 : it->second + 1;
+    }
+
+    static constexpr std::size_t KeptSlots = 1u << 16;
+    static std::uint32_t Magnitude(std::int32_t id) {
+        return id < 0 ? 0u - static_cast<std::uint32_t>(id) : static_cast<std::uint32_t>(id);
+    }
+    std::uint32_t bound_ = 0;
+    std::vector<Index> tables_[2]; // by |id|, positive and negative ids: pool index + 1, or 0
+    std::size_t used_[2] = {0, 0}; // slots below these may be set
+    std::unordered_map<std::int32_t, Index> others_;
+};
+
+// Library names, in place in the data.
+struct LibraryName {
+    std::int32_t id;
+    std::string_view name;
+};
+
+// A class info of the document being read.
+struct ClassEntry {
+    const Shape* shape;
+    Index definedBy; // the pool index of the record whose metadata it is
+};
+
+// The working storage of one reading, kept by the thread for the next, so that
+// reading a file costs no allocation besides the document's own.
+struct Workspace {
+    IdTable ids;
+    std::vector<ClassEntry> infos; // per entry of Document::classes
+    std::vector<LibraryName> libraries;
+    std::unordered_map<std::int32_t, std::size_t> libraryIndex; // once there are many
+    std::vector<std::size_t> libraryAt; // where the metadata being read names libraries
+    ValueStack stack;
+    std::vector<std::size_t> open; // stack positions of forward references, in order
+    std::vector<Value*> forward;   // forward references in their objects
+
+    void Begin(std::size_t bytes) {
+        ids.Begin(bytes);
+        infos.clear();
+        libraries.clear();
+        if (!libraryIndex.empty()) libraryIndex = {};
+        libraryAt.clear();
+        stack.Drop(0);
+        open.clear();
+        forward.clear();
+    }
+    // After a reading: what a big file grew is not kept for the next.
+    void End() {
+        ids.Trim();
+        stack.Trim();
+        Trim(infos);
+        Trim(libraries);
+        Trim(libraryAt);
+        Trim(open);
+        Trim(forward);
+    }
+
+private:
+    template <class T> static void Trim(std::vector<T>& v) {
+        if (v.capacity() > 4096) v = {};
+    }
+};
+
+Workspace& ThreadWorkspace() {
+    thread_local Workspace work;
+    return work;
+}
 
 class Parser {
 public:
@@ -317,14 +441,10 @@ public:
         doc_.objects.reserve(size_ / 64 + 16);
         const std::size_t classes = std::min<std::size_t>(size_ / 256 + 8, 256);
         doc_.classes.reserve(classes);
-        shapeOf_.reserve(classes);
-        // Ids count up through the file (value objects' down), some 80 bytes apart;
-        // a few dozen records carry metadata. The tables grow if there are more.
-        ids_.Prepare(size_, std::min<std::size_t>(size_ / 64 + 16, 1u << 16));
-        meta_.Prepare(size_, 64);
+        work_.Begin(size_);
         shapes_.Begin();
         if (size_ > limits_.maxInputBytes)
-            Fail(0, "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes");
+            FailWith(0, [&] { return "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes"; });
         const std::size_t start = pos_;
         if (U8() != 0) Fail(start, "not a serialized stream: no header record");
         const std::int32_t rootId = I32();
@@ -333,8 +453,9 @@ public:
         const std::int32_t major = I32();
         const std::int32_t minor = I32();
         if (major != 1 || minor != 0)
-            Fail(versionAt,
-                 "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+            FailWith(versionAt, [&] {
+                return "unsupported format version " + std::to_string(major) + "." + std::to_string(minor);
+            });
 
         for (;;) {
             const std::size_t at = pos_;
@@ -361,7 +482,7 @@ public:
                 break;
             case RecordType::MessageEnd:
                 if (pos_ != size_)
-                    Fail(pos_, std::to_string(size_ - pos_) + " trailing bytes after the end of the message");
+                    FailWith(pos_, [&] { return std::to_string(size_ - pos_) + " trailing bytes after the end of the message"; });
                 Resolve(rootId);
                 return std::move(doc_);
             default:
@@ -371,17 +492,24 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(std::size_t at, std::string message) { throw Failure{at, std::move(message)}; }
-
-    [[noreturn]] void UnexpectedRecord(std::uint8_t r, std::size_t at, const char* where) {
-        if (const char* name = RecordName(r))
-            Fail(at, std::string("unexpected ") + name + " record " + where);
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02x", r);
-        Fail(at, std::string("unknown record type ") + hex);
+    // Out of line and cold, like every path that fails: the reading's hot paths
+    // stay small. A message to build is built only when failing.
+    [[noreturn, gnu::noinline, gnu::cold]] void Fail(std::size_t at, const char* message) {
+        throw Failure{at, message};
+    }
+    template <class Message> [[noreturn, gnu::noinline, gnu::cold]] void FailWith(std::size_t at, Message message) {
+        throw Failure{at, message()};
     }
 
-    [[noreturn]] void EndOfData() { Fail(pos_, "unexpected end of data"); }
+    [[noreturn, gnu::noinline, gnu::cold]] void UnexpectedRecord(std::uint8_t r, std::size_t at, const char* where) {
+        if (const char* name = RecordName(r))
+            FailWith(at, [&] { return std::string("unexpected ") + name + " record " + where; });
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02x", r);
+        FailWith(at, [&] { return std::string("unknown record type ") + hex; });
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void EndOfData() { Fail(pos_, "unexpected end of data"); }
 
     std::size_t Remaining() const { return size_ - pos_; }
 
@@ -417,7 +545,7 @@ private:
     std::int32_t Count(const char* what) {
         const std::size_t at = pos_;
         const std::int32_t n = I32();
-        if (n < 0) Fail(at, std::string("negative ") + what + " " + std::to_string(n));
+        if (n < 0) FailWith(at, [&] { return std::string("negative ") + what + " " + std::to_string(n); });
         return n;
     }
 
@@ -428,14 +556,14 @@ private:
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
             const std::uint8_t b = U8();
-            if (shift == 28 && b > 0x07) Fail(at, std::string("bad length prefix of ") + what);
+            if (shift == 28 && b > 0x07) FailWith(at, [&] { return std::string("bad length prefix of ") + what; });
             length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
             if ((b & 0x80) == 0) break;
         }
         if (length > Remaining())
-            Fail(at, std::string(what) + " of " + std::to_string(length) + " bytes exceeds the data");
+            FailWith(at, [&] { return std::string(what) + " of " + std::to_string(length) + " bytes exceeds the data"; });
         const std::string_view s(reinterpret_cast<const char*>(data_ + pos_), length);
-        if (!IsValidUtf8(s)) Fail(at, std::string(what) + " is not valid UTF-8");
+        if (!IsValidUtf8(s)) FailWith(at, [&] { return std::string(what) + " is not valid UTF-8"; });
         pos_ += length;
         return s;
     }
@@ -443,7 +571,7 @@ private:
     PrimitiveType PrimitiveCode() {
         const std::size_t at = pos_;
         const std::uint8_t c = U8();
-        if (c == 0 || c == 4 || c > 16) Fail(at, "bad primitive type code " + std::to_string(c));
+        if (c == 0 || c == 4 || c > 16) FailWith(at, [&] { return "bad primitive type code " + std::to_string(c); });
         return static_cast<PrimitiveType>(c);
     }
 
@@ -453,11 +581,8 @@ private:
             return Value::Bool(U8() != 0);
         case PrimitiveType::Char:
             return Char();
-        case PrimitiveType::Decimal: {
-            Value v = Value::Raw(t, 0);
-            v.object = doc_.AddString(LengthPrefixedView("decimal"));
-            return v;
-        }
+        case PrimitiveType::Decimal:
+            return Decimal();
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
         case PrimitiveType::Single:
@@ -473,7 +598,13 @@ private:
         }
     }
 
-    Value Char() {
+    // Rare, out of line: Primitive stays small.
+    [[gnu::noinline]] Value Decimal() {
+        Value v = Value::Raw(PrimitiveType::Decimal, 0);
+        v.object = doc_.AddString(LengthPrefixedView("decimal"));
+        return v;
+    }
+    [[gnu::noinline]] Value Char() {
         const std::size_t at = pos_;
         const std::uint8_t c = U8();
         std::size_t len = c < 0x80             ? 1
@@ -532,17 +663,11 @@ private:
     BinaryType BinaryTypeCode() {
         const std::size_t at = pos_;
         const std::uint8_t b = U8();
-        if (b > 7) Fail(at, "bad member type code " + std::to_string(b));
+        if (b > 7) FailWith(at, [&] { return "bad member type code " + std::to_string(b); });
         return static_cast<BinaryType>(b);
     }
 
-    // Library names, in place in the data. Files declare two or three; many are
-    // found through a map.
-    struct LibraryName {
-        std::int32_t id;
-        std::string_view name;
-    };
-    static constexpr std::size_t FewLibraries = 8;
+    static constexpr std::size_t FewLibraries = 8; // more are found through a map
 
     const std::string_view* FindLibrary(std::int32_t id) {
         if (lastLibrary_ < libraries_.size() && libraries_[lastLibrary_].id == id)
@@ -562,7 +687,7 @@ private:
     }
     std::string Library(std::int32_t id, std::size_t at) {
         const std::string_view* name = FindLibrary(id);
-        if (!name) Fail(at, "unknown library id " + std::to_string(id));
+        if (!name) FailWith(at, [&] { return "unknown library id " + std::to_string(id); });
         return std::string(*name);
     }
 
@@ -570,7 +695,7 @@ private:
         const std::size_t at = pos_;
         const std::int32_t id = I32();
         const std::string_view name = LengthPrefixedView("library name");
-        if (FindLibrary(id)) Fail(at, "duplicate library id " + std::to_string(id));
+        if (FindLibrary(id)) FailWith(at, [&] { return "duplicate library id " + std::to_string(id); });
         libraries_.push_back({id, name});
         if (libraries_.size() == FewLibraries + 1)
             for (std::size_t i = 0; i < libraries_.size(); ++i)
@@ -579,12 +704,20 @@ private:
             libraryIndex_.emplace(id, libraries_.size() - 1);
     }
 
+    // The class info whose metadata the object (pool index + 1, or 0) carried, if any.
+    Index MetadataOf(Index found) const {
+        if (found == 0) return NoInfo;
+        const Object& o = doc_.objects[found - 1];
+        if (o.kind != Object::Kind::Class || infos_[o.classInfo].definedBy != found - 1) return NoInfo;
+        return o.classInfo;
+    }
+
     // Reserves a pool slot for an object with a record id.
     Index Register(std::int32_t id, std::size_t at, Object::Kind kind) {
         if (id == 0) Fail(at, "object id 0");
         doc_.objects.emplace_back().kind = kind;
         const auto index = static_cast<Index>(doc_.objects.size() - 1);
-        if (!ids_.Add(id, index)) Fail(at, "duplicate object id " + std::to_string(id));
+        if (!ids_.Add(id, index)) FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
         return index;
     }
 
@@ -594,13 +727,13 @@ private:
         const std::string_view text = LengthPrefixedView("string");
         if (id == 0) Fail(at, "object id 0");
         const Index index = doc_.AddString(text);
-        if (!ids_.Add(id, index)) Fail(at, "duplicate object id " + std::to_string(id));
+        if (!ids_.Add(id, index)) FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
         return index;
     }
 
     void CheckDepth(int depth, std::size_t at) {
         if (depth > limits_.maxDepth)
-            Fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
+            FailWith(at, [&] { return "records nested deeper than " + std::to_string(limits_.maxDepth); });
     }
 
     // True when the data at `at` holds the shape's bytes, naming the same libraries.
@@ -634,7 +767,7 @@ private:
     }
 
     Index AddShape(const ShapeRef& shape) {
-        shapeOf_.push_back(shape.get());
+        infos_.push_back({shape.get(), 0});
         // Shares the shape: the document keeps it alive whatever the cache does.
         return doc_.AddClassInfo(std::shared_ptr<const ClassInfo>(shape, &shape->info));
     }
@@ -667,7 +800,7 @@ private:
         const std::size_t countAt = pos_;
         const std::int32_t count = Count("member count");
         if (static_cast<std::size_t>(count) > Remaining())
-            Fail(countAt, "member count " + std::to_string(count) + " exceeds the data");
+            FailWith(countAt, [&] { return "member count " + std::to_string(count) + " exceeds the data"; });
         ci.memberNames.reserve(count);
         for (std::int32_t i = 0; i < count; ++i)
             ci.memberNames.push_back(LengthPrefixed("member name"));
@@ -796,20 +929,19 @@ private:
         if (type == RecordType::ClassWithId) {
             const std::size_t metaAt = pos_;
             const std::int32_t metaId = I32();
-            const Index* found = meta_.Find(metaId);
-            if (!found) Fail(metaAt, "class metadata id " + std::to_string(metaId) + " not defined before");
-            info = *found;
+            info = MetadataOf(ids_.Find(metaId));
+            if (info == NoInfo) FailWith(metaAt, [&] { return "class metadata id " + std::to_string(metaId) + " not defined before"; });
         } else {
             info = ReadMetadata(type);
-            meta_.Add(id, info); // a repeated id fails in Register below
         }
         const Index index = Register(id, idAt, Object::Kind::Class);
         doc_.objects[index].classInfo = info;
         doc_.objects[index].valueType = id < 0;
+        if (type != RecordType::ClassWithId) infos_[info].definedBy = index;
 
         // Shapes are shared and never changed: this one stays put while records
         // read below add others to the document.
-        const Shape& shape = *shapeOf_[info];
+        const Shape& shape = *infos_[info].shape;
         const std::size_t n = shape.plan.size();
         if (shape.flat && Remaining() >= shape.minBytes) {
             // Only primitives, their bytes there: straight into place.
@@ -822,21 +954,45 @@ private:
             }
             return index;
         }
+        if (InPlace(n)) {
+            Value* out = doc_.NewValues(index, n);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (const PrimitiveType p = shape.plan[i]; p != PrimitiveType::None)
+                    out[i] = Primitive(p);
+                else
+                    SlotRecord(depth, nullptr, out + i);
+            }
+            return index;
+        }
         const std::size_t base = stack_.Size();
         for (std::size_t i = 0; i < n; ++i) {
             if (const PrimitiveType p = shape.plan[i]; p != PrimitiveType::None)
                 stack_.Push(Primitive(p));
             else
-                SlotRecord(depth, nullptr);
+                SlotRecord(depth, nullptr, nullptr);
         }
         Settle(index, base);
         return index;
     }
 
-    // Reads the record in a member or array slot onto the stack. nullRunRoom is
-    // non-null inside arrays (the slots left), where a null-run record may stand
-    // for several slots: returns how many it filled.
-    std::size_t SlotRecord(int depth, const std::size_t* nullRunRoom) {
+    // Whether a record of n slots may be given them before they are read. Every
+    // slot takes a byte at least (a null run takes more than one), and nested
+    // records, each holding slots given ahead, are few: so what is given ahead
+    // stays within a small multiple of the data. Longer records grow on the stack.
+    bool InPlace(std::size_t n) const { return n <= MaxInPlace && n <= Remaining(); }
+    static constexpr std::size_t MaxInPlace = 256;
+
+    // Reads the record in a member or array slot into out, or onto the stack
+    // without it. nullRunRoom is non-null inside arrays (the slots left), where a
+    // null-run record may stand for several slots: returns how many it filled.
+    std::size_t SlotRecord(int depth, const std::size_t* nullRunRoom, Value* out) {
+        const auto put = [&](const Value& v) {
+            if (out)
+                *out = v;
+            else
+                stack_.Push(v);
+            return std::size_t{1};
+        };
         for (;;) {
             const std::size_t at = pos_;
             const std::uint8_t r = U8();
@@ -845,53 +1001,50 @@ private:
                 ReadLibrary();
                 continue;
             case RecordType::ObjectNull:
-                stack_.Push(Value::Null());
-                return 1;
+                return put(Value::Null());
             case RecordType::ObjectNullMultiple256:
             case RecordType::ObjectNullMultiple: {
                 if (!nullRunRoom) UnexpectedRecord(r, at, "outside an array");
                 const std::size_t n = r == 13 ? U8() : static_cast<std::size_t>(Count("null count"));
                 if (n == 0) Fail(at, "empty null run");
-                if (n > *nullRunRoom) Fail(at, "null run of " + std::to_string(n) + " overruns the array");
+                if (n > *nullRunRoom) FailWith(at, [&] { return "null run of " + std::to_string(n) + " overruns the array"; });
                 nullSlots_ += n;
                 if (nullSlots_ > limits_.maxNullRunSlots) Fail(at, "too many null slots");
-                stack_.PushNulls(n);
+                if (out)
+                    std::fill_n(out, n, Value::Null());
+                else
+                    stack_.PushNulls(n);
                 return n;
             }
             case RecordType::MemberReference: {
                 const std::int32_t id = I32();
                 // An object read already: resolved now, as the end would.
                 if (id > 0)
-                    if (const Index* found = ids_.Find(id)) {
-                        stack_.Push(Value::Ref(*found));
-                        return 1;
-                    }
-                open_.push_back(stack_.Size());
-                stack_.Push(Unresolved(id, at));
-                return 1;
+                    if (const Index found = ids_.Find(id)) return put(Value::Ref(found - 1));
+                if (out)
+                    forward_.push_back(out);
+                else
+                    open_.push_back(stack_.Size());
+                return put(Unresolved(id, at));
             }
             case RecordType::BinaryObjectString:
-                stack_.Push(Value::Ref(ReadStringRecord()));
-                return 1;
+                return put(Value::Ref(ReadStringRecord()));
             case RecordType::MemberPrimitiveTyped:
-                stack_.Push(Primitive(PrimitiveCode()));
-                return 1;
+                return put(Primitive(PrimitiveCode()));
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembers:
             case RecordType::ClassWithMembers:
             case RecordType::SystemClassWithMembersAndTypes:
             case RecordType::ClassWithMembersAndTypes: {
                 const Index object = ReadClass(r, at, depth + 1);
-                stack_.Push(Value::Ref(object));
-                return 1;
+                return put(Value::Ref(object));
             }
             case RecordType::BinaryArray:
             case RecordType::ArraySinglePrimitive:
             case RecordType::ArraySingleObject:
             case RecordType::ArraySingleString: {
                 const Index object = ReadArray(r, at, depth + 1);
-                stack_.Push(Value::Ref(object));
-                return 1;
+                return put(Value::Ref(object));
             }
             default:
                 UnexpectedRecord(r, at, nullRunRoom ? "in an array" : "in a member");
@@ -911,10 +1064,11 @@ private:
             const std::size_t kindAt = pos_;
             const std::uint8_t kind = U8();
             const std::int32_t rank = I32();
-            if (kind > 5) Fail(kindAt, "bad array kind " + std::to_string(kind));
+            if (kind > 5) FailWith(kindAt, [&] { return "bad array kind " + std::to_string(kind); });
             if ((kind != 0 && kind != 1) || rank != 1)
-                Fail(kindAt,
-                     "unsupported array kind " + std::to_string(kind) + " of rank " + std::to_string(rank));
+                FailWith(kindAt, [&] {
+                    return "unsupported array kind " + std::to_string(kind) + " of rank " + std::to_string(rank);
+                });
             length = Count("array length");
             const std::size_t typeAt = pos_;
             const BinaryType bt = BinaryTypeCode();
@@ -943,7 +1097,7 @@ private:
         const std::size_t n = static_cast<std::size_t>(length);
         if (primitive != PrimitiveType::None) {
             if (n > Remaining() / MinSize(primitive))
-                Fail(idAt, "array length " + std::to_string(n) + " exceeds the data");
+                FailWith(idAt, [&] { return "array length " + std::to_string(n) + " exceeds the data"; });
             // As many values as the bytes can hold at most: straight into place.
             Value* out = doc_.NewValues(index, n);
             if (FixedSize(primitive) != 0) {
@@ -961,13 +1115,21 @@ private:
             }
             return index;
         }
+        if (InPlace(n)) {
+            Value* out = doc_.NewValues(index, n);
+            for (std::size_t filled = 0; filled < n;) {
+                const std::size_t room = n - filled;
+                filled += SlotRecord(depth, &room, out + filled);
+            }
+            return index;
+        }
         // Slots grow as records fill them: null runs may make an array far
         // longer than its bytes, within the null-slot limit.
         const std::size_t base = stack_.Size();
         std::size_t filled = 0;
         while (filled < n) {
             const std::size_t room = n - filled;
-            filled += SlotRecord(depth, &room);
+            filled += SlotRecord(depth, &room, nullptr);
         }
         Settle(index, base);
         return index;
@@ -976,9 +1138,9 @@ private:
     // Resolves a forward reference; false if it stands for no object it may.
     bool TryResolve(Value& v) {
         const auto id = static_cast<std::int32_t>(v.object);
-        const Index* found = id > 0 ? ids_.Find(id) : nullptr;
-        if (!found) return false;
-        v = Value::Ref(*found);
+        const Index found = id > 0 ? ids_.Find(id) : 0;
+        if (found == 0) return false;
+        v = Value::Ref(found - 1);
         return true;
     }
 
@@ -986,12 +1148,12 @@ private:
         if (v.kind != Value::Kind::Object || (v.bits & 1u) == 0) return;
         const auto id = static_cast<std::int32_t>(v.object);
         const auto at = static_cast<std::size_t>(v.bits >> 1);
-        const Index* found = ids_.Find(id);
-        if (!found) Fail(at, "reference to undefined object id " + std::to_string(id));
+        const Index found = ids_.Find(id);
+        if (found == 0) FailWith(at, [&] { return "reference to undefined object id " + std::to_string(id); });
         // Value-type objects live inline in one slot; a reference to one (possibly
         // to itself) is a cycle no graph can hold.
-        if (id < 0) Fail(at, "reference to inline value object id " + std::to_string(id));
-        v = Value::Ref(*found);
+        if (id < 0) FailWith(at, [&] { return "reference to inline value object id " + std::to_string(id); });
+        v = Value::Ref(found - 1);
     }
 
     // Moves the values read since base from the scratch stack into the object,
@@ -1027,8 +1189,8 @@ private:
     }
 
     void Resolve(std::int32_t rootId) {
-        // Only forward references are left. Should one be wrong, the first in pool
-        // order is the one to report.
+        // Only forward references are left, in no particular order. Should one be
+        // wrong, the first in pool order is the one to report.
         for (Value* v : forward_)
             if (!TryResolve(*v)) {
                 for (Object& o : doc_.objects)
@@ -1036,9 +1198,9 @@ private:
                         ResolveValue(value);
                 break;
             }
-        const Index* found = ids_.Find(rootId);
-        if (!found) Fail(1, "root object id " + std::to_string(rootId) + " not in the data");
-        doc_.root = *found;
+        const Index found = ids_.Find(rootId);
+        if (found == 0) FailWith(1, [&] { return "root object id " + std::to_string(rootId) + " not in the data"; });
+        doc_.root = found - 1;
     }
 
     const std::uint8_t* data_;
@@ -1046,65 +1208,20 @@ private:
     const ReadLimits& limits_;
     std::size_t pos_ = 0;
     Document doc_;
-    std::vector<const Shape*> shapeOf_; // per entry of doc_.classes
-    // Object id -> pool index. Real ids count up from 1 (value objects down from
-    // -1) and stay below the number of bytes; others go to the map.
-    class IdTable {
-    public:
-        // expected: about how many ids the data will hold, to grow the tables once.
-        void Prepare(std::size_t bytes, std::size_t expected) {
-            bound_ = static_cast<std::int64_t>(std::min<std::size_t>(bytes, 1u << 24));
-            const auto size = static_cast<std::size_t>(std::min<std::int64_t>(bound_ + 1, static_cast<std::int64_t>(expected)));
-            positive_.resize(size);
-            negative_.resize(size);
-        }
-        bool Add(std::int32_t id, Index index) {
-            if (std::int64_t slot = Slot(id); slot >= 0) {
-                auto& v = id > 0 ? positive_ : negative_;
-                const auto s = static_cast<std::size_t>(slot);
-                if (v.size() <= s) v.resize(s + 1 + v.size() / 2);
-                if (v[s] != 0) return false;
-                v[s] = index + 1;
-                return true;
-            }
-            return others_.emplace(id, index).second;
-        }
-        const Index* Find(std::int32_t id) {
-            if (std::int64_t slot = Slot(id); slot >= 0) {
-                const auto& v = id > 0 ? positive_ : negative_;
-                const auto s = static_cast<std::size_t>(slot);
-                if (s < v.size() && v[s] != 0) {
-                    found_ = v[s] - 1;
-                    return &found_;
-                }
-                return nullptr;
-            }
-            auto it = others_.find(id);
-            return it == others_.end() ? nullptr : &it->second;
-        }
-
-    private:
-        std::int64_t Slot(std::int32_t id) const {
-            const std::int64_t magnitude = id > 0 ? id : -static_cast<std::int64_t>(id);
-            return id != 0 && magnitude <= bound_ ? magnitude : -1;
-        }
-        std::int64_t bound_ = 0;
-        std::vector<Index> positive_, negative_; // pool index + 1; 0: none
-        std::unordered_map<std::int32_t, Index> others_;
-        Index found_ = 0;
-    };
-    IdTable ids_;
-    IdTable meta_; // object id of a record with metadata -> its class info
-    std::vector<LibraryName> libraries_;
-    std::unordered_map<std::int32_t, std::size_t> libraryIndex_; // once there are many
+    Workspace& work_ = ThreadWorkspace();
+    IdTable& ids_ = work_.ids;
+    std::vector<ClassEntry>& infos_ = work_.infos;
+    std::vector<LibraryName>& libraries_ = work_.libraries;
+    std::unordered_map<std::int32_t, std::size_t>& libraryIndex_ = work_.libraryIndex;
     std::size_t lastLibrary_ = 0;
-    std::vector<std::size_t> libraryAt_; // where the metadata being read names libraries
+    std::vector<std::size_t>& libraryAt_ = work_.libraryAt;
+    ValueStack& stack_ = work_.stack;
+    std::vector<std::size_t>& open_ = work_.open;
+    std::vector<Value*>& forward_ = work_.forward;
     ShapeCache& shapes_ = ThreadShapes();
     std::size_t nullSlots_ = 0;
-    ValueStack stack_;
-    std::vector<std::size_t> open_; // stack positions of forward references, in order
-    std::vector<Value*> forward_;   // forward references in their objects
     static constexpr Index NoType = ~Index{0};
+    static constexpr Index NoInfo = ~Index{0};
     std::array<Index, 19> simpleTypes_ = MakeNoTypes();
     static constexpr std::array<Index, 19> MakeNoTypes() {
         std::array<Index, 19> a{};
@@ -1117,6 +1234,9 @@ private:
 
 ReadResult Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
     ReadResult result;
+    struct Done {
+        ~Done() { ThreadWorkspace().End(); }
+    } done;
     try {
         Parser parser(bytes, limits);
         result.document = parser.Run();
