@@ -299,13 +299,12 @@ public:
         objects[object].data = Copy(values);
         objects[object].size = static_cast<std::uint32_t>(values.size());
     }
-    // Gives an object n members or elements, left for the caller to fill in.
-    Value* NewValues(Index object, std::size_t n) {
-        Value* out = n == 0 ? nullptr : static_cast<Value*>(arena_.Allocate(n * sizeof(Value)));
-        objects[object].data = out;
-        objects[object].size = static_cast<std::uint32_t>(n);
-        return out;
+    // Room in the arena for n values or n bytes of text, left for the caller to
+    // fill in and to give to an object (null for none).
+    Value* NewValues(std::size_t n) {
+        return n == 0 ? nullptr : static_cast<Value*>(arena_.Allocate(n * sizeof(Value)));
     }
+    char* NewChars(std::size_t n) { return n == 0 ? nullptr : static_cast<char*>(arena_.Allocate(n)); }
 
 private:
     Value* Copy(std::span<const Value> values) {

@@ -317,45 +317,38 @@ class IdTable {
 public:
     // Empties the table for data of this many bytes.
     void Begin(std::size_t bytes) {
-        for (int sign = 0; sign < 2; ++sign) {
-            std::fill_n(tables_[sign].data(), used_[sign], Index{0});
-            used_[sign] = 0;
+        if (++reading_ == 0) { // after four billion readings: stamps start over
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            reading_ = 1;
         }
         if (!others_.empty()) others_ = {};
         bound_ = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, 1u << 24));
     }
-    // Lets go of tables a big file grew.
+    // Lets go of a table a big file grew.
     void Trim() {
-        for (int sign = 0; sign < 2; ++sign)
-            if (tables_[sign].size() > KeptSlots) {
-                tables_[sign] = {};
-                used_[sign] = 0;
-            }
+        if (slots_.size() > KeptSlots) slots_ = {};
     }
     bool Add(std::int32_t id, Index index) {
         const std::uint32_t m = Magnitude(id);
-        const int sign = id < 0;
-        std::vector<Index>& t = tables_[sign];
-        if (m - 1u >= bound_ || m >= t.size()) return AddElsewhere(id, index);
-        if (t[m] != 0) return false;
-        t[m] = index + 1;
-        if (m >= used_[sign]) used_[sign] = m + std::size_t{1};
+        const std::size_t z = Place(id, m);
+        if (m - 1u >= bound_ || z >= slots_.size()) return AddElsewhere(id, index);
+        if (slots_[z].reading == reading_) return false;
+        slots_[z] = {reading_, index};
         return true;
     }
     // The pool index + 1; 0 for an id not in the table.
     Index Find(std::int32_t id) const {
         const std::uint32_t m = Magnitude(id);
         if (m - 1u >= bound_) return FindElsewhere(id);
-        const std::vector<Index>& t = tables_[id < 0];
-        return m < t.size() ? t[m] : 0;
+        const std::size_t z = Place(id, m);
+        return z < slots_.size() && slots_[z].reading == reading_ ? slots_[z].index + 1 : 0;
     }
 
 private:
     // Out of line: the table grows, or the id is beyond it.
     [[gnu::noinline]] bool AddElsewhere(std::int32_t id, Index index) {
         if (const std::uint32_t m = Magnitude(id); m - 1u < bound_) {
-            std::vector<Index>& t = tables_[id < 0];
-            t.resize(std::max<std::size_t>(m + 1 + t.size() / 2, 64));
+            slots_.resize(std::max<std::size_t>(Place(id, m) + 1 + slots_.size() / 2, 128));
             return Add(id, index);
         }
         return others_.emplace(id, index).second;
@@ -365,13 +358,23 @@ private:
         return it == others_.end() ? 0 : it->second + 1;
     }
 
-    static constexpr std::size_t KeptSlots = 1u << 16;
+    static constexpr std::size_t KeptSlots = 1u << 17;
     static std::uint32_t Magnitude(std::int32_t id) {
         return id < 0 ? 0u - static_cast<std::uint32_t>(id) : static_cast<std::uint32_t>(id);
     }
-    std::uint32_t bound_ = 0;
-    std::vector<Index> tables_[2]; // by |id|, positive and negative ids: pool index + 1, or 0
-    std::size_t used_[2] = {0, 0}; // slots below these may be set
+    // Positive and negative ids interleaved: both kinds count from 1.
+    static std::size_t Place(std::int32_t id, std::uint32_t magnitude) {
+        return (std::size_t{magnitude} << 1) | static_cast<std::size_t>(id < 0);
+    }
+    // A slot is set when stamped with the current reading: nothing to clear
+    // between files.
+    struct Slot {
+        std::uint32_t reading = 0;
+        Index index = 0;
+    };
+    std::vector<Slot> slots_;
+    std::uint32_t reading_ = 0;
+    std::uint32_t bound_ = 0; // ids of a greater magnitude go to the map
     std::unordered_map<std::int32_t, Index> others_;
 };
 
@@ -391,6 +394,7 @@ struct ClassEntry {
 // reading a file costs no allocation besides the document's own.
 struct Workspace {
     IdTable ids;
+    std::vector<Object> pool;
     std::vector<ClassEntry> infos; // per entry of Document::classes
     std::vector<LibraryName> libraries;
     std::unordered_map<std::int32_t, std::size_t> libraryIndex; // once there are many
@@ -413,6 +417,7 @@ struct Workspace {
     void End() {
         ids.Trim();
         stack.Trim();
+        Trim(pool);
         Trim(infos);
         Trim(libraries);
         Trim(libraryAt);
@@ -437,10 +442,9 @@ public:
         : data_(data.data()), size_(data.size()), limits_(limits) {}
 
     Document Run() {
-        // Real files spend some 80 bytes per object; the vector grows if they spend less.
-        doc_.objects.reserve(size_ / 64 + 16);
         const std::size_t classes = std::min<std::size_t>(size_ / 256 + 8, 256);
         doc_.classes.reserve(classes);
+        doc_.types.reserve(16);
         work_.Begin(size_);
         shapes_.Begin();
         if (size_ > limits_.maxInputBytes)
@@ -484,6 +488,7 @@ public:
                 if (pos_ != size_)
                     FailWith(pos_, [&] { return std::to_string(size_ - pos_) + " trailing bytes after the end of the message"; });
                 Resolve(rootId);
+                doc_.objects.assign(pool_.begin(), pool_.begin() + static_cast<std::ptrdiff_t>(objectCount_));
                 return std::move(doc_);
             default:
                 UnexpectedRecord(r, at, "at top level");
@@ -575,7 +580,18 @@ private:
         return static_cast<PrimitiveType>(c);
     }
 
-    Value Primitive(PrimitiveType t) {
+    // A primitive slot: values of a fixed size read here, the others (and the
+    // end of the data) in Primitive.
+    Value Member(PrimitiveType t) {
+        const std::size_t size = FixedSize(t);
+        if (size == 0 || Remaining() < size) return Primitive(t);
+        std::uint64_t bits = Load(data_ + pos_, size);
+        if (t == PrimitiveType::Boolean) bits = bits != 0;
+        pos_ += size;
+        return Value::Raw(t, bits);
+    }
+
+    [[gnu::noinline]] Value Primitive(PrimitiveType t) {
         switch (t) {
         case PrimitiveType::Boolean:
             return Value::Bool(U8() != 0);
@@ -601,7 +617,7 @@ private:
     // Rare, out of line: Primitive stays small.
     [[gnu::noinline]] Value Decimal() {
         Value v = Value::Raw(PrimitiveType::Decimal, 0);
-        v.object = doc_.AddString(LengthPrefixedView("decimal"));
+        v.object = AddString(LengthPrefixedView("decimal"));
         return v;
     }
     [[gnu::noinline]] Value Char() {
@@ -704,19 +720,47 @@ private:
             libraryIndex_.emplace(id, libraries_.size() - 1);
     }
 
+    // The pool is built here and copied into the document at the end, so that
+    // adding an object is a plain store.
+    Index Append(const Object& o) {
+        if (objectCount_ == pool_.size()) GrowPool();
+        pool_[objectCount_] = o;
+        return static_cast<Index>(objectCount_++);
+    }
+    [[gnu::noinline]] void GrowPool() { pool_.resize(std::max<std::size_t>(2 * pool_.size(), 256)); }
+
+    // Gives an object n values in the document's arena, to fill in.
+    Value* NewValues(Index object, std::size_t n) {
+        Value* out = doc_.NewValues(n);
+        pool_[object].data = out;
+        pool_[object].size = static_cast<std::uint32_t>(n);
+        return out;
+    }
+
+    // As Document::AddString.
+    Index AddString(std::string_view text) {
+        Object o;
+        o.kind = Object::Kind::String;
+        o.size = static_cast<std::uint32_t>(text.size());
+        if (char* chars = doc_.NewChars(text.size())) {
+            std::memcpy(chars, text.data(), text.size());
+            o.chars = chars;
+        }
+        return Append(o);
+    }
+
     // The class info whose metadata the object (pool index + 1, or 0) carried, if any.
     Index MetadataOf(Index found) const {
         if (found == 0) return NoInfo;
-        const Object& o = doc_.objects[found - 1];
+        const Object& o = pool_[found - 1];
         if (o.kind != Object::Kind::Class || infos_[o.classInfo].definedBy != found - 1) return NoInfo;
         return o.classInfo;
     }
 
     // Reserves a pool slot for an object with a record id.
-    Index Register(std::int32_t id, std::size_t at, Object::Kind kind) {
+    Index Register(std::int32_t id, std::size_t at, const Object& o) {
         if (id == 0) Fail(at, "object id 0");
-        doc_.objects.emplace_back().kind = kind;
-        const auto index = static_cast<Index>(doc_.objects.size() - 1);
+        const Index index = Append(o);
         if (!ids_.Add(id, index)) FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
         return index;
     }
@@ -726,7 +770,7 @@ private:
         const std::int32_t id = I32();
         const std::string_view text = LengthPrefixedView("string");
         if (id == 0) Fail(at, "object id 0");
-        const Index index = doc_.AddString(text);
+        const Index index = AddString(text);
         if (!ids_.Add(id, index)) FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
         return index;
     }
@@ -772,8 +816,9 @@ private:
         return doc_.AddClassInfo(std::shared_ptr<const ClassInfo>(shape, &shape->info));
     }
 
-    // The shape part of a class record, from its name to its library id.
-    Index ReadMetadata(RecordType type) {
+    // The shape part of a class record, from its name to its library id. Out of
+    // line, as is reading new shapes: the record loop stays small.
+    [[gnu::noinline]] Index ReadMetadata(RecordType type) {
         const std::size_t start = pos_;
         const auto record = static_cast<std::uint8_t>(type);
         // Most likely the shape that followed the last one the last time; else any
@@ -793,7 +838,11 @@ private:
             shapes_.Used(found);
             return AddShape(shape);
         }
+        return ReadNewMetadata(type, start);
+    }
 
+    [[gnu::noinline]] Index ReadNewMetadata(RecordType type, std::size_t start) {
+        const auto record = static_cast<std::uint8_t>(type);
         ClassInfo ci;
         libraryAt_.clear();
         ci.name = LengthPrefixed("class name");
@@ -831,7 +880,7 @@ private:
     }
 
     // The element type of a BinaryArray of classes, the type code at `at`.
-    Index ClassElement(BinaryType bt, std::size_t at) {
+    [[gnu::noinline]] Index ClassElement(BinaryType bt, std::size_t at) {
         const auto record = static_cast<std::uint8_t>(RecordType::BinaryArray);
         std::size_t end = pos_;
         if (SkipString(end) && (bt == BinaryType::SystemClass || size_ - end >= 4)) {
@@ -934,9 +983,10 @@ private:
         } else {
             info = ReadMetadata(type);
         }
-        const Index index = Register(id, idAt, Object::Kind::Class);
-        doc_.objects[index].classInfo = info;
-        doc_.objects[index].valueType = id < 0;
+        Object o;
+        o.classInfo = info;
+        o.valueType = id < 0;
+        const Index index = Register(id, idAt, o);
         if (type != RecordType::ClassWithId) infos_[info].definedBy = index;
 
         // Shapes are shared and never changed: this one stays put while records
@@ -945,20 +995,20 @@ private:
         const std::size_t n = shape.plan.size();
         if (shape.flat && Remaining() >= shape.minBytes) {
             // Only primitives, their bytes there: straight into place.
-            Value* out = doc_.NewValues(index, n);
+            Value* out = NewValues(index, n);
             if (shape.fixed) {
                 FixedValues(shape.plan.data(), n, out);
             } else {
                 for (std::size_t i = 0; i < n; ++i)
-                    out[i] = Primitive(shape.plan[i]);
+                    out[i] = Member(shape.plan[i]);
             }
             return index;
         }
         if (InPlace(n)) {
-            Value* out = doc_.NewValues(index, n);
+            Value* out = NewValues(index, n);
             for (std::size_t i = 0; i < n; ++i) {
                 if (const PrimitiveType p = shape.plan[i]; p != PrimitiveType::None)
-                    out[i] = Primitive(p);
+                    out[i] = Member(p);
                 else
                     SlotRecord(depth, nullptr, out + i);
             }
@@ -967,7 +1017,7 @@ private:
         const std::size_t base = stack_.Size();
         for (std::size_t i = 0; i < n; ++i) {
             if (const PrimitiveType p = shape.plan[i]; p != PrimitiveType::None)
-                stack_.Push(Primitive(p));
+                stack_.Push(Member(p));
             else
                 SlotRecord(depth, nullptr, nullptr);
         }
@@ -1091,15 +1141,17 @@ private:
             element = SimpleType(type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object,
                                  PrimitiveType::None);
         }
-        const Index index = Register(id, idAt, Object::Kind::Array);
-        doc_.objects[index].elementType = element;
+        Object o;
+        o.kind = Object::Kind::Array;
+        o.elementType = element;
+        const Index index = Register(id, idAt, o);
 
         const std::size_t n = static_cast<std::size_t>(length);
         if (primitive != PrimitiveType::None) {
             if (n > Remaining() / MinSize(primitive))
                 FailWith(idAt, [&] { return "array length " + std::to_string(n) + " exceeds the data"; });
             // As many values as the bytes can hold at most: straight into place.
-            Value* out = doc_.NewValues(index, n);
+            Value* out = NewValues(index, n);
             if (FixedSize(primitive) != 0) {
                 const std::uint8_t* p = data_ + pos_;
                 const std::size_t size = FixedSize(primitive);
@@ -1116,7 +1168,7 @@ private:
             return index;
         }
         if (InPlace(n)) {
-            Value* out = doc_.NewValues(index, n);
+            Value* out = NewValues(index, n);
             for (std::size_t filled = 0; filled < n;) {
                 const std::size_t room = n - filled;
                 filled += SlotRecord(depth, &room, out + filled);
@@ -1161,7 +1213,7 @@ private:
     void Settle(Index object, std::size_t base) {
         const std::size_t n = stack_.Size() - base;
         if (n == 0) return;
-        Value* out = doc_.NewValues(object, n);
+        Value* out = NewValues(object, n);
         std::memcpy(static_cast<void*>(out), stack_.At(base), n * sizeof(Value));
         for (; !open_.empty() && open_.back() >= base; open_.pop_back())
             forward_.push_back(out + (open_.back() - base));
@@ -1193,8 +1245,8 @@ private:
         // wrong, the first in pool order is the one to report.
         for (Value* v : forward_)
             if (!TryResolve(*v)) {
-                for (Object& o : doc_.objects)
-                    for (Value& value : o.Values())
+                for (std::size_t i = 0; i < objectCount_; ++i)
+                    for (Value& value : pool_[i].Values())
                         ResolveValue(value);
                 break;
             }
@@ -1210,6 +1262,8 @@ private:
     Document doc_;
     Workspace& work_ = ThreadWorkspace();
     IdTable& ids_ = work_.ids;
+    std::vector<Object>& pool_ = work_.pool; // the document's objects, the first objectCount_
+    std::size_t objectCount_ = 0;
     std::vector<ClassEntry>& infos_ = work_.infos;
     std::vector<LibraryName>& libraries_ = work_.libraries;
     std::unordered_map<std::int32_t, std::size_t>& libraryIndex_ = work_.libraryIndex;
