@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Verdalune::Nrbf;
@@ -347,6 +348,56 @@ TEST(NrbfReader, ShapesSeenBeforeTakeTheirLibrariesFromEachFile) {
     EXPECT_NE(missing.error.message.find("unknown library id 2"), std::string::npos) << missing.error.message;
     EXPECT_EQ(missing.error.offset, 32u);
     EXPECT_EQ(library(first), "First");
+}
+
+// Shapes and element types read before are reused only for the very same bytes
+// naming the same libraries: a file differing in one byte, or giving an id
+// another library, reads as it does on a thread that never read the first.
+TEST(NrbfReader, ShapesSeenBeforeAreReusedOnlyForTheSameBytesAndLibraries) {
+    struct Variant {
+        const char* what;
+        std::string rootLibrary = "Code", elementLibrary = "Data", member = "v", element = "E";
+        std::uint8_t code = 8;
+    };
+    // Root T {v: Int32, a: Object} holding an array of class E from another library.
+    auto file = [](const Variant& v) {
+        Bytes b;
+        b.header().library(2, v.rootLibrary).library(3, v.elementLibrary);
+        b.u8(5).i32(1).str("T").i32(2).str(v.member).str("a").raw({0, 2}).u8(v.code).i32(2).i32(7);
+        b.u8(7).i32(4).u8(0).i32(1).i32(1).u8(4).str(v.element).i32(3).u8(10);
+        return b.end();
+    };
+    auto fresh = [](const Bytes& b) {
+        std::vector<std::uint8_t> out;
+        std::thread([&] {
+            ReadResult r = ReadBytes(b);
+            if (r) out = Write(*r.document);
+        }).join();
+        return out;
+    };
+    const Bytes base = file({"base"});
+    const std::vector<Variant> variants = {
+        {"root library renamed", "Other"},
+        {"element library renamed", "Code", "Other"},
+        {"member renamed by one byte", "Code", "Data", "w"},
+        {"member type by one byte", "Code", "Data", "v", "E", 15},
+        {"element class renamed by one byte", "Code", "Data", "v", "F"},
+        {"the same again", "Code"},
+    };
+    for (const Variant& v : variants) {
+        ASSERT_TRUE(ReadBytes(base)) << v.what;
+        const Bytes b = file(v);
+        ReadResult r = ReadBytes(b);
+        ASSERT_TRUE(r) << v.what << ": " << r.error.ToString();
+        EXPECT_EQ(Write(*r.document), fresh(b)) << v.what;
+        const Document& d = *r.document;
+        const ClassInfo& root = d.Info(d.objects[d.root]);
+        EXPECT_EQ(root.library, v.rootLibrary) << v.what;
+        EXPECT_EQ(root.memberNames[0], v.member) << v.what;
+        EXPECT_EQ(root.memberTypes[0].primitive, static_cast<PrimitiveType>(v.code)) << v.what;
+        const Object& array = d.objects[d.objects[d.root].data[1].object];
+        EXPECT_EQ(d.ElementType(array), TypeInfo::Class(v.element, v.elementLibrary)) << v.what;
+    }
 }
 
 TEST(NrbfReader, EveryTruncationOfAValidFileFailsCleanly) {
