@@ -112,7 +112,9 @@ const char* RecordName(std::uint8_t r) {
 }
 
 // Smallest number of bytes one raw value of the type occupies.
-std::size_t MinSize(PrimitiveType t) { return FixedSize(t) == 0 ? 1 : FixedSize(t); }
+std::size_t MinSize(PrimitiveType t) {
+    return FixedSize(t) == 0 ? 1 : FixedSize(t);
+}
 
 // Raw little-endian value of n <= 8 bytes.
 std::uint64_t LittleEndian(const std::uint8_t* p, std::size_t n) {
@@ -145,8 +147,8 @@ inline std::uint64_t Load(const std::uint8_t* p, std::size_t size) {
 // themselves and the names of the libraries they referred to. Never changed once
 // made: documents share the class info inside it.
 struct Shape {
-    std::uint8_t record = 0; // the record type; BinaryArray for an element type
-    std::string key;         // the metadata bytes, exactly
+    std::uint8_t record = 0;              // the record type; BinaryArray for an element type
+    std::string key;                      // the metadata bytes, exactly
     std::vector<std::uint32_t> libraryAt; // offsets in key of the library ids, in order
     std::vector<std::string> libraries;   // the names those ids stood for
     ClassInfo info;
@@ -154,9 +156,9 @@ struct Shape {
     // Per member: its primitive type, or None for a slot that holds a record. The
     // member loop reads this, not the member types.
     std::vector<PrimitiveType> plan;
-    bool flat = false;         // every member is a primitive: nothing nests inside
-    bool fixed = false;        // flat, and every member of a fixed size
-    std::size_t minBytes = 0;  // flat: the least bytes the members occupy
+    bool flat = false;        // every member is a primitive: nothing nests inside
+    bool fixed = false;       // flat, and every member of a fixed size
+    std::size_t minBytes = 0; // flat: the least bytes the members occupy
 
     void Plan() {
         plan.reserve(info.memberTypes.size());
@@ -448,7 +450,8 @@ public:
         work_.Begin(size_);
         shapes_.Begin();
         if (size_ > limits_.maxInputBytes)
-            FailWith(0, [&] { return "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes"; });
+            FailWith(0,
+                     [&] { return "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes"; });
         const std::size_t start = pos_;
         if (U8() != 0) Fail(start, "not a serialized stream: no header record");
         const std::int32_t rootId = I32();
@@ -486,7 +489,9 @@ public:
                 break;
             case RecordType::MessageEnd:
                 if (pos_ != size_)
-                    FailWith(pos_, [&] { return std::to_string(size_ - pos_) + " trailing bytes after the end of the message"; });
+                    FailWith(pos_, [&] {
+                        return std::to_string(size_ - pos_) + " trailing bytes after the end of the message";
+                    });
                 Resolve(rootId);
                 doc_.objects.assign(pool_.begin(), pool_.begin() + static_cast<std::ptrdiff_t>(objectCount_));
                 return std::move(doc_);
@@ -502,11 +507,13 @@ private:
     [[noreturn, gnu::noinline, gnu::cold]] void Fail(std::size_t at, const char* message) {
         throw Failure{at, message};
     }
-    template <class Message> [[noreturn, gnu::noinline, gnu::cold]] void FailWith(std::size_t at, Message message) {
+    template <class Message>
+    [[noreturn, gnu::noinline, gnu::cold]] void FailWith(std::size_t at, Message message) {
         throw Failure{at, message()};
     }
 
-    [[noreturn, gnu::noinline, gnu::cold]] void UnexpectedRecord(std::uint8_t r, std::size_t at, const char* where) {
+    [[noreturn, gnu::noinline, gnu::cold]] void UnexpectedRecord(std::uint8_t r, std::size_t at,
+                                                                 const char* where) {
         if (const char* name = RecordName(r))
             FailWith(at, [&] { return std::string("unexpected ") + name + " record " + where; });
         char hex[8];
@@ -561,12 +568,15 @@ private:
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
             const std::uint8_t b = U8();
-            if (shift == 28 && b > 0x07) FailWith(at, [&] { return std::string("bad length prefix of ") + what; });
+            if (shift == 28 && b > 0x07)
+                FailWith(at, [&] { return std::string("bad length prefix of ") + what; });
             length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
             if ((b & 0x80) == 0) break;
         }
         if (length > Remaining())
-            FailWith(at, [&] { return std::string(what) + " of " + std::to_string(length) + " bytes exceeds the data"; });
+            FailWith(at, [&] {
+                return std::string(what) + " of " + std::to_string(length) + " bytes exceeds the data";
+            });
         const std::string_view s(reinterpret_cast<const char*>(data_ + pos_), length);
         if (!IsValidUtf8(s)) FailWith(at, [&] { return std::string(what) + " is not valid UTF-8"; });
         pos_ += length;
@@ -576,7 +586,8 @@ private:
     PrimitiveType PrimitiveCode() {
         const std::size_t at = pos_;
         const std::uint8_t c = U8();
-        if (c == 0 || c == 4 || c > 16) FailWith(at, [&] { return "bad primitive type code " + std::to_string(c); });
+        if (c == 0 || c == 4 || c > 16)
+            FailWith(at, [&] { return "bad primitive type code " + std::to_string(c); });
         return static_cast<PrimitiveType>(c);
     }
 
@@ -829,7 +840,8 @@ private:
             if (std::size_t end = 0; ScanMetadata(type, start, end)) {
                 const std::string_view key(reinterpret_cast<const char*>(data_ + start), end - start);
                 found = shapes_.Find(record, key);
-                if (found != ShapeCache::None && !SameLibraries(*shapes_.At(found), start)) found = ShapeCache::None;
+                if (found != ShapeCache::None && !SameLibraries(*shapes_.At(found), start))
+                    found = ShapeCache::None;
             }
         }
         if (found != ShapeCache::None) {
@@ -979,7 +991,10 @@ private:
             const std::size_t metaAt = pos_;
             const std::int32_t metaId = I32();
             info = MetadataOf(ids_.Find(metaId));
-            if (info == NoInfo) FailWith(metaAt, [&] { return "class metadata id " + std::to_string(metaId) + " not defined before"; });
+            if (info == NoInfo)
+                FailWith(metaAt, [&] {
+                    return "class metadata id " + std::to_string(metaId) + " not defined before";
+                });
         } else {
             info = ReadMetadata(type);
         }
@@ -1057,7 +1072,8 @@ private:
                 if (!nullRunRoom) UnexpectedRecord(r, at, "outside an array");
                 const std::size_t n = r == 13 ? U8() : static_cast<std::size_t>(Count("null count"));
                 if (n == 0) Fail(at, "empty null run");
-                if (n > *nullRunRoom) FailWith(at, [&] { return "null run of " + std::to_string(n) + " overruns the array"; });
+                if (n > *nullRunRoom)
+                    FailWith(at, [&] { return "null run of " + std::to_string(n) + " overruns the array"; });
                 nullSlots_ += n;
                 if (nullSlots_ > limits_.maxNullRunSlots) Fail(at, "too many null slots");
                 if (out)
@@ -1117,7 +1133,8 @@ private:
             if (kind > 5) FailWith(kindAt, [&] { return "bad array kind " + std::to_string(kind); });
             if ((kind != 0 && kind != 1) || rank != 1)
                 FailWith(kindAt, [&] {
-                    return "unsupported array kind " + std::to_string(kind) + " of rank " + std::to_string(rank);
+                    return "unsupported array kind " + std::to_string(kind) + " of rank " +
+                           std::to_string(rank);
                 });
             length = Count("array length");
             const std::size_t typeAt = pos_;
@@ -1138,8 +1155,9 @@ private:
             element = SimpleType(BinaryType::Primitive, primitive);
         } else {
             length = Count("array length");
-            element = SimpleType(type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object,
-                                 PrimitiveType::None);
+            element =
+                SimpleType(type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object,
+                           PrimitiveType::None);
         }
         Object o;
         o.kind = Object::Kind::Array;
@@ -1201,7 +1219,8 @@ private:
         const auto id = static_cast<std::int32_t>(v.object);
         const auto at = static_cast<std::size_t>(v.bits >> 1);
         const Index found = ids_.Find(id);
-        if (found == 0) FailWith(at, [&] { return "reference to undefined object id " + std::to_string(id); });
+        if (found == 0)
+            FailWith(at, [&] { return "reference to undefined object id " + std::to_string(id); });
         // Value-type objects live inline in one slot; a reference to one (possibly
         // to itself) is a cycle no graph can hold.
         if (id < 0) FailWith(at, [&] { return "reference to inline value object id " + std::to_string(id); });
@@ -1230,7 +1249,8 @@ private:
             static const auto shared = [] {
                 std::array<std::shared_ptr<const TypeInfo>, 19> t;
                 for (std::size_t c = 0; c < 17; ++c)
-                    t[c] = std::make_shared<const TypeInfo>(TypeInfo::Primitive(static_cast<PrimitiveType>(c)));
+                    t[c] =
+                        std::make_shared<const TypeInfo>(TypeInfo::Primitive(static_cast<PrimitiveType>(c)));
                 t[17] = std::make_shared<const TypeInfo>(TypeInfo::String());
                 t[18] = std::make_shared<const TypeInfo>(TypeInfo::Object());
                 return t;
@@ -1251,7 +1271,8 @@ private:
                 break;
             }
         const Index found = ids_.Find(rootId);
-        if (found == 0) FailWith(1, [&] { return "root object id " + std::to_string(rootId) + " not in the data"; });
+        if (found == 0)
+            FailWith(1, [&] { return "root object id " + std::to_string(rootId) + " not in the data"; });
         doc_.root = found - 1;
     }
 
