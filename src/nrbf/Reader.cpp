@@ -272,11 +272,6 @@ private:
     std::size_t bytes_ = 0;
 };
 
-ShapeCache& ThreadShapes() {
-    thread_local ShapeCache cache;
-    return cache;
-}
-
 // An unresolved reference is an Object value whose bits hold (offset << 1) | 1
 // and whose index holds the object id; resolved values have bits 0.
 Value Unresolved(std::int32_t id, std::size_t offset) {
@@ -317,6 +312,8 @@ private:
 // -1) and stay below the number of bytes; others go to the map.
 class IdTable {
 public:
+    static constexpr Index None = ~Index{0};
+
     // Empties the table for data of this many bytes.
     void Begin(std::size_t bytes) {
         if (++reading_ == 0) { // after four billion readings: stamps start over
@@ -330,13 +327,21 @@ public:
     void Trim() {
         if (slots_.size() > KeptSlots) slots_ = {};
     }
-    bool Add(std::int32_t id, Index index) {
+    // info: the class info of the metadata the object's record carries, or None.
+    bool Add(std::int32_t id, Index index, Index info) {
         const std::uint32_t m = Magnitude(id);
         const std::size_t z = Place(id, m);
-        if (m - 1u >= bound_ || z >= slots_.size()) return AddElsewhere(id, index);
+        if (m - 1u >= bound_ || z >= slots_.size()) return AddElsewhere(id, index, info);
         if (slots_[z].reading == reading_) return false;
-        slots_[z] = {reading_, index};
+        slots_[z] = {reading_, index, info};
         return true;
+    }
+    // The class info of the metadata the record with this id carried, or None.
+    Index Metadata(std::int32_t id) const {
+        const std::uint32_t m = Magnitude(id);
+        if (m - 1u >= bound_) return MetadataElsewhere(id);
+        const std::size_t z = Place(id, m);
+        return z < slots_.size() && slots_[z].reading == reading_ ? slots_[z].info : None;
     }
     // The pool index + 1; 0 for an id not in the table.
     Index Find(std::int32_t id) const {
@@ -348,19 +353,23 @@ public:
 
 private:
     // Out of line: the table grows, or the id is beyond it.
-    [[gnu::noinline]] bool AddElsewhere(std::int32_t id, Index index) {
+    [[gnu::noinline]] bool AddElsewhere(std::int32_t id, Index index, Index info) {
         if (const std::uint32_t m = Magnitude(id); m - 1u < bound_) {
             slots_.resize(std::max<std::size_t>(Place(id, m) + 1 + slots_.size() / 2, 128));
-            return Add(id, index);
+            return Add(id, index, info);
         }
-        return others_.emplace(id, index).second;
+        return others_.emplace(id, Entry{index, info}).second;
     }
     [[gnu::noinline]] Index FindElsewhere(std::int32_t id) const {
         auto it = others_.find(id);
-        return it == others_.end() ? 0 : it->second + 1;
+        return it == others_.end() ? 0 : it->second.index + 1;
+    }
+    [[gnu::noinline]] Index MetadataElsewhere(std::int32_t id) const {
+        auto it = others_.find(id);
+        return it == others_.end() ? None : it->second.info;
     }
 
-    static constexpr std::size_t KeptSlots = 1u << 17;
+    static constexpr std::size_t KeptSlots = 1u << 14;
     static std::uint32_t Magnitude(std::int32_t id) {
         return id < 0 ? 0u - static_cast<std::uint32_t>(id) : static_cast<std::uint32_t>(id);
     }
@@ -373,11 +382,16 @@ private:
     struct Slot {
         std::uint32_t reading = 0;
         Index index = 0;
+        Index info = None;
+    };
+    struct Entry {
+        Index index;
+        Index info;
     };
     std::vector<Slot> slots_;
     std::uint32_t reading_ = 0;
     std::uint32_t bound_ = 0; // ids of a greater magnitude go to the map
-    std::unordered_map<std::int32_t, Index> others_;
+    std::unordered_map<std::int32_t, Entry> others_;
 };
 
 // Library names, in place in the data.
@@ -386,72 +400,20 @@ struct LibraryName {
     std::string_view name;
 };
 
-// A class info of the document being read.
-struct ClassEntry {
-    const Shape* shape;
-    Index definedBy; // the pool index of the record whose metadata it is
-};
-
-// The working storage of one reading, kept by the thread for the next, so that
-// reading a file costs no allocation besides the document's own.
-struct Workspace {
-    IdTable ids;
-    std::vector<Object> pool;
-    std::vector<ClassEntry> infos; // per entry of Document::classes
-    std::vector<LibraryName> libraries;
-    std::unordered_map<std::int32_t, std::size_t> libraryIndex; // once there are many
-    std::vector<std::size_t> libraryAt; // where the metadata being read names libraries
-    ValueStack stack;
-    std::vector<std::size_t> open; // stack positions of forward references, in order
-    std::vector<Value*> forward;   // forward references in their objects
-
-    void Begin(std::size_t bytes) {
-        ids.Begin(bytes);
-        infos.clear();
-        libraries.clear();
-        if (!libraryIndex.empty()) libraryIndex = {};
-        libraryAt.clear();
-        stack.Drop(0);
-        open.clear();
-        forward.clear();
-    }
-    // After a reading: what a big file grew is not kept for the next.
-    void End() {
-        ids.Trim();
-        stack.Trim();
-        Trim(pool);
-        Trim(infos);
-        Trim(libraries);
-        Trim(libraryAt);
-        Trim(open);
-        Trim(forward);
-    }
-
-private:
-    template <class T> static void Trim(std::vector<T>& v) {
-        if (v.capacity() > 4096) v = {};
-    }
-};
-
-Workspace& ThreadWorkspace() {
-    thread_local Workspace work;
-    return work;
-}
-
+// Reads files, one at a time. Each thread keeps one, with its tables, shapes
+// and scratch storage, so that reading a file costs no allocation besides the
+// document's own.
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> data, const ReadLimits& limits)
-        : data_(data.data()), size_(data.size()), limits_(limits) {}
-
-    Document Run() {
+    Document Run(std::span<const std::uint8_t> data, const ReadLimits& limits) {
+        Begin(data, limits);
         const std::size_t classes = std::min<std::size_t>(size_ / 256 + 8, 256);
         doc_.classes.reserve(classes);
         doc_.types.reserve(16);
-        work_.Begin(size_);
         shapes_.Begin();
-        if (size_ > limits_.maxInputBytes)
+        if (size_ > limits_->maxInputBytes)
             FailWith(0,
-                     [&] { return "file larger than " + std::to_string(limits_.maxInputBytes) + " bytes"; });
+                     [&] { return "file larger than " + std::to_string(limits_->maxInputBytes) + " bytes"; });
         const std::size_t start = pos_;
         if (U8() != 0) Fail(start, "not a serialized stream: no header record");
         const std::int32_t rootId = I32();
@@ -760,19 +722,12 @@ private:
         return Append(o);
     }
 
-    // The class info whose metadata the object (pool index + 1, or 0) carried, if any.
-    Index MetadataOf(Index found) const {
-        if (found == 0) return NoInfo;
-        const Object& o = pool_[found - 1];
-        if (o.kind != Object::Kind::Class || infos_[o.classInfo].definedBy != found - 1) return NoInfo;
-        return o.classInfo;
-    }
-
-    // Reserves a pool slot for an object with a record id.
-    Index Register(std::int32_t id, std::size_t at, const Object& o) {
+    // Reserves a pool slot for an object with a record id; info: the class info
+    // of the metadata the record carries, if it does.
+    Index Register(std::int32_t id, std::size_t at, const Object& o, Index info = IdTable::None) {
         if (id == 0) Fail(at, "object id 0");
         const Index index = Append(o);
-        if (!ids_.Add(id, index)) FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
+        if (!ids_.Add(id, index, info)) FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
         return index;
     }
 
@@ -782,13 +737,13 @@ private:
         const std::string_view text = LengthPrefixedView("string");
         if (id == 0) Fail(at, "object id 0");
         const Index index = AddString(text);
-        if (!ids_.Add(id, index)) FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
+        if (!ids_.Add(id, index, IdTable::None)) FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
         return index;
     }
 
     void CheckDepth(int depth, std::size_t at) {
-        if (depth > limits_.maxDepth)
-            FailWith(at, [&] { return "records nested deeper than " + std::to_string(limits_.maxDepth); });
+        if (depth > limits_->maxDepth)
+            FailWith(at, [&] { return "records nested deeper than " + std::to_string(limits_->maxDepth); });
     }
 
     // True when the data at `at` holds the shape's bytes, naming the same libraries.
@@ -822,7 +777,7 @@ private:
     }
 
     Index AddShape(const ShapeRef& shape) {
-        infos_.push_back({shape.get(), 0});
+        infos_.push_back(shape.get());
         // Shares the shape: the document keeps it alive whatever the cache does.
         return doc_.AddClassInfo(std::shared_ptr<const ClassInfo>(shape, &shape->info));
     }
@@ -990,8 +945,8 @@ private:
         if (type == RecordType::ClassWithId) {
             const std::size_t metaAt = pos_;
             const std::int32_t metaId = I32();
-            info = MetadataOf(ids_.Find(metaId));
-            if (info == NoInfo)
+            info = ids_.Metadata(metaId);
+            if (info == IdTable::None)
                 FailWith(metaAt, [&] {
                     return "class metadata id " + std::to_string(metaId) + " not defined before";
                 });
@@ -1001,12 +956,11 @@ private:
         Object o;
         o.classInfo = info;
         o.valueType = id < 0;
-        const Index index = Register(id, idAt, o);
-        if (type != RecordType::ClassWithId) infos_[info].definedBy = index;
+        const Index index = Register(id, idAt, o, type == RecordType::ClassWithId ? IdTable::None : info);
 
         // Shapes are shared and never changed: this one stays put while records
         // read below add others to the document.
-        const Shape& shape = *infos_[info].shape;
+        const Shape& shape = *infos_[info];
         const std::size_t n = shape.plan.size();
         if (shape.flat && Remaining() >= shape.minBytes) {
             // Only primitives, their bytes there: straight into place.
@@ -1075,7 +1029,7 @@ private:
                 if (n > *nullRunRoom)
                     FailWith(at, [&] { return "null run of " + std::to_string(n) + " overruns the array"; });
                 nullSlots_ += n;
-                if (nullSlots_ > limits_.maxNullRunSlots) Fail(at, "too many null slots");
+                if (nullSlots_ > limits_->maxNullRunSlots) Fail(at, "too many null slots");
                 if (out)
                     std::fill_n(out, n, Value::Null());
                 else
@@ -1276,45 +1230,78 @@ private:
         doc_.root = found - 1;
     }
 
-    const std::uint8_t* data_;
-    std::size_t size_;
-    const ReadLimits& limits_;
+public:
+    // After a reading: what a big file grew is not kept for the next.
+    void End() {
+        ids_.Trim();
+        stack_.Trim();
+        Trim(pool_);
+        Trim(infos_);
+        Trim(libraries_);
+        Trim(libraryAt_);
+        Trim(open_);
+        Trim(forward_);
+        doc_ = Document(0);
+    }
+
+private:
+    void Begin(std::span<const std::uint8_t> data, const ReadLimits& limits) {
+        data_ = data.data();
+        size_ = data.size();
+        limits_ = &limits;
+        pos_ = 0;
+        doc_ = Document();
+        objectCount_ = 0;
+        ids_.Begin(size_);
+        infos_.clear();
+        libraries_.clear();
+        if (!libraryIndex_.empty()) libraryIndex_ = {};
+        lastLibrary_ = 0;
+        libraryAt_.clear();
+        nullSlots_ = 0;
+        stack_.Drop(0);
+        open_.clear();
+        forward_.clear();
+        simpleTypes_.fill(NoType);
+    }
+    template <class T> static void Trim(std::vector<T>& v) {
+        if (v.capacity() > 4096) v = {};
+    }
+
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    const ReadLimits* limits_ = nullptr;
     std::size_t pos_ = 0;
-    Document doc_;
-    Workspace& work_ = ThreadWorkspace();
-    IdTable& ids_ = work_.ids;
-    std::vector<Object>& pool_ = work_.pool; // the document's objects, the first objectCount_
+    Document doc_{0};
+    IdTable ids_;
+    std::vector<Object> pool_; // the document's objects, the first objectCount_
     std::size_t objectCount_ = 0;
-    std::vector<ClassEntry>& infos_ = work_.infos;
-    std::vector<LibraryName>& libraries_ = work_.libraries;
-    std::unordered_map<std::int32_t, std::size_t>& libraryIndex_ = work_.libraryIndex;
+    std::vector<const Shape*> infos_; // per entry of doc_.classes
+    std::vector<LibraryName> libraries_;
+    std::unordered_map<std::int32_t, std::size_t> libraryIndex_; // once there are many
     std::size_t lastLibrary_ = 0;
-    std::vector<std::size_t>& libraryAt_ = work_.libraryAt;
-    ValueStack& stack_ = work_.stack;
-    std::vector<std::size_t>& open_ = work_.open;
-    std::vector<Value*>& forward_ = work_.forward;
-    ShapeCache& shapes_ = ThreadShapes();
+    std::vector<std::size_t> libraryAt_; // where the metadata being read names libraries
+    ValueStack stack_;
+    std::vector<std::size_t> open_; // stack positions of forward references, in order
+    std::vector<Value*> forward_;   // forward references in their objects
+    ShapeCache shapes_;
     std::size_t nullSlots_ = 0;
     static constexpr Index NoType = ~Index{0};
     static constexpr Index NoInfo = ~Index{0};
-    std::array<Index, 19> simpleTypes_ = MakeNoTypes();
-    static constexpr std::array<Index, 19> MakeNoTypes() {
-        std::array<Index, 19> a{};
-        a.fill(NoType);
-        return a;
-    }
+    std::array<Index, 19> simpleTypes_{};
 };
 
 } // namespace
 
 ReadResult Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
     ReadResult result;
+    thread_local Parser parser;
     struct Done {
-        ~Done() { ThreadWorkspace().End(); }
-    } done;
+        Parser& parser;
+        ~Done() { parser.End(); }
+    } done{parser};
     try {
-        Parser parser(bytes, limits);
-        result.document = parser.Run();
+        result.document = parser.Run(bytes, limits);
     } catch (const Failure& f) {
         result.error = ReadError{f.message, f.offset};
     } catch (const std::bad_alloc&) {
