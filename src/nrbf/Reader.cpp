@@ -383,6 +383,7 @@ private:
         std::uint32_t reading = 0;
         Index index = 0;
         Index info = None;
+        std::uint32_t unused = 0; // a power-of-two size: indexing is a shift
     };
     struct Entry {
         Index index;
@@ -727,7 +728,8 @@ private:
     Index Register(std::int32_t id, std::size_t at, const Object& o, Index info = IdTable::None) {
         if (id == 0) Fail(at, "object id 0");
         const Index index = Append(o);
-        if (!ids_.Add(id, index, info)) FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
+        if (!ids_.Add(id, index, info))
+            FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
         return index;
     }
 
@@ -737,7 +739,8 @@ private:
         const std::string_view text = LengthPrefixedView("string");
         if (id == 0) Fail(at, "object id 0");
         const Index index = AddString(text);
-        if (!ids_.Add(id, index, IdTable::None)) FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
+        if (!ids_.Add(id, index, IdTable::None))
+            FailWith(at, [&] { return "duplicate object id " + std::to_string(id); });
         return index;
     }
 
