@@ -1290,7 +1290,6 @@ private:
     ShapeCache shapes_;
     std::size_t nullSlots_ = 0;
     static constexpr Index NoType = ~Index{0};
-    static constexpr Index NoInfo = ~Index{0};
     std::array<Index, 19> simpleTypes_{};
 };
 
