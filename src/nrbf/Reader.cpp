@@ -272,6 +272,22 @@ private:
     std::size_t bytes_ = 0;
 };
 
+// Values are stored field by field. A whole Value made aside and assigned is
+// copied as two overlapping words read back from where it was just written,
+// which stalls the processor's store forwarding in the record loops.
+inline void Store(Value& out, const Value& v) {
+    out.bits = v.bits;
+    out.object = v.object;
+    out.kind = v.kind;
+    out.type = v.type;
+}
+inline void StorePrimitive(Value& out, PrimitiveType t, std::uint64_t bits) {
+    out.bits = bits;
+    out.object = 0;
+    out.kind = Value::Kind::Primitive;
+    out.type = t;
+}
+
 // An unresolved reference is an Object value whose bits hold (offset << 1) | 1
 // and whose index holds the object id; resolved values have bits 0.
 Value Unresolved(std::int32_t id, std::size_t offset) {
@@ -289,7 +305,12 @@ public:
     const Value* At(std::size_t i) const { return values_.data() + i; }
     void Push(const Value& v) {
         if (top_ == values_.size()) Grow(1);
-        values_[top_++] = v;
+        Store(values_[top_++], v);
+    }
+    // The next slot, to fill in.
+    Value& PushSlot() {
+        if (top_ == values_.size()) Grow(1);
+        return values_[top_++];
     }
     void PushNulls(std::size_t n) {
         if (values_.size() - top_ < n) Grow(n);
@@ -556,13 +577,13 @@ private:
 
     // A primitive slot: values of a fixed size read here, the others (and the
     // end of the data) in Primitive.
-    Value Member(PrimitiveType t) {
+    void Member(PrimitiveType t, Value& out) {
         const std::size_t size = FixedSize(t);
-        if (size == 0 || Remaining() < size) return Primitive(t);
+        if (size == 0 || Remaining() < size) return Store(out, Primitive(t));
         std::uint64_t bits = Load(data_ + pos_, size);
         if (t == PrimitiveType::Boolean) bits = bits != 0;
         pos_ += size;
-        return Value::Raw(t, bits);
+        StorePrimitive(out, t, bits);
     }
 
     [[gnu::noinline]] Value Primitive(PrimitiveType t) {
@@ -620,7 +641,7 @@ private:
             const std::size_t size = FixedSize(t);
             std::uint64_t bits = Load(p, size);
             if (t == PrimitiveType::Boolean) bits = bits != 0;
-            out[i] = Value::Raw(t, bits);
+            StorePrimitive(out[i], t, bits);
             p += size;
         }
         pos_ = static_cast<std::size_t>(p - data_);
@@ -972,7 +993,7 @@ private:
                 FixedValues(shape.plan.data(), n, out);
             } else {
                 for (std::size_t i = 0; i < n; ++i)
-                    out[i] = Member(shape.plan[i]);
+                    Member(shape.plan[i], out[i]);
             }
             return index;
         }
@@ -980,7 +1001,7 @@ private:
             Value* out = NewValues(index, n);
             for (std::size_t i = 0; i < n; ++i) {
                 if (const PrimitiveType p = shape.plan[i]; p != PrimitiveType::None)
-                    out[i] = Member(p);
+                    Member(p, out[i]);
                 else
                     SlotRecord(depth, nullptr, out + i);
             }
@@ -989,7 +1010,7 @@ private:
         const std::size_t base = stack_.Size();
         for (std::size_t i = 0; i < n; ++i) {
             if (const PrimitiveType p = shape.plan[i]; p != PrimitiveType::None)
-                stack_.Push(Member(p));
+                Member(p, stack_.PushSlot());
             else
                 SlotRecord(depth, nullptr, nullptr);
         }
@@ -1010,7 +1031,7 @@ private:
     std::size_t SlotRecord(int depth, const std::size_t* nullRunRoom, Value* out) {
         const auto put = [&](const Value& v) {
             if (out)
-                *out = v;
+                Store(*out, v);
             else
                 stack_.Push(v);
             return std::size_t{1};
@@ -1133,12 +1154,12 @@ private:
                 for (std::size_t i = 0; i < n; ++i, p += size) {
                     std::uint64_t bits = Load(p, size);
                     if (primitive == PrimitiveType::Boolean) bits = bits != 0;
-                    out[i] = Value::Raw(primitive, bits);
+                    StorePrimitive(out[i], primitive, bits);
                 }
                 pos_ += n * size;
             } else {
                 for (std::size_t i = 0; i < n; ++i)
-                    out[i] = Primitive(primitive);
+                    Store(out[i], Primitive(primitive));
             }
             return index;
         }
