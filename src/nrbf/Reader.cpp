@@ -1039,6 +1039,10 @@ private:
         for (;;) {
             const std::size_t at = pos_;
             const std::uint8_t r = U8();
+            // The commonest first, as a plain branch: the jump table below is
+            // harder to predict.
+            if (r == static_cast<std::uint8_t>(RecordType::ClassWithId))
+                return put(Value::Ref(ReadClass(r, at, depth + 1)));
             switch (static_cast<RecordType>(r)) {
             case RecordType::BinaryLibrary:
                 ReadLibrary();
