@@ -344,9 +344,10 @@ public:
         if (!others_.empty()) others_ = {};
         bound_ = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, 1u << 24));
     }
-    // Lets go of a table a big file grew.
+    // Lets go of what a big file grew.
     void Trim() {
         if (slots_.size() > KeptSlots) slots_ = {};
+        if (!others_.empty()) others_ = {};
     }
     // info: the class info of the metadata the object's record carries, or None.
     bool Add(std::int32_t id, Index index, Index info) {
@@ -1269,6 +1270,7 @@ public:
         Trim(libraryAt_);
         Trim(open_);
         Trim(forward_);
+        if (!libraryIndex_.empty()) libraryIndex_ = {};
         doc_ = Document(0);
     }
 
