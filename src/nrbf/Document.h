@@ -263,7 +263,13 @@ public:
     }
 
     Index AddString(std::string_view text) {
-        Object& o = objects.emplace_back();
+        objects.push_back(MakeString(text));
+        return static_cast<Index>(objects.size() - 1);
+    }
+    // A string object whose text is a copy in this document's arena, for the
+    // caller to place in the pool.
+    Object MakeString(std::string_view text) {
+        Object o;
         o.kind = Object::Kind::String;
         o.size = static_cast<std::uint32_t>(text.size());
         if (!text.empty()) {
@@ -271,7 +277,7 @@ public:
             std::memcpy(chars, text.data(), text.size());
             o.chars = chars;
         }
-        return static_cast<Index>(objects.size() - 1);
+        return o;
     }
     Index AddClass(Index info, std::span<const Value> values, bool valueType = false) {
         const Index i = Add(Object::Kind::Class, values);
@@ -299,12 +305,11 @@ public:
         objects[object].data = Copy(values);
         objects[object].size = static_cast<std::uint32_t>(values.size());
     }
-    // Room in the arena for n values or n bytes of text, left for the caller to
-    // fill in and to give to an object (null for none).
+    // Room in the arena for n values, left for the caller to fill in and to give
+    // to an object (null for none).
     Value* NewValues(std::size_t n) {
         return n == 0 ? nullptr : static_cast<Value*>(arena_.Allocate(n * sizeof(Value)));
     }
-    char* NewChars(std::size_t n) { return n == 0 ? nullptr : static_cast<char*>(arena_.Allocate(n)); }
 
 private:
     Value* Copy(std::span<const Value> values) {

@@ -733,17 +733,7 @@ private:
         return out;
     }
 
-    // As Document::AddString.
-    Index AddString(std::string_view text) {
-        Object o;
-        o.kind = Object::Kind::String;
-        o.size = static_cast<std::uint32_t>(text.size());
-        if (char* chars = doc_.NewChars(text.size())) {
-            std::memcpy(chars, text.data(), text.size());
-            o.chars = chars;
-        }
-        return Append(o);
-    }
+    Index AddString(std::string_view text) { return Append(doc_.MakeString(text)); }
 
     // Reserves a pool slot for an object with a record id; info: the class info
     // of the metadata the record carries, if it does.

@@ -9,8 +9,6 @@
 
 namespace Verdalune::Nrbf {
 
-namespace {
-
 using LibraryIds = std::function<std::int32_t(const std::string&)>;
 
 void WriteTypeInfo(ByteWriter& out, const TypeInfo& t, const LibraryIds& libraryId) {
@@ -30,6 +28,8 @@ void WriteTypeInfo(ByteWriter& out, const TypeInfo& t, const LibraryIds& library
         break;
     }
 }
+
+namespace {
 
 class Encoder {
 public:

@@ -139,6 +139,11 @@ private:
     std::int32_t previousId_ = 0;
 };
 
+// A member's or array element's type details as metadata holds them after the
+// type codes: a primitive code, a class name, a class name and its library id.
+void WriteTypeInfo(ByteWriter& out, const TypeInfo& type,
+                   const std::function<std::int32_t(const std::string&)>& libraryId);
+
 // The record that carries a class shape's metadata.
 RecordType MetadataRecord(const ClassInfo& shape);
 // A shape's metadata as its record holds it after the object id: the type name,

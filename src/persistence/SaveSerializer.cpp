@@ -115,7 +115,8 @@ enum LibraryKind : std::size_t { CodeLib, SystemCoreLib, LibraryCount };
 struct Schema {
     std::shared_ptr<const ClassInfo> shapes[Shape::Count];
     EnumKind dictKey[7];
-    std::string_view libraryName[LibraryCount] = {SaveSerializer::CodeLibrary, SaveSerializer::SystemCoreLibrary};
+    static constexpr std::string_view libraryName[LibraryCount] = {SaveSerializer::CodeLibrary,
+                                                                   SaveSerializer::SystemCoreLibrary};
 
     // What the writer puts out for each shape, worked out once: its metadata
     // bytes, the libraries it names (in the order the runtime looks them up), and
@@ -131,6 +132,19 @@ struct Schema {
 
     // Libraries get ids as the root record first names them: the root's id is 1.
     static std::int32_t LibraryId(LibraryKind k) { return static_cast<std::int32_t>(2 + k); }
+    static LibraryKind Library(std::string_view name) {
+        for (std::size_t k = 0; k < LibraryCount; ++k)
+            if (name == libraryName[k]) return static_cast<LibraryKind>(k);
+        throw std::logic_error("save shape names an unknown library " + std::string(name));
+    }
+    static std::int32_t LibraryIdOf(const std::string& name) { return LibraryId(Library(name)); }
+    // An array's element type as its record holds it: the type code, then the details.
+    static std::vector<std::uint8_t> ElementBytes(const TypeInfo& type) {
+        ByteWriter bytes;
+        bytes.U8(static_cast<std::uint8_t>(type.type));
+        WriteTypeInfo(bytes, type, LibraryIdOf);
+        return bytes.Take();
+    }
 
     Schema() {
         const std::string forestArg = Arg(ForestTypeName, C), panelsArg = Arg(PanelsName, C),
@@ -191,10 +205,7 @@ struct Schema {
                            {"key", "value"},
                            {TypeInfo::Class(std::string(enumNames[keys[k]]), C), valueTypes[k]},
                            true});
-            ByteWriter element;
-            element.U8(static_cast<std::uint8_t>(BinaryType::SystemClass));
-            element.Str(pair);
-            pairsElement[k] = element.Take();
+            pairsElement[k] = ElementBytes(TypeInfo::SystemClass(pair));
         }
 
         ClassInfo set{HashSetName,
@@ -217,11 +228,7 @@ struct Schema {
         list(Shape::IntList, IntArg, TypeInfo::PrimitiveArray(PrimitiveType::Int32));
         list(Shape::BoolList, boolArg, TypeInfo::PrimitiveArray(PrimitiveType::Boolean));
         list(Shape::ForestList, forestArg, TypeInfo::Class(std::string(ForestTypeName) + "[]", C));
-        ByteWriter element;
-        element.U8(static_cast<std::uint8_t>(BinaryType::Class));
-        element.Str(ForestTypeName);
-        element.I32(LibraryId(CodeLib));
-        forestElement = element.Take();
+        forestElement = ElementBytes(TypeInfo::Class(std::string(ForestTypeName), C));
 
         make(Shape::ResourceDict, ClassInfo{std::string(ResourceDictName),
                                             C,
@@ -282,16 +289,11 @@ struct Schema {
             const ClassInfo& ci = *shapes[at];
             Encoded& e = encoded[at];
             e.record = MetadataRecord(ci);
-            auto library = [&](const std::string& name) {
-                for (std::size_t k = 0; k < LibraryCount; ++k)
-                    if (name == libraryName[k]) return static_cast<LibraryKind>(k);
-                throw std::logic_error("save shape names an unknown library " + name);
-            };
-            if (!ci.library.empty()) e.libraries.push_back(library(ci.library));
+            if (!ci.library.empty()) e.libraries.push_back(Library(ci.library));
             for (const TypeInfo& t : ci.memberTypes)
-                if (t.type == BinaryType::Class) e.libraries.push_back(library(t.library));
+                if (t.type == BinaryType::Class) e.libraries.push_back(Library(t.library));
             ByteWriter bytes;
-            WriteMetadata(bytes, ci, [&](const std::string& name) { return LibraryId(library(name)); });
+            WriteMetadata(bytes, ci, LibraryIdOf);
             e.metadata = bytes.Take();
             e.group = at;
             for (std::size_t before = 0; before < at; ++before)
@@ -356,9 +358,6 @@ private:
     // look-ups; everything else is referenced once.
     static constexpr std::uint32_t ComparerToken = 0, EmptyToken = 4, TextToken = 7;
 
-    std::int32_t Lookup(std::uint32_t token, std::int32_t& known, bool& isNew) {
-        return numbering_.Lookup(token, known, isNew);
-    }
     void Reference(std::int32_t id) {
         out_.U8(static_cast<std::uint8_t>(RecordType::MemberReference));
         out_.I32(id);
@@ -425,7 +424,7 @@ private:
             ++i;
         if (i == texts_.size()) texts_.push_back({&*text, 0});
         bool isNew;
-        const std::int32_t id = Lookup(TextToken + static_cast<std::uint32_t>(i), texts_[i].id, isNew);
+        const std::int32_t id = numbering_.Lookup(TextToken + static_cast<std::uint32_t>(i), texts_[i].id, isNew);
         if (!isNew) return Reference(id);
         out_.U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
         out_.I32(id);
@@ -435,7 +434,7 @@ private:
     // The default comparer: one object per key type, shared by every collection.
     void Comparer(std::size_t slot) { // 0: Int32, then the key enums
         bool isNew;
-        const std::int32_t id = Lookup(ComparerToken + static_cast<std::uint32_t>(slot), comparerIds_[slot], isNew);
+        const std::int32_t id = numbering_.Lookup(ComparerToken + static_cast<std::uint32_t>(slot), comparerIds_[slot], isNew);
         if (isNew) queue_.push_back({Kind::Comparer, slot, id, nullptr});
         Reference(id);
     }
@@ -573,7 +572,7 @@ private:
             const std::size_t slot = shape - Shape::IntList;
             bool isNew;
             const std::int32_t items =
-                Lookup(EmptyToken + static_cast<std::uint32_t>(slot), emptyIds_[slot], isNew);
+                numbering_.Lookup(EmptyToken + static_cast<std::uint32_t>(slot), emptyIds_[slot], isNew);
             if (isNew) queue_.push_back({Kind::EmptyItems, shape, items, nullptr});
             Reference(items);
         } else {
