@@ -173,6 +173,7 @@ int RunHeadless(int argc, char** argv) {
         return 2;
     }
     const HeadlessOptions& options = *parsed.options;
+    Engine::DataDirectory dataDirectory(Engine::DataDirectory::Resolve(std::nullopt));
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
@@ -181,16 +182,17 @@ int RunHeadless(int argc, char** argv) {
                          options.dataDir.c_str());
             return 1;
         }
-        Engine::DataDirectory::Set(Engine::DataDirectory::Resolve(options.dataDir));
+        dataDirectory = Engine::DataDirectory(Engine::DataDirectory::Resolve(options.dataDir));
     }
-    if (Engine::DataDirectory::Get().empty()) {
+    if (dataDirectory.Empty()) {
         std::fprintf(stderr, "verdalune: no data directory (no home directory): give --data-dir\n");
         return 1;
     }
     const std::optional<Engine::DateTime> clockStart =
         options.clockTicks ? std::optional(Engine::DateTime(*options.clockTicks, Engine::DateTimeKind::Local))
                            : std::nullopt;
-    if (clockStart) Engine::Clock::Set(*clockStart);
+    Engine::Clock clock;
+    if (clockStart) clock.Set(*clockStart);
 
     std::optional<std::string> saveError;
     Core::PersistData::OnSaveFailed.Subscribe(&saveError,
@@ -201,6 +203,8 @@ int RunHeadless(int argc, char** argv) {
         Engine::TemplateRegistry templates;
         Engine::Container container(scene, templates);
         Engine::GameObject& installer = scene.CreateObject("Installer");
+        container.BindInstance(clock);
+        container.BindInstance(dataDirectory);
         // As at a cold start of the app: the persistence object loads the save when
         // it is enabled, before the game handler builds the timers of its forest.
         container.Bind<Core::PersistData>().FromNewComponentOn(installer).NonLazy();
@@ -234,7 +238,7 @@ int RunHeadless(int argc, char** argv) {
         for (frame = 0; frame < frames; ++frame) {
             scene.RunFrame(dt);
             if (clockStart)
-                Engine::Clock::Set(
+                clock.Set(
                     clockStart->AddTicks((frame + 1) * Engine::TimeSpan::TicksPerSecond / FramesPerSecond));
         }
         state = HeadlessStateJson(persist.GameData, options.seconds);
