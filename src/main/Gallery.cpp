@@ -32,17 +32,17 @@ bool ParseInt(std::string_view s, int& out) {
     return ec == std::errc{} && p == s.data() + s.size();
 }
 
-int RunWindow(const std::string& path, int width, int height, int frames) {
+int RunWindow(FontLibrary& fonts, const std::string& path, int width, int height, int frames) {
     std::string error;
-    auto window = Window::Open("Verdalune widgets", width, height, &error, true);
+    AssetStore assets;
+    auto window = Window::Open("Verdalune widgets", width, height, fonts, &error, true);
     if (!window) {
         std::fprintf(stderr, "verdalune: %s\n", error.c_str());
         return 1;
     }
-    Scene scene("Gallery");
-    AssetStore assets;
+    Scene scene("Gallery", SceneServices{&fonts, &assets, nullptr, {}});
     AttachUi(scene, nullptr);
-    GalleryHandles h = WidgetGallery::Build(scene, assets);
+    GalleryHandles h = WidgetGallery::Build(scene);
     Bitmap last;
     AttachUi(scene, &window->Renderer(), UiFrameOptions{Color{0.06f, 0.12f, 0.09f, 1}, [&last](Renderer& r) {
                                                             last = r.Screenshot();
@@ -58,7 +58,6 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
         if (h.bar) h.bar->SetValue(std::fmod(t * 0.2f, 1.0f));
     };
     RunWindowLoop(*window, scene, loop);
-    Text::SetAssets(nullptr);
     if (!path.empty() && !last.Empty() && !SavePng(last, path)) return 1;
     return 0;
 }
@@ -97,12 +96,13 @@ int RunGallery(int argc, char** argv) {
         std::fprintf(stderr, "usage: verdalune --gallery FILE.png [--window] [--frames N] [--size WxH]\n");
         return 2;
     }
-    if (auto error = FontLibrary::Instance().Init(FontConfig::Default())) {
+    FontLibrary fonts;
+    if (auto error = fonts.Init(FontConfig::Default())) {
         std::fprintf(stderr, "verdalune: %s\n", error->c_str());
         return 1;
     }
-    if (window) return RunWindow(path, width, height, frames);
-    Bitmap shot = WidgetGallery::Render(width, height);
+    if (window) return RunWindow(fonts, path, width, height, frames);
+    Bitmap shot = WidgetGallery::Render(fonts, width, height);
     if (shot.Empty()) {
         std::fprintf(stderr, "verdalune: the gallery could not be drawn\n");
         return 1;

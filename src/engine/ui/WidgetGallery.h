@@ -11,6 +11,7 @@
 namespace Verdalune::Engine {
 
 class AssetStore;
+class FontLibrary;
 class Scene;
 class Renderer;
 class Text;
@@ -27,12 +28,13 @@ public:
     // Registers the gallery's own little icons (atlas "resources_icons").
     static void RegisterIcons(AssetStore& assets);
     // Builds the screen under a new canvas; `rows` list rows in the scroll view.
-    static GalleryHandles Build(Scene& scene, AssetStore& assets, int rows = 20);
+    // The icons go into the scene's asset store.
+    static GalleryHandles Build(Scene& scene, int rows = 20);
     // Runs the frames that put the screen in the state it is shown in: a button
     // held down, the list scrolled, the particles a quarter second into a burst.
     static void Settle(Scene& scene);
     // Builds, settles and draws the gallery headless; an empty picture on failure.
-    static Bitmap Render(int width, int height);
+    static Bitmap Render(FontLibrary& fonts, int width, int height);
 };
 
 } // namespace Verdalune::Engine
