@@ -3,6 +3,7 @@
 // and with a renderer that draws nothing (our own CPU per frame).
 #include "BenchCommon.h"
 
+#include "devtools/WidgetGallery.h"
 #include "engine/core/Scene.h"
 #include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
-#include "engine/ui/WidgetGallery.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,7 @@
 #include <string>
 
 using namespace Verdalune::Engine;
+using namespace Verdalune::DevTools;
 
 namespace {
 

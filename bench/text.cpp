@@ -3,6 +3,7 @@
 // nothing for our own CPU).
 #include "BenchCommon.h"
 
+#include "devtools/WidgetGallery.h"
 #include "engine/core/Scene.h"
 #include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
-#include "engine/ui/WidgetGallery.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace Verdalune::Engine;
+using namespace Verdalune::DevTools;
 
 namespace {
 

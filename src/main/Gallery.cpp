@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "devtools/WidgetGallery.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
-#include "engine/ui/WidgetGallery.h"
 #include "engine/ui/WindowLoop.h"
 
 #include <charconv>
@@ -26,6 +26,8 @@ namespace Verdalune {
 namespace {
 
 using namespace Engine;
+using DevTools::GalleryHandles;
+using DevTools::WidgetGallery;
 
 bool ParseInt(std::string_view s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);

@@ -1,6 +1,6 @@
+#include "devtools/WidgetGallery.h"
 #include "engine/render/Font.h"
 #include "engine/render/Png.h"
-#include "engine/ui/WidgetGallery.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 using namespace Verdalune::Engine;
+using namespace Verdalune::DevTools;
 
 // The gallery drawn headless must match the committed picture. To accept a
 // deliberate change of look: VERDALUNE_UPDATE_GOLDEN=1 ./tests_ui, then look at

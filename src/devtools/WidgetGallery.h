@@ -2,25 +2,32 @@
 // One screen that shows every widget in its states: buttons enabled, disabled
 // and held down, toggles, bars, a scrolled and clipped list, rich text with
 // every tag and inline icons, particles mid-burst and a faded canvas group.
-// It is the visual check of the toolkit and the frame the render benchmark draws.
+// It is the visual check of the toolkit and the frame the render benchmark
+// draws, in the forest's palette with a few resource icons of its own.
 
 #include "engine/render/Bitmap.h"
 
 #include <string>
 
 namespace Verdalune::Engine {
-
 class AssetStore;
 class FontLibrary;
 class Scene;
-class Renderer;
 class Text;
 class Slider;
+} // namespace Verdalune::DevTools
+
+namespace Verdalune::DevTools {
+
+using Engine::AssetStore;
+using Engine::Bitmap;
+using Engine::FontLibrary;
+using Engine::Scene;
 
 struct GalleryHandles {
-    Text* timer = nullptr;   // a label that changes every frame in the benchmark
-    Slider* bar = nullptr;   // a bar that moves every frame in the benchmark
-    Text* richText = nullptr;
+    Engine::Text* timer = nullptr; // a label that changes every frame in the benchmark
+    Engine::Slider* bar = nullptr; // a bar that moves every frame in the benchmark
+    Engine::Text* richText = nullptr;
 };
 
 class WidgetGallery {
@@ -37,4 +44,4 @@ public:
     static Bitmap Render(FontLibrary& fonts, int width, int height);
 };
 
-} // namespace Verdalune::Engine
+} // namespace Verdalune::DevTools

@@ -1,4 +1,4 @@
-#include "engine/ui/WidgetGallery.h"
+#include "devtools/WidgetGallery.h"
 
 #include "engine/core/Scene.h"
 #include "engine/render/AssetStore.h"
@@ -20,7 +20,9 @@
 #include <cmath>
 #include <string>
 
-namespace Verdalune::Engine {
+namespace Verdalune::DevTools {
+
+using namespace Engine;
 
 namespace {
 
@@ -310,4 +312,4 @@ Bitmap WidgetGallery::Render(FontLibrary& fonts, int width, int height) {
     return shot;
 }
 
-} // namespace Verdalune::Engine
+} // namespace Verdalune::DevTools
