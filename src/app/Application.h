@@ -6,6 +6,7 @@
 // composed by DependencyBinder. Window mode, headless runs and tests all start the
 // game through it; nothing of it is global, so a test can build one of its own.
 
+#include "app/LoadingController.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -53,7 +54,7 @@ struct ApplicationOptions {
 class Application {
 public:
     static constexpr std::string_view LoadingScene = "LoadingScene";
-    static constexpr std::string_view GameScene = "GameScene";
+    static constexpr std::string_view GameScene = Controllers::LoadingController::GameScene;
     static constexpr int FramesPerSecond = 60;
 
     explicit Application(ApplicationOptions options);

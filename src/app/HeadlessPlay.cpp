@@ -105,7 +105,7 @@ PlayOutcome Play(const PlayOptions& options) {
         Engine::DataDirectory::Resolve(options.dataDir.empty() ? std::nullopt
                                                                : std::optional<std::string_view>(options.dataDir));
     if (dataDirectory.empty()) {
-        outcome.status = PlayOutcome::Status::NoDataDirectory;
+        outcome.status = PlayOutcome::Status::DataDirectoryUnusable;
         outcome.error = "no data directory (no home directory): give --data-dir";
         return outcome;
     }
@@ -114,7 +114,7 @@ PlayOutcome Play(const PlayOptions& options) {
     if (options.clockTicks) appOptions.clockStart = Engine::DateTime(*options.clockTicks, Engine::DateTimeKind::Local);
     Application app(std::move(appOptions));
     if (app.Start()) {
-        outcome.status = PlayOutcome::Status::NoDataDirectory;
+        outcome.status = PlayOutcome::Status::DataDirectoryUnusable;
         outcome.error = "cannot use '" + (options.dataDir.empty() ? dataDirectory.string() : options.dataDir) +
                         "' as the data directory";
         return outcome;

@@ -23,7 +23,7 @@ struct PlayOptions {
 };
 
 struct PlayOutcome {
-    enum class Status { Played, NoDataDirectory, SaveFailed };
+    enum class Status { Played, DataDirectoryUnusable, SaveFailed };
     Status status = Status::Played;
     // The state as one JSON line, when the game was played (also when its save failed).
     std::string state;

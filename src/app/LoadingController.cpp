@@ -4,6 +4,6 @@
 
 namespace Verdalune::Controllers {
 
-void LoadingController::Start() { scenes_.LoadScene(GameScene); }
+void LoadingController::Start() { sceneLoader.LoadScene(GameScene); }
 
 } // namespace Verdalune::Controllers

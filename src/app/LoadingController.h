@@ -18,12 +18,12 @@ public:
     static constexpr std::string_view TypeName = "Verdalune.Controllers.LoadingController";
     static constexpr std::string_view GameScene = "GameScene";
 
-    explicit LoadingController(Engine::SceneLoader& scenes) : scenes_(scenes) {}
+    explicit LoadingController(Engine::SceneLoader& scenes) : sceneLoader(scenes) {}
 
     void Start() override;
 
 private:
-    Engine::SceneLoader& scenes_;
+    Engine::SceneLoader& sceneLoader;
 };
 
 } // namespace Verdalune::Controllers

@@ -92,7 +92,7 @@ int RunHeadless(int argc, char** argv) {
         return 2;
     }
     const App::PlayOutcome outcome = App::Play(*parsed.options);
-    if (outcome.status == App::PlayOutcome::Status::NoDataDirectory) {
+    if (outcome.status == App::PlayOutcome::Status::DataDirectoryUnusable) {
         std::fprintf(stderr, "verdalune: %s\n", outcome.error.c_str());
         return 1;
     }
