@@ -8,9 +8,11 @@
 #include "persistence/PersistData.h"
 #include "persistence/SaveSerializer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
 #include <vector>
 
 using namespace Verdalune;
@@ -106,6 +108,27 @@ TEST(Application, TwoGamesKeepTheirOwnClockAndFilesAndTheTimeAwayIsTheirOwn) {
     ASSERT_TRUE(reloaded.IdleIncomeModel);
     EXPECT_EQ(reloaded.IdleIncomeModel->IdleTime, 3600.0);
     EXPECT_EQ(reloaded.GameData.Resources.Get(Model::ForestResources::Bark), 7);
+}
+
+TEST(Application, ItsLogGoesWhereItWasToldWhileItLives) {
+    TempDir dir;
+    std::vector<std::string> lines;
+    {
+        App::ApplicationOptions options = Testing::GameOptions(dir.path());
+        options.log = [&lines](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); };
+        App::Application app(std::move(options));
+        ASSERT_FALSE(app.Start());
+        app.Boot();
+        app.RunFrame(0);
+    }
+    const std::string dataPath = "data path: " + (dir.path() / "userData").string();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), dataPath), lines.end());
+    EXPECT_EQ(lines.back(), "Saving game"); // the close, still through its log
+    const std::size_t seen = lines.size();
+    Engine::LogCapture after;
+    Engine::Log::Info("after the app");
+    EXPECT_EQ(lines.size(), seen);
+    EXPECT_TRUE(after.Contains("after the app"));
 }
 
 TEST(Application, StartSaysWhatCannotBeUsed) {
