@@ -129,7 +129,10 @@ PlayOutcome Play(const PlayOptions& options) {
     app.Boot();
     app.RunFrame(0.0f);
     Engine::Container* game = app.GameContainer();
-    if (!game) throw std::logic_error("The loading scene did not hand over to the game");
+    if (!game) {
+        Core::PersistData::OnSaveFailed.Unsubscribe(&saveError);
+        throw std::logic_error("The loading scene did not hand over to the game");
+    }
     Core::PersistData& persist = *game->Resolve<Core::PersistData>();
     Core::GameHandler& handler = *game->Resolve<Core::GameHandler>();
 
