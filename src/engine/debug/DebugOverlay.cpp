@@ -58,9 +58,13 @@ bool DebugOverlay::HandleEvent(const SDL_Event& event) {
     }
     if (!platform_) return false;
     ContextScope scope(context_);
-    // Hidden, ImGui still follows the buttons and keys, so none is stuck when it shows again.
+    if (!visible_) {
+        // Hidden, ImGui hears only of keys let go (so none stays held) and of the window:
+        // a click or a scroll it kept would act when the overlay shows again.
+        if (event.type == SDL_KEYUP || event.type == SDL_WINDOWEVENT) ImGui_ImplSDL2_ProcessEvent(&event);
+        return false;
+    }
     ImGui_ImplSDL2_ProcessEvent(&event);
-    if (!visible_) return false;
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
     case SDL_MOUSEMOTION:

@@ -149,25 +149,10 @@ TEST(DebugOverlayWindow, TheOverlayIsDrawnOverTheGameInAWindow) {
     };
     const Bitmap game = frame();
     ASSERT_FALSE(game.Empty());
+    // SDL's dummy driver gives its window no pointer focus; a display does.
+    const bool pointer = std::string_view(SDL_GetCurrentVideoDriver()) != "dummy";
 
-    SDL_Event f1 = Key(SDL_KEYDOWN, SDLK_F1);
-    f1.key.windowID = SDL_GetWindowID(sdlWindow);
-    SDL_PushEvent(&f1);
-    frame();
-    const Bitmap shown = frame();
-    EXPECT_TRUE(overlay.Visible());
-    EXPECT_GE(panel.frames, 2);
-
-    // Display units are window points; the overlay lands where ImGui put it in pixels.
-    int winW = 0, outW = 0, h = 0;
-    SDL_GetWindowSize(sdlWindow, &winW, &h);
-    SDL_GetRendererOutputSize(renderer.Native(), &outW, &h);
-    const int s = outW / std::max(1, winW);
-    EXPECT_GT(DifferentPixels(game, shown, 40 * s, 50 * s, 240 * s, 170 * s), 200u * 120u * s * s * 9 / 10);
-    EXPECT_EQ(DifferentPixels(game, shown, 0, 0, game.width, 50 * s), 0u);
-    EXPECT_EQ(DifferentPixels(game, shown, 0, 171 * s, game.width, game.height), 0u);
-
-    // A click on the panel's button is the panel's; a click beside it is the game's.
+    // Clicks go to ImGui only while it shows: the panel's button is the panel's, beside it the game's.
     auto click = [&](int x, int y) {
         SDL_WarpMouseInWindow(sdlWindow, x, y);
         frame();
@@ -187,8 +172,25 @@ TEST(DebugOverlayWindow, TheOverlayIsDrawnOverTheGameInAWindow) {
         }
         return taken;
     };
-    // SDL's dummy driver gives its window no pointer focus; a display does.
-    if (std::string_view(SDL_GetCurrentVideoDriver()) != "dummy") {
+    SDL_Event f1 = Key(SDL_KEYDOWN, SDLK_F1);
+    f1.key.windowID = SDL_GetWindowID(sdlWindow);
+    SDL_PushEvent(&f1);
+    frame();
+    const Bitmap shown = frame();
+    EXPECT_TRUE(overlay.Visible());
+    EXPECT_GE(panel.frames, 2);
+    EXPECT_EQ(panel.presses, 0);
+
+    // Display units are window points; the overlay lands where ImGui put it in pixels.
+    int winW = 0, outW = 0, h = 0;
+    SDL_GetWindowSize(sdlWindow, &winW, &h);
+    SDL_GetRendererOutputSize(renderer.Native(), &outW, &h);
+    const int s = outW / std::max(1, winW);
+    EXPECT_GT(DifferentPixels(game, shown, 40 * s, 50 * s, 240 * s, 170 * s), 200u * 120u * s * s * 9 / 10);
+    EXPECT_EQ(DifferentPixels(game, shown, 0, 0, game.width, 50 * s), 0u);
+    EXPECT_EQ(DifferentPixels(game, shown, 0, 171 * s, game.width, game.height), 0u);
+
+    if (pointer) {
         EXPECT_TRUE(click(120, 100));
         EXPECT_EQ(panel.presses, 1);
         EXPECT_FALSE(click(400, 600));
@@ -205,4 +207,14 @@ TEST(DebugOverlayWindow, TheOverlayIsDrawnOverTheGameInAWindow) {
     const Bitmap hidden = frame();
     EXPECT_FALSE(overlay.Visible());
     EXPECT_EQ(DifferentPixels(game, hidden, 0, 0, game.width, game.height), 0u);
+
+    // A click on the button's place while hidden is the game's, and not kept to act when it shows again.
+    if (pointer) {
+        EXPECT_FALSE(click(120, 100));
+        SDL_PushEvent(&f1);
+        frame();
+        frame();
+        EXPECT_TRUE(overlay.Visible());
+        EXPECT_EQ(panel.presses, 1);
+    }
 }
