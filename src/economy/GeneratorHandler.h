@@ -39,10 +39,6 @@ public:
 
     // The collaborators the container provides: GameHandler and PersistData.
     void Inject(Engine::Injector& injector) override;
-    void SetCollaborators(GameHandler& gameHandler, PersistData& persistData) {
-        _GameHandler = &gameHandler;
-        _PresistData = &persistData;
-    }
 
     Model::Generator* Generator() const { return _Generator; }
     // Binds the handler to a record of GameData.Generators; a job in progress
