@@ -1,5 +1,6 @@
 #include "economy/GeneratorHandler.h"
 
+#include "../support/StaticEvents.h"
 #include "ReplayReference.h"
 #include "content/ForestDefinition.h"
 #include "content/GeneratorsDefinition.h"
@@ -69,20 +70,16 @@ Generator& Find(GameData& data, R resource) {
 // Records unlock events with the whole balance sheet at that moment, and
 // balance announcements.
 struct Probe {
-    explicit Probe(PersistData& persist) {
-        GameHandler::OnGeneratorUnlocked.Subscribe(this, [this, &persist](R r) {
-            unlocks.push_back(Name(r) + " @ " + Sheet(persist.GameData.Resources));
-        });
-        GameHandler::OnUpdateBalance.Subscribe(this, [this](R r) { balances.push_back(r); });
-    }
-    ~Probe() {
-        GameHandler::OnGeneratorUnlocked.UnsubscribeAll(this);
-        GameHandler::OnUpdateBalance.UnsubscribeAll(this);
-    }
+    explicit Probe(PersistData& persist)
+        : unlocking(GameHandler::OnGeneratorUnlocked.Subscribe([this, &persist](R r) {
+              unlocks.push_back(Name(r) + " @ " + Sheet(persist.GameData.Resources));
+          })),
+          balancing(GameHandler::OnUpdateBalance.Subscribe([this](R r) { balances.push_back(r); })) {}
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
     std::vector<std::string> unlocks;
     std::vector<R> balances;
+    Verdalune::Engine::Subscription unlocking, balancing;
 };
 
 // What a return from the background produces, for either replay.
@@ -187,12 +184,7 @@ void Away(GameData& data, float seconds) {
 
 class GeneratorHandlerTest : public testing::Test {
 protected:
-    void TearDown() override {
-        EXPECT_FALSE(GameHandler::OnUpdateBalance.HasListeners());
-        EXPECT_FALSE(GameHandler::OnGeneratorUnlocked.HasListeners());
-        EXPECT_FALSE(PersistData::OnloadDataComplete.HasListeners());
-        EXPECT_FALSE(PersistData::OnApplicationRestore.HasListeners());
-    }
+    void TearDown() override { Verdalune::Testing::ExpectNoStaticListeners(); }
 };
 
 struct Scenario {
@@ -634,3 +626,4 @@ TEST_F(GeneratorHandlerTest, GameHandlerBuildsRebindsAndRemovesTheForestsTimers)
         EXPECT_EQ(game.GeneratorHandlersDict().Count(), 19u);
     }
 }
+
