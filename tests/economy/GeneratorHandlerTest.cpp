@@ -627,3 +627,54 @@ TEST_F(GeneratorHandlerTest, GameHandlerBuildsRebindsAndRemovesTheForestsTimers)
     }
 }
 
+// The game handler listens to loads from its injection, each timer to loads and
+// returns from its first frame, all for as long as they live: disabling and
+// enabling them adds nothing, and nothing outlives the scene.
+TEST_F(GeneratorHandlerTest, TimersListenOnceForTheirLifeAndNothingOutlivesTheScene) {
+    PersistData persist;
+    persist.GameData = NewState(ForestType::Regular);
+    {
+        Verdalune::Engine::Scene scene;
+        Verdalune::Engine::TemplateRegistry templates;
+        Verdalune::Engine::Container container(scene, templates);
+        Verdalune::Engine::GameObject& installer = scene.CreateObject("Installer");
+        container.BindInstance(persist);
+        container.Bind<GameHandler>().FromNewComponentOn(installer).NonLazy();
+        container.BindFactory<GeneratorHandler::Factory>().FromNewObject();
+        container.ResolveEagers();
+        GameHandler& game = *container.Resolve<GameHandler>();
+        const std::size_t timers = game.GeneratorHandlerList().size();
+        ASSERT_GT(timers, 0u);
+        EXPECT_EQ(PersistData::OnloadDataComplete.ListenerCount(), 1u);
+        EXPECT_FALSE(PersistData::OnApplicationRestore.HasListeners());
+
+        const auto expectOnePerListener = [&](const char* when) {
+            EXPECT_EQ(PersistData::OnloadDataComplete.ListenerCount(), timers + 1) << when;
+            EXPECT_EQ(PersistData::OnApplicationRestore.ListenerCount(), timers) << when;
+        };
+        scene.RunFrame(0.0f);
+        expectOnePerListener("after the first frame");
+        for (int round = 0; round < 2; ++round) {
+            installer.SetActive(false);
+            expectOnePerListener("while inactive");
+            installer.SetActive(true);
+            game.SetEnabled(false);
+            game.SetEnabled(true);
+            for (GeneratorHandler* h : game.GeneratorHandlerList()) {
+                h->SetEnabled(false);
+                h->SetEnabled(true);
+            }
+            scene.RunFrame(0.0f);
+            expectOnePerListener("enabled again");
+        }
+
+        // The timers of a reset replace the old ones, and listen in their turn.
+        game.RemoveGeneratorHandlers();
+        EXPECT_EQ(PersistData::OnloadDataComplete.ListenerCount(), 1u);
+        EXPECT_FALSE(PersistData::OnApplicationRestore.HasListeners());
+        game.SetUpGenerators();
+        scene.RunFrame(0.0f);
+        expectOnePerListener("after new timers");
+    }
+    Verdalune::Testing::ExpectNoStaticListeners();
+}
