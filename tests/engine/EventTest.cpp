@@ -199,6 +199,28 @@ TEST(Event, AThrowingHandlerLeavesTheListConsistent) {
     EXPECT_EQ(log, (Log{"survivor"}));
 }
 
+// A handler may own subscriptions (its closure need not be copyable): freeing
+// it ends them, also when it is freed at the end of a walk.
+TEST(Event, AHandlerMayOwnSubscriptionsToItsOwnEvent) {
+    Event<> e;
+    Log log;
+    Subscription inner = Logging(e, log, "inner");
+    Subscription outer = e.Subscribe([&log, owned = std::move(inner)] { log.push_back("outer"); });
+    e.Invoke();
+    EXPECT_EQ(log, (Log{"inner", "outer"}));
+    outer.Reset();
+    EXPECT_FALSE(e.HasListeners());
+
+    Subscription innerAgain = Logging(e, log, "inner");
+    Subscription owner = e.Subscribe([owned = std::move(innerAgain)] {});
+    const Subscription ender = e.Subscribe([&] { owner.Reset(); });
+    e.Invoke();
+    EXPECT_EQ(e.ListenerCount(), 1u);
+    log.clear();
+    e.Invoke();
+    EXPECT_TRUE(log.empty());
+}
+
 namespace {
 
 // Listens three ways: while enabled, from its start for its whole life, and

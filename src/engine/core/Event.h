@@ -118,13 +118,26 @@ private:
         if (!l.live) return;
         l.live = false;
         --live_;
-        if (walking_ > 0)
+        if (walking_ > 0) {
             endedWhileWalking_ = true;
-        else
-            listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+        // Freed once the list is whole again: a handler's captures may reach back into it.
+        const std::unique_ptr<Listener> ended = std::move(listeners_[i]);
+        listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     void DropEnded() {
-        std::erase_if(listeners_, [](const std::unique_ptr<Listener>& l) { return !l->live; });
+        std::vector<std::unique_ptr<Listener>> ended;
+        std::size_t kept = 0;
+        for (auto& l : listeners_) {
+            if (!l->live)
+                ended.push_back(std::move(l));
+            else if (&l != &listeners_[kept])
+                listeners_[kept++] = std::move(l);
+            else
+                ++kept;
+        }
+        listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(kept), listeners_.end());
         endedWhileWalking_ = false;
     }
 
