@@ -566,21 +566,38 @@ TEST_F(GeneratorHandlerTest, RandomisedStatesMatchJobByJob) {
 
 // ---- the timers of the forest on the game handler's object ------------------
 
-TEST_F(GeneratorHandlerTest, GameHandlerBuildsRebindsAndRemovesTheForestsTimers) {
-    PersistData persist;
-    persist.GameData = NewState(ForestType::Burning);
-    {
-        Verdalune::Engine::Scene scene;
-        Verdalune::Engine::TemplateRegistry templates;
-        Verdalune::Engine::Container container(scene, templates);
-        Verdalune::Engine::GameObject& root = scene.CreateObject("Installer");
-        persist.GameData.Resources.Set(R::Root, 2);
-        Find(persist.GameData, R::Root).TimerCurrent = 0.5f; // a job in progress at boot
+namespace {
+
+// The game handler composed on an installer object, as at boot.
+struct Installed {
+    explicit Installed(PersistData& persist)
+        : container(scene, templates), root(scene.CreateObject("Installer")), game(Compose(persist)) {}
+    GameHandler& Compose(PersistData& persist) {
         container.BindInstance(persist);
         container.Bind<GameHandler>().FromNewComponentOn(root).NonLazy();
         container.BindFactory<GeneratorHandler::Factory>().FromNewObject();
         container.ResolveEagers();
-        GameHandler& game = *container.Resolve<GameHandler>();
+        return *container.Resolve<GameHandler>();
+    }
+    Verdalune::Engine::Scene scene;
+    Verdalune::Engine::TemplateRegistry templates;
+    Verdalune::Engine::Container container;
+    Verdalune::Engine::GameObject& root;
+    GameHandler& game;
+};
+
+} // namespace
+
+TEST_F(GeneratorHandlerTest, GameHandlerBuildsRebindsAndRemovesTheForestsTimers) {
+    PersistData persist;
+    persist.GameData = NewState(ForestType::Burning);
+    {
+        persist.GameData.Resources.Set(R::Root, 2);
+        Find(persist.GameData, R::Root).TimerCurrent = 0.5f; // a job in progress at boot
+        Installed boot(persist);
+        Verdalune::Engine::Scene& scene = boot.scene;
+        Verdalune::Engine::GameObject& root = boot.root;
+        GameHandler& game = boot.game;
 
         const std::vector<R> expected = {
             R::Water,   R::Root, R::Wisps, R::RootCore,   R::Ants,          R::MovingRoots,  R::Cone,
@@ -634,15 +651,10 @@ TEST_F(GeneratorHandlerTest, TimersListenOnceForTheirLifeAndNothingOutlivesTheSc
     PersistData persist;
     persist.GameData = NewState(ForestType::Regular);
     {
-        Verdalune::Engine::Scene scene;
-        Verdalune::Engine::TemplateRegistry templates;
-        Verdalune::Engine::Container container(scene, templates);
-        Verdalune::Engine::GameObject& installer = scene.CreateObject("Installer");
-        container.BindInstance(persist);
-        container.Bind<GameHandler>().FromNewComponentOn(installer).NonLazy();
-        container.BindFactory<GeneratorHandler::Factory>().FromNewObject();
-        container.ResolveEagers();
-        GameHandler& game = *container.Resolve<GameHandler>();
+        Installed boot(persist);
+        Verdalune::Engine::Scene& scene = boot.scene;
+        Verdalune::Engine::GameObject& installer = boot.root;
+        GameHandler& game = boot.game;
         const std::size_t timers = game.GeneratorHandlerList().size();
         ASSERT_GT(timers, 0u);
         EXPECT_EQ(PersistData::OnloadDataComplete.ListenerCount(), 1u);
