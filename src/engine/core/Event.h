@@ -3,9 +3,9 @@
 // unsubscribes when it is destroyed or reset, so a listener is kept exactly as
 // long as whoever holds the handle. A component keeps its handles as members:
 //
-//     Engine::Subscription balances;   // subscribed while enabled
-//     void OnEnable() override { balances = GameHandler::OnUpdateBalance.Subscribe(this, &Panel::Refresh); }
-//     void OnDisable() override { balances.Reset(); }
+//     Engine::Subscription changes;   // subscribed while enabled
+//     void OnEnable() override { changes = Source::OnChanged.Subscribe(this, &Panel::Refresh); }
+//     void OnDisable() override { changes.Reset(); }
 //
 // Set once (in Start or at injection) and never reset, a handle lasts as long as
 // its component; assigning a new subscription ends the old one, so a handle never
@@ -173,9 +173,8 @@ public:
     // Unsubscribes; does nothing when already empty.
     void Reset() {
         if (id_ == 0) return;
-        if (const auto list = list_.lock()) list->Remove(id_);
-        list_.reset();
-        id_ = 0;
+        const std::uint64_t id = std::exchange(id_, 0);
+        if (const auto list = std::exchange(list_, {}).lock()) list->Remove(id);
     }
     // Whether the listener is still subscribed.
     explicit operator bool() const {
@@ -236,9 +235,9 @@ private:
     };
     template <class F>
     struct CallableOf final : Callable {
-        explicit CallableOf(F f) : f(std::move(f)) {}
-        void Call(Args... args) override { f(args...); }
-        F f;
+        explicit CallableOf(F handler) : handler(std::move(handler)) {}
+        void Call(Args... args) override { handler(args...); }
+        F handler;
     };
 
     template <class F>
