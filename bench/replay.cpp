@@ -27,8 +27,10 @@ struct Listener {
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
     std::uint64_t updates = 0, unlocks = 0;
-    Verdalune::Engine::Subscription counting = GameHandler::OnUpdateBalance.Subscribe([this](R) { ++updates; });
-    Verdalune::Engine::Subscription unlocking = GameHandler::OnGeneratorUnlocked.Subscribe([this](R) { ++unlocks; });
+    Verdalune::Engine::Subscription counting =
+        GameHandler::OnUpdateBalance.Subscribe([this](R) { ++updates; });
+    Verdalune::Engine::Subscription unlocking =
+        GameHandler::OnGeneratorUnlocked.Subscribe([this](R) { ++unlocks; });
 };
 
 void ReplayReference(LateGame::Game& game) {

@@ -257,7 +257,8 @@ TEST_F(MigrationTest, KnowledgeUpgradesMultiplyLimitAndSpeed) {
 
 TEST_F(MigrationTest, QueuedKnowledgeBecomesSeenOnceWhenTheListOpens) {
     std::vector<int> raised;
-    const Engine::Subscription reqsMet = PersistData::OnKnowledgeReqMet.Subscribe([&](int id) { raised.push_back(id); });
+    const Engine::Subscription reqsMet =
+        PersistData::OnKnowledgeReqMet.Subscribe([&](int id) { raised.push_back(id); });
     persist.KnowledgeReqMet(4);
     persist.KnowledgeReqMet(4);
     persist.KnowledgeReqMet(4);
