@@ -193,8 +193,8 @@ int RunHeadless(int argc, char** argv) {
     if (clockStart) Engine::Clock::Set(*clockStart);
 
     std::optional<std::string> saveError;
-    Core::PersistData::OnSaveFailed.Subscribe(&saveError,
-                                              [&saveError](const std::string& why) { saveError = why; });
+    const Engine::Subscription saveFailures =
+        Core::PersistData::OnSaveFailed.Subscribe([&saveError](const std::string& why) { saveError = why; });
     std::string state;
     {
         Engine::Scene scene("GameScene");
@@ -242,7 +242,6 @@ int RunHeadless(int argc, char** argv) {
         // disable writes the save.
         scene.Clear();
     }
-    Core::PersistData::OnSaveFailed.Unsubscribe(&saveError);
     std::printf("%s\n", state.c_str());
     std::fflush(stdout);
     if (saveError) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Verdalune::Engine::Testing {
 
@@ -18,6 +19,7 @@ struct UiTestScene {
     Scene scene{"UiTest"};
     GameObject& canvasObject;
     Canvas& canvas;
+    std::vector<Subscription> clickCounters;
 
     UiTestScene() : canvasObject(scene.CreateObject<RectTransform>("Canvas")), canvas(canvasObject.AddComponent<Canvas>()) {
         Pointer::Reset();
@@ -46,7 +48,7 @@ struct UiTestScene {
         GameObject& o = Panel(name, parent, centre, size);
         Button& b = o.AddComponent<Button>();
         b.SetTargetGraphic(o.GetComponent<Image>());
-        b.onClick.Subscribe(&clicks, [&clicks] { ++clicks; });
+        clickCounters.push_back(b.onClick.Subscribe([&clicks] { ++clicks; }));
         return b;
     }
 
