@@ -25,12 +25,11 @@ struct Composed {
         container.BindFactory<GeneratorHandler::Factory>().FromNewObject();
         container.ResolveEagers();
         game = container.Resolve<GameHandler>();
-        GameHandler::OnUpdateBalance.Subscribe(this, [this](R) { ++updates; });
+        counting = GameHandler::OnUpdateBalance.Subscribe([this](R) { ++updates; });
         for (int i = 0; i < 120; ++i)
             scene.RunFrame(Dt); // every timer running, jobs spread out
         updates = 0;
     }
-    ~Composed() { GameHandler::OnUpdateBalance.UnsubscribeAll(this); }
     Composed(const Composed&) = delete;
     Composed& operator=(const Composed&) = delete;
 
@@ -41,6 +40,7 @@ struct Composed {
     Verdalune::Engine::Container container;
     GameHandler* game = nullptr;
     std::uint64_t updates = 0;
+    Verdalune::Engine::Subscription counting;
 };
 
 void BM_GeneratorHandlersFrame(benchmark::State& state) {

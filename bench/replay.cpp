@@ -23,17 +23,14 @@ const double Absences[] = {3600.0, Day, 30 * Day, 365 * Day};
 
 // The screens listen to balance changes; so does this benchmark.
 struct Listener {
-    Listener() {
-        GameHandler::OnUpdateBalance.Subscribe(this, [this](R) { ++updates; });
-        GameHandler::OnGeneratorUnlocked.Subscribe(this, [this](R) { ++unlocks; });
-    }
-    ~Listener() {
-        GameHandler::OnUpdateBalance.UnsubscribeAll(this);
-        GameHandler::OnGeneratorUnlocked.UnsubscribeAll(this);
-    }
+    Listener() = default;
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
     std::uint64_t updates = 0, unlocks = 0;
+    Verdalune::Engine::Subscription counting =
+        GameHandler::OnUpdateBalance.Subscribe([this](R) { ++updates; });
+    Verdalune::Engine::Subscription unlocking =
+        GameHandler::OnGeneratorUnlocked.Subscribe([this](R) { ++unlocks; });
 };
 
 void ReplayReference(LateGame::Game& game) {

@@ -121,18 +121,15 @@ PlayOutcome Play(const PlayOptions& options) {
     }
 
     std::optional<std::string> saveError;
-    Core::PersistData::OnSaveFailed.Subscribe(&saveError,
-                                              [&saveError](const std::string& why) { saveError = why; });
+    const Engine::Subscription saveFailures =
+        Core::PersistData::OnSaveFailed.Subscribe([&saveError](const std::string& why) { saveError = why; });
     // As at a cold start of the app: the loading scene hands over to "GameScene",
     // whose persistence object loads the save before the game handler builds the
     // timers of its forest.
     app.Boot();
     app.RunFrame(0.0f);
     Engine::Container* game = app.GameContainer();
-    if (!game) {
-        Core::PersistData::OnSaveFailed.Unsubscribe(&saveError);
-        throw std::logic_error("The loading scene did not hand over to the game");
-    }
+    if (!game) throw std::logic_error("The loading scene did not hand over to the game");
     Core::PersistData& persist = *game->Resolve<Core::PersistData>();
     Core::GameHandler& handler = *game->Resolve<Core::GameHandler>();
 
@@ -151,7 +148,6 @@ PlayOutcome Play(const PlayOptions& options) {
     // The app closing: every object is disabled, and the persistence object's
     // disable writes the save.
     app.Quit();
-    Core::PersistData::OnSaveFailed.Unsubscribe(&saveError);
     if (saveError) {
         outcome.status = PlayOutcome::Status::SaveFailed;
         outcome.error = *saveError;

@@ -17,25 +17,12 @@ using Model::ForestResources;
 
 GameHandler::GameHandler(PersistData& persistData) : _PersistData(&persistData) {}
 
-GameHandler::~GameHandler() {
-    if (listensToLoads)
-        PersistData::OnloadDataComplete.Unsubscribe(this, &GameHandler::RefreshGeneratorHandlers);
-}
-
 void GameHandler::WhenInjected(PersistData& persistData, GeneratorHandler::Factory& generatorFacotry) {
     _PersistData = &persistData;
     _GeneratorHandlerFactory = &generatorFacotry;
     SetUpGenerators();
-    if (!listensToLoads) {
-        listensToLoads = true;
+    rebindAfterLoads =
         PersistData::OnloadDataComplete.Subscribe(this, &GameHandler::RefreshGeneratorHandlers);
-    }
-}
-
-void GameHandler::OnDestroy() {
-    if (!listensToLoads) return;
-    listensToLoads = false;
-    PersistData::OnloadDataComplete.Unsubscribe(this, &GameHandler::RefreshGeneratorHandlers);
 }
 
 bool GameHandler::WorksHere(const Model::Generator& generator) const {

@@ -56,12 +56,10 @@ public:
 
     GameHandler() = default;
     explicit GameHandler(PersistData& persistData);
-    ~GameHandler() override;
 
     // Composition: takes its collaborators, builds the generator timers from the
     // state loaded at that moment and rebinds them after every later load.
     void WhenInjected(PersistData& persistData, GeneratorHandler::Factory& generatorFacotry);
-    void OnDestroy() override;
 
     // Generator timers: one handler per generator of GameData.Generators that
     // works in the current forest, in catalogue order, each on its own object
@@ -130,7 +128,7 @@ private:
     std::vector<GeneratorHandler*> _GeneratorHandlerList;
     Utils::OrderedMap<Model::ForestResources, GeneratorHandler*> _GeneratorHandlerDict;
     bool handlerListRebuilt = true;
-    bool listensToLoads = false;
+    Engine::Subscription rebindAfterLoads;
     std::function<void()> _RefreshFilters;
     std::function<void()> _SeenNextStory;
 };

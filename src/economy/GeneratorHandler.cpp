@@ -16,9 +16,6 @@ using Model::ForestResources;
 
 namespace {
 
-constexpr std::uintptr_t LoadTag = 1;
-constexpr std::uintptr_t RestoreTag = 2;
-
 bool IsResource(ForestResources r) {
     return static_cast<std::uint32_t>(r) < static_cast<std::uint32_t>(Model::ForestResourcesCount);
 }
@@ -35,10 +32,6 @@ bool FirstOfItsResource(const std::vector<Model::ResourceModel>& lines, std::siz
 void GeneratorHandler::Inject(Engine::Injector& injector) {
     injector(_GameHandler);
     injector(_PresistData);
-}
-
-GeneratorHandler::~GeneratorHandler() {
-    Unsubscribe();
 }
 
 void GeneratorHandler::SetGenerator(Model::Generator* generator) {
@@ -79,23 +72,8 @@ void GeneratorHandler::Start() {
     if (_Generator && IsResource(_Generator->Resource))
         gameObject().SetName(
             std::string(Model::ForestResourcesNames[static_cast<std::size_t>(_Generator->Resource)]));
-    if (subscribed) return;
-    subscribed = true;
-    PersistData::OnloadDataComplete.Subscribe(
-        this, [this] { StartTimer(false); }, LoadTag);
-    PersistData::OnApplicationRestore.Subscribe(
-        this, [this] { StartGeneratorTimer(false); }, RestoreTag);
-}
-
-void GeneratorHandler::OnDestroy() {
-    Unsubscribe();
-}
-
-void GeneratorHandler::Unsubscribe() {
-    if (!subscribed) return;
-    subscribed = false;
-    PersistData::OnloadDataComplete.Unsubscribe(this, LoadTag);
-    PersistData::OnApplicationRestore.Unsubscribe(this, RestoreTag);
+    startAfterLoads = PersistData::OnloadDataComplete.Subscribe([this] { StartTimer(false); });
+    replayAfterRestores = PersistData::OnApplicationRestore.Subscribe([this] { StartGeneratorTimer(false); });
 }
 
 void GeneratorHandler::OnApplicationPause(bool paused) {

@@ -8,6 +8,7 @@
 // its last replay produced.
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/di/Container.h"
 #include "model/Generator.h"
 #include "model/ResourceDict.h"
@@ -35,14 +36,9 @@ public:
         : _GameHandler(&gameHandler), _PresistData(&persistData) {}
     GeneratorHandler(const GeneratorHandler&) = delete;
     GeneratorHandler& operator=(const GeneratorHandler&) = delete;
-    ~GeneratorHandler() override;
 
     // The collaborators the container provides: GameHandler and PersistData.
     void Inject(Engine::Injector& injector) override;
-    void SetCollaborators(GameHandler& gameHandler, PersistData& persistData) {
-        _GameHandler = &gameHandler;
-        _PresistData = &persistData;
-    }
 
     Model::Generator* Generator() const { return _Generator; }
     // Binds the handler to a record of GameData.Generators; a job in progress
@@ -61,12 +57,12 @@ public:
     // every time the app is paused.
     Utils::ResourceDict IncomeFromIdle;
 
-    // Named after its generator; listens to the end of loads and of returns.
+    // Named after its generator; listens to the end of loads and of returns
+    // from then on, for as long as it lives.
     void Start() override;
     void Update(float dt) override;
     // Pausing stops the timer (TimerCurrent is kept and saved) and forgets the last replay.
     void OnApplicationPause(bool paused) override;
-    void OnDestroy() override;
 
     // Replays an absence (if any) and runs the timer when that says so.
     void StartGeneratorTimer(bool actionClick);
@@ -81,11 +77,11 @@ private:
     bool ReplayExactly(std::uint64_t jobs);
     void ReplayOneByOne(std::uint64_t jobs);
     void AnnounceProfits();
-    void Unsubscribe();
 
     Model::Generator* _Generator = nullptr;
     bool _startTimer = false;
-    bool subscribed = false;
+    Engine::Subscription startAfterLoads;
+    Engine::Subscription replayAfterRestores;
     GameHandler* _GameHandler = nullptr;
     PersistData* _PresistData = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "../support/StaticEvents.h"
 #include "../support/TestGame.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
@@ -92,6 +93,7 @@ TEST(Application, TwoGamesKeepTheirOwnClockAndFilesAndTheTimeAwayIsTheirOwn) {
     }
     first.app.Quit(); // closing saves
     second.app.Quit();
+    Testing::ExpectNoStaticListeners(); // and lets every listener of the game go
     const Model::SaveModel a = SavedIn(first.dir), b = SavedIn(second.dir);
     EXPECT_EQ(a.timeStamp, TestClockStart().AddSeconds(1));
     EXPECT_EQ(b.timeStamp, dayLater.AddSeconds(1));

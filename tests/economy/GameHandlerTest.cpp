@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "persistence/PersistData.h"
+#include "../support/StaticEvents.h"
 
 using namespace Verdalune::Model;
 using Verdalune::UnlockModel;
@@ -21,26 +22,20 @@ namespace {
 // Records every event of the economy core as one text line, in order.
 class EventProbe {
 public:
-    EventProbe() {
-        GameHandler::OnUpdateBalance.Subscribe(this, [this](R r) { Record("balance", r); });
-        GameHandler::OnGeneratorUnlocked.Subscribe(this, [this](R r) { Record("unlocked", r); });
-        GameHandler::OnGeneratorBuy.Subscribe(this, [this](R r) { Record("buy", r); });
-        GameHandler::OnLocationChange.Subscribe(this, [this](Panels p) { lines.push_back("panel:" + std::to_string(static_cast<int>(p))); });
-        GameHandler::OnBuyCountChange.Subscribe(this, [this] { lines.push_back("buycount"); });
-    }
-    ~EventProbe() {
-        GameHandler::OnUpdateBalance.UnsubscribeAll(this);
-        GameHandler::OnGeneratorUnlocked.UnsubscribeAll(this);
-        GameHandler::OnGeneratorBuy.UnsubscribeAll(this);
-        GameHandler::OnLocationChange.UnsubscribeAll(this);
-        GameHandler::OnBuyCountChange.UnsubscribeAll(this);
-    }
+    EventProbe()
+        : balance(GameHandler::OnUpdateBalance.Subscribe([this](R r) { Record("balance", r); })),
+          unlocked(GameHandler::OnGeneratorUnlocked.Subscribe([this](R r) { Record("unlocked", r); })),
+          buy(GameHandler::OnGeneratorBuy.Subscribe([this](R r) { Record("buy", r); })),
+          panel(GameHandler::OnLocationChange.Subscribe(
+              [this](Panels p) { lines.push_back("panel:" + std::to_string(static_cast<int>(p))); })),
+          buyCount(GameHandler::OnBuyCountChange.Subscribe([this] { lines.push_back("buycount"); })) {}
     EventProbe(const EventProbe&) = delete;
     EventProbe& operator=(const EventProbe&) = delete;
 
     std::vector<std::string> lines;
 
 private:
+    Verdalune::Engine::Subscription balance, unlocked, buy, panel, buyCount;
     void Record(const char* what, R r) { lines.push_back(std::string(what) + ":" + std::string(ForestResourcesNames[static_cast<int>(r)])); }
 };
 
@@ -48,13 +43,7 @@ class GameHandlerTest : public testing::Test {
 protected:
     GameHandlerTest() : handler(persist) { persist.GameData.CurrentForest.emplace(); }
 
-    void TearDown() override {
-        EXPECT_FALSE(GameHandler::OnUpdateBalance.HasListeners());
-        EXPECT_FALSE(GameHandler::OnGeneratorUnlocked.HasListeners());
-        EXPECT_FALSE(GameHandler::OnGeneratorBuy.HasListeners());
-        EXPECT_FALSE(GameHandler::OnLocationChange.HasListeners());
-        EXPECT_FALSE(GameHandler::OnBuyCountChange.HasListeners());
-    }
+    void TearDown() override { Verdalune::Testing::ExpectNoStaticListeners(); }
 
     Verdalune::Utils::ResourceDict& Res() { return persist.GameData.Resources; }
 

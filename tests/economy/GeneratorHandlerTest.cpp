@@ -1,5 +1,6 @@
 #include "economy/GeneratorHandler.h"
 
+#include "../support/StaticEvents.h"
 #include "ReplayReference.h"
 #include "content/ForestDefinition.h"
 #include "content/GeneratorsDefinition.h"
@@ -69,20 +70,16 @@ Generator& Find(GameData& data, R resource) {
 // Records unlock events with the whole balance sheet at that moment, and
 // balance announcements.
 struct Probe {
-    explicit Probe(PersistData& persist) {
-        GameHandler::OnGeneratorUnlocked.Subscribe(this, [this, &persist](R r) {
-            unlocks.push_back(Name(r) + " @ " + Sheet(persist.GameData.Resources));
-        });
-        GameHandler::OnUpdateBalance.Subscribe(this, [this](R r) { balances.push_back(r); });
-    }
-    ~Probe() {
-        GameHandler::OnGeneratorUnlocked.UnsubscribeAll(this);
-        GameHandler::OnUpdateBalance.UnsubscribeAll(this);
-    }
+    explicit Probe(PersistData& persist)
+        : unlocking(GameHandler::OnGeneratorUnlocked.Subscribe([this, &persist](R r) {
+              unlocks.push_back(Name(r) + " @ " + Sheet(persist.GameData.Resources));
+          })),
+          balancing(GameHandler::OnUpdateBalance.Subscribe([this](R r) { balances.push_back(r); })) {}
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
     std::vector<std::string> unlocks;
     std::vector<R> balances;
+    Verdalune::Engine::Subscription unlocking, balancing;
 };
 
 // What a return from the background produces, for either replay.
@@ -187,12 +184,7 @@ void Away(GameData& data, float seconds) {
 
 class GeneratorHandlerTest : public testing::Test {
 protected:
-    void TearDown() override {
-        EXPECT_FALSE(GameHandler::OnUpdateBalance.HasListeners());
-        EXPECT_FALSE(GameHandler::OnGeneratorUnlocked.HasListeners());
-        EXPECT_FALSE(PersistData::OnloadDataComplete.HasListeners());
-        EXPECT_FALSE(PersistData::OnApplicationRestore.HasListeners());
-    }
+    void TearDown() override { Verdalune::Testing::ExpectNoStaticListeners(); }
 };
 
 struct Scenario {
@@ -574,21 +566,38 @@ TEST_F(GeneratorHandlerTest, RandomisedStatesMatchJobByJob) {
 
 // ---- the timers of the forest on the game handler's object ------------------
 
-TEST_F(GeneratorHandlerTest, GameHandlerBuildsRebindsAndRemovesTheForestsTimers) {
-    PersistData persist;
-    persist.GameData = NewState(ForestType::Burning);
-    {
-        Verdalune::Engine::Scene scene;
-        Verdalune::Engine::TemplateRegistry templates;
-        Verdalune::Engine::Container container(scene, templates);
-        Verdalune::Engine::GameObject& root = scene.CreateObject("Installer");
-        persist.GameData.Resources.Set(R::Root, 2);
-        Find(persist.GameData, R::Root).TimerCurrent = 0.5f; // a job in progress at boot
+namespace {
+
+// The game handler composed on an installer object, as at boot.
+struct Installed {
+    explicit Installed(PersistData& persist)
+        : container(scene, templates), root(scene.CreateObject("Installer")), game(Compose(persist)) {}
+    GameHandler& Compose(PersistData& persist) {
         container.BindInstance(persist);
         container.Bind<GameHandler>().FromNewComponentOn(root).NonLazy();
         container.BindFactory<GeneratorHandler::Factory>().FromNewObject();
         container.ResolveEagers();
-        GameHandler& game = *container.Resolve<GameHandler>();
+        return *container.Resolve<GameHandler>();
+    }
+    Verdalune::Engine::Scene scene;
+    Verdalune::Engine::TemplateRegistry templates;
+    Verdalune::Engine::Container container;
+    Verdalune::Engine::GameObject& root;
+    GameHandler& game;
+};
+
+} // namespace
+
+TEST_F(GeneratorHandlerTest, GameHandlerBuildsRebindsAndRemovesTheForestsTimers) {
+    PersistData persist;
+    persist.GameData = NewState(ForestType::Burning);
+    {
+        persist.GameData.Resources.Set(R::Root, 2);
+        Find(persist.GameData, R::Root).TimerCurrent = 0.5f; // a job in progress at boot
+        Installed boot(persist);
+        Verdalune::Engine::Scene& scene = boot.scene;
+        Verdalune::Engine::GameObject& root = boot.root;
+        GameHandler& game = boot.game;
 
         const std::vector<R> expected = {
             R::Water,   R::Root, R::Wisps, R::RootCore,   R::Ants,          R::MovingRoots,  R::Cone,
@@ -633,4 +642,51 @@ TEST_F(GeneratorHandlerTest, GameHandlerBuildsRebindsAndRemovesTheForestsTimers)
         EXPECT_EQ(game.GeneratorHandlerList().size(), 19u);
         EXPECT_EQ(game.GeneratorHandlersDict().Count(), 19u);
     }
+}
+
+// The game handler listens to loads from its injection, each timer to loads and
+// returns from its first frame, all for as long as they live: disabling and
+// enabling them adds nothing, and nothing outlives the scene.
+TEST_F(GeneratorHandlerTest, TimersListenOnceForTheirLifeAndNothingOutlivesTheScene) {
+    PersistData persist;
+    persist.GameData = NewState(ForestType::Regular);
+    {
+        Installed boot(persist);
+        Verdalune::Engine::Scene& scene = boot.scene;
+        Verdalune::Engine::GameObject& installer = boot.root;
+        GameHandler& game = boot.game;
+        const std::size_t timers = game.GeneratorHandlerList().size();
+        ASSERT_GT(timers, 0u);
+        EXPECT_EQ(PersistData::OnloadDataComplete.ListenerCount(), 1u);
+        EXPECT_FALSE(PersistData::OnApplicationRestore.HasListeners());
+
+        const auto expectOnePerListener = [&](const char* when) {
+            EXPECT_EQ(PersistData::OnloadDataComplete.ListenerCount(), timers + 1) << when;
+            EXPECT_EQ(PersistData::OnApplicationRestore.ListenerCount(), timers) << when;
+        };
+        scene.RunFrame(0.0f);
+        expectOnePerListener("after the first frame");
+        for (int round = 0; round < 2; ++round) {
+            installer.SetActive(false);
+            expectOnePerListener("while inactive");
+            installer.SetActive(true);
+            game.SetEnabled(false);
+            game.SetEnabled(true);
+            for (GeneratorHandler* h : game.GeneratorHandlerList()) {
+                h->SetEnabled(false);
+                h->SetEnabled(true);
+            }
+            scene.RunFrame(0.0f);
+            expectOnePerListener("enabled again");
+        }
+
+        // The timers of a reset replace the old ones, and listen in their turn.
+        game.RemoveGeneratorHandlers();
+        EXPECT_EQ(PersistData::OnloadDataComplete.ListenerCount(), 1u);
+        EXPECT_FALSE(PersistData::OnApplicationRestore.HasListeners());
+        game.SetUpGenerators();
+        scene.RunFrame(0.0f);
+        expectOnePerListener("after new timers");
+    }
+    Verdalune::Testing::ExpectNoStaticListeners();
 }

@@ -6,6 +6,7 @@
 #include "engine/di/Container.h"
 #include "engine/io/DataDirectory.h"
 #include "persistence/PersistData.h"
+#include "../support/StaticEvents.h"
 
 #include <cmath>
 #include <filesystem>
@@ -38,9 +39,7 @@ protected:
         persist.Load();
     }
     void TearDown() override {
-        PersistData::OnResetStarted.Clear();
-        PersistData::OnResetCompleted.Clear();
-        PersistData::OnKnowledgeReqMet.Clear();
+        Testing::ExpectNoStaticListeners();
         GameHandler::AnalyticsInitialized = false;
         fs::remove_all(root_);
     }
@@ -192,9 +191,9 @@ TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRe
     GameHandler& game = *container.Resolve<GameHandler>();
     ASSERT_GT(installer.childCount(), 0u);
     std::vector<std::string> order;
-    PersistData::OnResetStarted.Subscribe(
-        this, [&] { order.push_back("started with " + std::to_string(installer.childCount()) + " timers"); });
-    PersistData::OnResetCompleted.Subscribe(this, [&] {
+    const Engine::Subscription started = PersistData::OnResetStarted.Subscribe(
+        [&] { order.push_back("started with " + std::to_string(installer.childCount()) + " timers"); });
+    const Engine::Subscription completed = PersistData::OnResetCompleted.Subscribe([&] {
         order.push_back("completed with " + std::to_string(installer.childCount()) + " timers");
     });
     game.ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Storm));
@@ -232,8 +231,6 @@ TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRe
     for (const Model::WispKnowledgeModel& k : g.WispKnowledge)
         EXPECT_FALSE(k.Unlocked);
     EXPECT_EQ(g.CurrentForestBeginDate, clock.Now());
-    PersistData::OnResetStarted.UnsubscribeAll(this);
-    PersistData::OnResetCompleted.UnsubscribeAll(this);
 }
 
 TEST_F(MigrationTest, KnowledgeUpgradesMultiplyLimitAndSpeed) {
@@ -259,7 +256,8 @@ TEST_F(MigrationTest, KnowledgeUpgradesMultiplyLimitAndSpeed) {
 
 TEST_F(MigrationTest, QueuedKnowledgeBecomesSeenOnceWhenTheListOpens) {
     std::vector<int> raised;
-    PersistData::OnKnowledgeReqMet.Subscribe(this, [&](int id) { raised.push_back(id); });
+    const Engine::Subscription reqsMet =
+        PersistData::OnKnowledgeReqMet.Subscribe([&](int id) { raised.push_back(id); });
     persist.KnowledgeReqMet(4);
     persist.KnowledgeReqMet(4);
     persist.KnowledgeReqMet(4);
@@ -270,7 +268,6 @@ TEST_F(MigrationTest, QueuedKnowledgeBecomesSeenOnceWhenTheListOpens) {
     EXPECT_EQ(Data().SeenKnowledge, (Utils::OrderedSet<int>{4, 2}));
     persist.SaveKnowledgeQueue();
     EXPECT_EQ(Data().SeenKnowledge.Count(), 2u);
-    PersistData::OnKnowledgeReqMet.UnsubscribeAll(this);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/io/Files.h"
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
+#include "../support/StaticEvents.h"
 
 #include <cmath>
 #include <filesystem>
@@ -40,12 +41,7 @@ protected:
         dataDir_ = Engine::DataDirectory(root_);
     }
     void TearDown() override {
-        PersistData::OnloadDataComplete.Clear();
-        PersistData::OnApplicationRestore.Clear();
-        PersistData::OnResetStarted.Clear();
-        PersistData::OnResetCompleted.Clear();
-        PersistData::OnKnowledgeReqMet.Clear();
-        PersistData::OnSaveFailed.Clear();
+        Testing::ExpectNoStaticListeners();
         fs::remove_all(root_);
     }
 
@@ -124,7 +120,7 @@ TEST_F(PersistDataTest, FirstStartBuildsTheDefaultStateAndTheFileAppearsAtTheFir
     LogCapture log;
     auto p = Make();
     int loaded = 0;
-    PersistData::OnloadDataComplete.Subscribe(this, [&] { ++loaded; });
+    const Engine::Subscription loads = PersistData::OnloadDataComplete.Subscribe([&] { ++loaded; });
     p->OnEnable();
     EXPECT_EQ(loaded, 1);
     EXPECT_TRUE(log.Contains("data path: " + (root_ / "userData").string()));
@@ -152,7 +148,6 @@ TEST_F(PersistDataTest, FirstStartBuildsTheDefaultStateAndTheFileAppearsAtTheFir
     EXPECT_TRUE(log.Contains("pausing application"));
     EXPECT_TRUE(log.Contains("Calling Save game"));
     EXPECT_TRUE(log.Contains("Saving game"));
-    PersistData::OnloadDataComplete.UnsubscribeAll(this);
 }
 
 TEST_F(PersistDataTest, AZeroLengthFileIsAMissingFile) {
@@ -305,7 +300,7 @@ TEST_F(PersistDataTest, PauseSavesOnceAndResumeRestoresOnlyAfterAPause) {
     auto p = Make();
     p->Load();
     int restored = 0;
-    PersistData::OnApplicationRestore.Subscribe(this, [&] { ++restored; });
+    const Engine::Subscription restores = PersistData::OnApplicationRestore.Subscribe([&] { ++restored; });
     LogCapture log;
     p->OnApplicationPause(false); // not paused: nothing
     EXPECT_EQ(restored, 0);
@@ -333,7 +328,6 @@ TEST_F(PersistDataTest, PauseSavesOnceAndResumeRestoresOnlyAfterAPause) {
     p->OnApplicationPause(false);
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(p->GameData.Resources[ForestResources::Water], 77.0);
-    PersistData::OnApplicationRestore.UnsubscribeAll(this);
 }
 
 TEST_F(PersistDataTest, AnUnreadableFileIsMovedAsideAndTheBackupLoaded) {
@@ -366,7 +360,8 @@ TEST_F(PersistDataTest, AFailedWriteKeepsTheOldFileAndIsReported) {
     p->GameData.Resources.Set(ForestResources::Water, 11);
     p->Save();
     std::vector<std::string> reported;
-    PersistData::OnSaveFailed.Subscribe(this, [&](const std::string& why) { reported.push_back(why); });
+    const Engine::Subscription failures =
+        PersistData::OnSaveFailed.Subscribe([&](const std::string& why) { reported.push_back(why); });
     // Each step of keeping the backup (1st) and of replacing the file (2nd) failing.
     int cases = 0;
     for (auto step : {Engine::FileStep::Open, Engine::FileStep::Write, Engine::FileStep::Sync,
@@ -390,7 +385,6 @@ TEST_F(PersistDataTest, AFailedWriteKeepsTheOldFileAndIsReported) {
     p->Save();
     EXPECT_FALSE(p->LastSaveError());
     EXPECT_EQ(FileRecord().resources->GetOr(ForestResources::Water, 0), 99.0);
-    PersistData::OnSaveFailed.UnsubscribeAll(this);
 }
 
 TEST_F(PersistDataTest, AKillAtAnyMomentOfASaveLeavesALoadableSave) {

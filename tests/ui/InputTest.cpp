@@ -213,7 +213,7 @@ TEST(Widgets, ToggleNotifiesChangesButNotSilentSets) {
     GameObject& check = ui.Panel("Check", o, {540, 960}, {50, 50});
     t.SetGraphic(check.GetComponent<Image>());
     std::vector<bool> heard;
-    t.onValueChanged.Subscribe(&heard, [&heard](bool v) { heard.push_back(v); });
+    const Subscription hearing = t.onValueChanged.Subscribe([&heard](bool v) { heard.push_back(v); });
 
     ui.Tap({540, 960});
     EXPECT_TRUE(t.isOn());

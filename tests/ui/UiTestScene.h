@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Verdalune::Engine::Testing {
 
@@ -20,6 +21,7 @@ struct UiTestScene {
     Scene scene{"UiTest", SceneServices{&fonts, nullptr, nullptr, {}}};
     GameObject& canvasObject;
     Canvas& canvas;
+    std::vector<Subscription> clickCounters;
 
     UiTestScene() : canvasObject(scene.CreateObject<RectTransform>("Canvas")), canvas(canvasObject.AddComponent<Canvas>()) {
         Pointer::Reset();
@@ -48,7 +50,7 @@ struct UiTestScene {
         GameObject& o = Panel(name, parent, centre, size);
         Button& b = o.AddComponent<Button>();
         b.SetTargetGraphic(o.GetComponent<Image>());
-        b.onClick.Subscribe(&clicks, [&clicks] { ++clicks; });
+        clickCounters.push_back(b.onClick.Subscribe([&clicks] { ++clicks; }));
         return b;
     }
 

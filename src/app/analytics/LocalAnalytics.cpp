@@ -1,0 +1,245 @@
+#include "app/analytics/LocalAnalytics.h"
+
+#include "engine/core/Log.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace Verdalune::Analytics {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, CheckMode>, 4> kModes{{
+    {"available", CheckMode::Available},
+    {"unavailable", CheckMode::Unavailable},
+    {"failing", CheckMode::Failing},
+    {"throwing", CheckMode::Throwing},
+}};
+
+// Length of the well-formed UTF-8 sequence starting at text[i], 0 if there is none.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b = at(i);
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) n = 2;
+    else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0) lo = 0xA0;      // no overlong forms
+        else if (b == 0xED) hi = 0x9F; // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0) lo = 0x90;
+        else if (b == 0xF4) hi = 0x8F; // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + n > text.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
+
+// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out.push_back('"');
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t n = Utf8Length(text, i);
+            if (n == 0) {
+                out += "\\ufffd";
+                ++i;
+            } else {
+                out.append(text.substr(i, n));
+                i += n;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+        }
+        ++i;
+    }
+    out.push_back('"');
+}
+
+std::string LocalTimeText(const Engine::DateTime& t) {
+    char buf[32];
+    const int millis = static_cast<int>((t.Ticks() / 10'000) % 1000);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.Year(), t.Month(), t.Day(), t.Hour(),
+                  t.Minute(), t.Second(), millis);
+    return buf;
+}
+
+std::string ErrorText(int err) { return std::strerror(err); }
+
+} // namespace
+
+std::optional<CheckMode> ParseCheckMode(std::string_view text) {
+    for (const auto& [name, mode] : kModes)
+        if (name == text) return mode;
+    return std::nullopt;
+}
+
+std::string_view CheckModeName(CheckMode mode) {
+    for (const auto& [name, m] : kModes)
+        if (m == mode) return name;
+    return "available";
+}
+
+std::string EventLine(std::string_view name, const Engine::DateTime& time) {
+    std::string line = "{\"event\": ";
+    AppendJsonString(line, name);
+    line += ", \"time\": \"" + LocalTimeText(time) + "\"}\n";
+    return line;
+}
+
+LocalAnalytics::LocalAnalytics(std::filesystem::path directory, NowFunction now, Options options)
+    : directory_(std::move(directory)), now_(std::move(now)), options_(std::move(options)) {
+    if (!now_) throw std::invalid_argument("LocalAnalytics needs a clock");
+}
+
+LocalAnalytics::~LocalAnalytics() {
+    std::vector<std::jthread> checks;
+    {
+        std::lock_guard lock(mutex_);
+        checks.swap(checks_);
+    }
+    for (std::jthread& t : checks) t.request_stop();
+    checks.clear(); // joins
+}
+
+void LocalAnalytics::CheckDependencies(Continuation then) {
+    if (options_.mode == CheckMode::Throwing) throw std::runtime_error("the analytics service refused the request");
+    std::lock_guard lock(mutex_);
+    checks_.emplace_back([this, then = std::move(then)](std::stop_token stop) { RunCheck(stop, then); });
+}
+
+void LocalAnalytics::RunCheck(std::stop_token stop, const Continuation& then) {
+    if (options_.checkTime.count() > 0) {
+        std::unique_lock lock(waitMutex_);
+        wake_.wait_for(lock, stop, options_.checkTime, [] { return false; });
+    }
+    if (stop.stop_requested()) return;
+    DependencyStatus status = DependencyStatus::Available;
+    switch (options_.mode) {
+    case CheckMode::Available: status = ProbeFile(); break;
+    case CheckMode::Unavailable: status = DependencyStatus::Unavailable; break;
+    case CheckMode::Failing: status = DependencyStatus::CheckFailed; break;
+    case CheckMode::Throwing: return; // refused before a thread was started
+    }
+    if (!then) return;
+    try {
+        then(status);
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(std::string("Analytics check continuation failed: ") + e.what());
+    } catch (...) {
+        Engine::Log::Exception("Analytics check continuation failed");
+    }
+}
+
+DependencyStatus LocalAnalytics::ProbeFile() const {
+    std::error_code ec;
+    std::filesystem::create_directories(directory_, ec);
+    const std::filesystem::path path = FilePath();
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Engine::Log::Error("Analytics log '" + path.string() + "' cannot be opened: " + ErrorText(errno));
+        return DependencyStatus::CheckFailed;
+    }
+    ::close(fd);
+    return DependencyStatus::Available;
+}
+
+void LocalAnalytics::LogEvent(std::string_view name) {
+    try {
+        const std::string line = EventLine(name, now_());
+        std::lock_guard lock(mutex_);
+        logged_.emplace_back(name);
+        if (std::optional<std::string> failure = Append(line); failure && !failureLogged_) {
+            failureLogged_ = true;
+            Engine::Log::Error(*failure + " (further failures are not logged)");
+        }
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("Analytics event '") + std::string(name) + "' not logged: " + e.what());
+    }
+}
+
+std::optional<std::string> LocalAnalytics::Append(std::string_view line) {
+    const std::filesystem::path path = FilePath();
+    const auto failure = [&](std::string_view what) {
+        return "Cannot append analytics event to '" + path.string() + "': " + std::string(what);
+    };
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return failure(ErrorText(errno));
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{fd};
+
+    // Writers of this file (another run of the game) take turns, so the end found
+    // here is still the end when a failed line is cut back.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failure(ErrorText(errno));
+    const bool regular = S_ISREG(st.st_mode);
+    const off_t before = regular ? st.st_size : 0;
+
+    std::string bytes;
+    // A line a crash left unfinished is ended first, so this one starts a line of its own.
+    char last = '\n';
+    if (before > 0 && ::pread(fd, &last, 1, before - 1) == 1 && last != '\n') bytes.push_back('\n');
+    bytes.append(line);
+
+    ssize_t written = 0;
+    do {
+        written = options_.write ? options_.write(fd, bytes.data(), bytes.size())
+                                 : ::write(fd, bytes.data(), bytes.size());
+    } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(bytes.size())) {
+        closer.fd = -1;
+        if (::close(fd) != 0) return failure("closing: " + ErrorText(errno));
+        return std::nullopt;
+    }
+
+    std::string error = written < 0 ? ErrorText(errno)
+                                    : "only " + std::to_string(written) + " of " + std::to_string(bytes.size()) +
+                                          " bytes written";
+    if (regular && ::ftruncate(fd, before) != 0) error += "; cutting back failed: " + ErrorText(errno);
+    return failure(error);
+}
+
+std::vector<std::string> LocalAnalytics::LoggedEvents() const {
+    std::lock_guard lock(mutex_);
+    return logged_;
+}
+
+} // namespace Verdalune::Analytics

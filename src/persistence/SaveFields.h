@@ -1,0 +1,108 @@
+#pragma once
+// Every class and enumeration the save file holds, declared once: the .NET
+// names a real BinaryFormatter writes, each class's members in the order the
+// file holds them, their wire types and the record members they are kept in.
+// The class metadata, the writer and the decoder are all made from these tables;
+// a new saved member is one line here (and its member in the record).
+
+#include "model/ForestResources.h"
+#include "model/GeneratorSaveModel.h"
+#include "model/ResourceDict.h"
+#include "model/UpgradeOffer.h"
+#include "model/UpgradeType.h"
+#include "persistence/SaveModel.h"
+#include "persistence/SaveWire.h"
+
+#include <string_view>
+#include <tuple>
+
+namespace Verdalune::Core::SaveFormat {
+
+using namespace Wire;
+using Model::ForestResources;
+using Model::ForestType;
+
+// The balances: a ResourceDict, whose one member is the dictionary itself.
+using Balances = Utils::OrderedMap<ForestResources, double>;
+
+template <> struct SaveType<Model::SaveModel> {
+    using R = Model::SaveModel;
+    static constexpr std::string_view name = R::TypeName;
+    static constexpr bool valueType = false;
+    static constexpr auto members = std::tuple{
+        Member("resources", &R::resources, Class<Balances>{}),
+        Member("storyProgress", &R::storyProgress, Dictionary<Enum<ForestType>, HashSet<Int32>>{}),
+        Member("currentStory", &R::currentStory, HashSet<Int32>{}),
+        Member("timeStamp", &R::timeStamp, DateTime{}),
+        Member("currentForestBeginDate", &R::currentForestBeginDate, DateTime{}),
+        Member("unlockedKnowledge", &R::unlockedKnowledge, List<Int32>{}),
+        Member("seenKnowledge", &R::seenKnowledge, HashSet<Int32>{}),
+        Member("resetInProgress", &R::resetInProgress, Boolean{}),
+        Member("forestHealthProgressed", &R::forestHealthProgressed, Boolean{}),
+        Member("resetPoints", &R::resetPoints, Int32{}),
+        Member("restetsCount", &R::restetsCount, Int32{}),
+        Member("upgradedDetailLevel", &R::upgradedDetailLevel, Int32{}),
+        Member("taskId", &R::taskId, Int32{}),
+        Member("taskInitialValue", &R::taskInitialValue, Double{}),
+        Member("CurrentForest", &R::CurrentForest, Enum<ForestType>{}),
+        Member("ResetForest", &R::ResetForest, List<Enum<ForestType>>{}),
+        Member("SavedGeneratorOffer", &R::SavedGeneratorOffer, Class<Model::UpgradeOffer>{}),
+        Member("SavedBoostOffer", &R::SavedBoostOffer, Class<Model::UpgradeOffer>{}),
+        Member("SavedDetailOffer", &R::SavedDetailOffer, Class<Model::UpgradeOffer>{}),
+        Member("SavedStoryQueue", &R::SavedStoryQueue, List<Int32>{}),
+        Member("SavedTravelReq", &R::SavedTravelReq, List<Boolean>{}),
+        Member("seenForests", &R::seenForests, Dictionary<Enum<ForestType>, Boolean>{}),
+        Member("seenPanels", &R::seenPanels, Dictionary<Enum<Model::Panels>, Boolean>{}),
+        Member("upgradedProduction", &R::upgradedProduction, Dictionary<Enum<ForestResources>, Single>{}),
+        Member("permamentGenerators", &R::permamentGenerators, Dictionary<Enum<ForestResources>, Int32>{}),
+        Member("savedGeneratorsState", &R::savedGeneratorsState,
+               Dictionary<Enum<ForestResources>, Class<Model::GeneratorSaveModel>>{}),
+    };
+};
+
+template <> struct SaveType<Balances> {
+    static constexpr std::string_view name = Utils::ResourceDict::TypeName;
+    static constexpr bool valueType = false;
+    static constexpr auto members = std::tuple{
+        Member("resourcesDictionary", Whole{}, Dictionary<Enum<ForestResources>, Double>{}),
+    };
+};
+
+template <> struct SaveType<Model::UpgradeOffer> {
+    using R = Model::UpgradeOffer;
+    static constexpr std::string_view name = R::TypeName;
+    static constexpr bool valueType = true;
+    static constexpr auto members = std::tuple{
+        Member("Resource", &R::Resource, Enum<ForestResources>{}),
+        Member("Type", &R::Type, Enum<Model::UpgradeType>{}),
+        Member("Count", &R::Count, Single{}),
+        Member("Price", &R::Price, Int32{}),
+        Member("CustomGraphicName", &R::CustomGraphicName, String{}),
+    };
+};
+
+template <> struct SaveType<Model::GeneratorSaveModel> {
+    using R = Model::GeneratorSaveModel;
+    static constexpr std::string_view name = R::TypeName;
+    static constexpr bool valueType = false;
+    static constexpr auto members = std::tuple{
+        Member("unlocked", &R::unlocked, Boolean{}),
+        Member("state", &R::state, Int32{}),
+        Member("timerCurrent", &R::timerCurrent, Single{}),
+    };
+};
+
+template <> struct SaveType<ForestType> {
+    static constexpr std::string_view name = "Verdalune.Model.ForestType";
+};
+template <> struct SaveType<Model::Panels> {
+    static constexpr std::string_view name = "Verdalune.Model.Panels";
+};
+template <> struct SaveType<ForestResources> {
+    static constexpr std::string_view name = "Verdalune.Model.ForestResources";
+};
+template <> struct SaveType<Model::UpgradeType> {
+    static constexpr std::string_view name = "Verdalune.Model.UpgradeModel+UpgradeType"; // a nested type
+};
+
+} // namespace Verdalune::Core::SaveFormat
