@@ -33,7 +33,8 @@ struct GalleryScene {
     GalleryHandles handles;
     int tick = 0;
 
-    GalleryScene(FontLibrary& fonts, Renderer* renderer) : scene("Bench", SceneServices{&fonts, &assets, nullptr, {}}) {
+    GalleryScene(FontLibrary& fonts, Renderer* renderer)
+        : scene("Bench", SceneServices{&fonts, &assets, nullptr, {}}) {
         Pointer::Reset();
         Canvas::ResetPointerState();
         AttachUi(scene, nullptr);

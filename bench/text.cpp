@@ -42,7 +42,8 @@ struct Labels {
     Scene scene;
     std::vector<Text*> texts;
 
-    Labels(FontLibrary& fonts, Renderer* renderer) : scene("Text", SceneServices{&fonts, &assets, nullptr, {}}) {
+    Labels(FontLibrary& fonts, Renderer* renderer)
+        : scene("Text", SceneServices{&fonts, &assets, nullptr, {}}) {
         Pointer::Reset();
         WidgetGallery::RegisterIcons(assets);
         GameObject& root = scene.CreateObject<RectTransform>("Canvas");
@@ -77,7 +78,8 @@ void BM_Layout200FromScratch(benchmark::State& state) {
     std::vector<std::string> markup;
     for (int i = 0; i < 200; ++i) markup.push_back(LabelText(i));
     for (auto _ : state)
-        for (const std::string& m : markup) benchmark::DoNotOptimize(LayoutRichText(m, base, o, fonts, &assets));
+        for (const std::string& m : markup)
+            benchmark::DoNotOptimize(LayoutRichText(m, base, o, fonts, &assets));
 }
 BENCHMARK(BM_Layout200FromScratch)->Unit(benchmark::kMillisecond);
 

@@ -101,9 +101,8 @@ std::string StateJson(const Model::GameData& data, double seconds) {
 
 PlayOutcome Play(const PlayOptions& options) {
     PlayOutcome outcome;
-    const std::filesystem::path dataDirectory =
-        Engine::DataDirectory::Resolve(options.dataDir.empty() ? std::nullopt
-                                                               : std::optional<std::string_view>(options.dataDir));
+    const std::filesystem::path dataDirectory = Engine::DataDirectory::Resolve(
+        options.dataDir.empty() ? std::nullopt : std::optional<std::string_view>(options.dataDir));
     if (dataDirectory.empty()) {
         outcome.status = PlayOutcome::Status::DataDirectoryUnusable;
         outcome.error = "no data directory (no home directory): give --data-dir";
@@ -111,11 +110,13 @@ PlayOutcome Play(const PlayOptions& options) {
     }
     ApplicationOptions appOptions;
     appOptions.dataDirectory = dataDirectory;
-    if (options.clockTicks) appOptions.clockStart = Engine::DateTime(*options.clockTicks, Engine::DateTimeKind::Local);
+    if (options.clockTicks)
+        appOptions.clockStart = Engine::DateTime(*options.clockTicks, Engine::DateTimeKind::Local);
     Application app(std::move(appOptions));
     if (app.Start()) {
         outcome.status = PlayOutcome::Status::DataDirectoryUnusable;
-        outcome.error = "cannot use '" + (options.dataDir.empty() ? dataDirectory.string() : options.dataDir) +
+        outcome.error = "cannot use '" +
+                        (options.dataDir.empty() ? dataDirectory.string() : options.dataDir) +
                         "' as the data directory";
         return outcome;
     }
@@ -138,7 +139,8 @@ PlayOutcome Play(const PlayOptions& options) {
     // saves what the time away produced.
     app.RunFrame(0.0f);
 
-    const auto frames = static_cast<std::int64_t>(std::llround(options.seconds * Application::FramesPerSecond));
+    const auto frames =
+        static_cast<std::int64_t>(std::llround(options.seconds * Application::FramesPerSecond));
     for (std::int64_t frame = 0; frame < frames; ++frame) {
         PressWater(handler);
         if (frame > 0 && frame % Application::FramesPerSecond == 0) BuyCheapest(handler, persist.GameData);

@@ -57,7 +57,9 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
                                                        }});
         // Gentle motion, to see tweens drawn: the first button breathes.
         if (GameObject* grow = scene.Find("Gallery/Controls/Grow"))
-            Tweens::Scale(grow->transform(), 1.06f, 0.9f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+            Tweens::Scale(grow->transform(), 1.06f, 0.9f)
+                .SetEase(Ease::InOutSine)
+                .SetLoops(-1, LoopType::Yoyo);
         return nullptr;
     });
     app.Scenes().LoadScene("Gallery");

@@ -141,7 +141,8 @@ TEST(Application, StartSaysWhatCannotBeUsed) {
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("taken"), std::string::npos) << *error;
 
-    App::ApplicationOptions badFonts = Testing::GameOptions(dir / "fonts", TestClockStart(), App::RendererKind::Headless);
+    App::ApplicationOptions badFonts =
+        Testing::GameOptions(dir / "fonts", TestClockStart(), App::RendererKind::Headless);
     badFonts.fonts.regular = "/nonexistent/fonts/Nothing.ttf";
     App::Application noFonts(badFonts);
     const std::optional<std::string> fontError = noFonts.Start();

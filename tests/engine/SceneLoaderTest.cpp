@@ -70,8 +70,7 @@ TEST(SceneLoader, LoadsByNameAfterTheFrameThatAskedAndTearsTheOldSceneDownFirst)
     scenes.RunFrame(0);
     scenes.Unload();
     EXPECT_EQ(scenes.ActiveScene(), nullptr);
-    EXPECT_EQ(journal, (std::vector<std::string>{
-                           "Loading.Start", "Loading still runs", "Loading.OnDisable",
-                           "Loading contents let go", "Game built, lent atlas icons", "Game.Start",
-                           "Game.OnDisable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"Loading.Start", "Loading still runs", "Loading.OnDisable",
+                                                 "Loading contents let go", "Game built, lent atlas icons",
+                                                 "Game.Start", "Game.OnDisable"}));
 }
