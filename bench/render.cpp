@@ -3,6 +3,7 @@
 // and with a renderer that draws nothing (our own CPU per frame).
 #include "BenchCommon.h"
 
+#include "devtools/WidgetGallery.h"
 #include "engine/core/Scene.h"
 #include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
-#include "engine/ui/WidgetGallery.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,25 +23,25 @@
 #include <string>
 
 using namespace Verdalune::Engine;
+using namespace Verdalune::DevTools;
 
 namespace {
 
 struct GalleryScene {
-    Scene scene{"Bench"};
     AssetStore assets;
+    Scene scene;
     GalleryHandles handles;
     int tick = 0;
 
-    explicit GalleryScene(Renderer* renderer) {
-        FontLibrary::Instance().Init(FontConfig::Default());
+    GalleryScene(FontLibrary& fonts, Renderer* renderer)
+        : scene("Bench", SceneServices{&fonts, &assets, nullptr, {}}) {
         Pointer::Reset();
         Canvas::ResetPointerState();
         AttachUi(scene, nullptr);
-        handles = WidgetGallery::Build(scene, assets, 20);
+        handles = WidgetGallery::Build(scene, 20);
         WidgetGallery::Settle(scene);
         AttachUi(scene, renderer);
     }
-    ~GalleryScene() { Text::SetAssets(nullptr); }
 
     // What changes on an idle screen: a timer text (ten steps a second) and a bar.
     void Frame(bool changeTimersAndBars) {
@@ -57,9 +57,15 @@ struct GalleryScene {
     }
 };
 
+// The default fonts, as the application opens them.
+struct Fonts : FontLibrary {
+    Fonts() { Init(FontConfig::Default()); }
+};
+
 void BM_GalleryHeadless(benchmark::State& state) {
-    auto renderer = SdlRenderer::CreateHeadless(540, 960);
-    GalleryScene g(renderer.get());
+    Fonts fonts;
+    auto renderer = SdlRenderer::CreateHeadless(540, 960, fonts);
+    GalleryScene g(fonts, renderer.get());
     g.Frame(false);
     for (auto _ : state) g.Frame(state.range(0) != 0);
     state.counters["drawCalls"] = renderer->Stats().drawCalls;
@@ -67,8 +73,9 @@ void BM_GalleryHeadless(benchmark::State& state) {
 BENCHMARK(BM_GalleryHeadless)->Arg(0)->Arg(1)->ArgNames({"timersAndBars"})->Unit(benchmark::kMillisecond);
 
 void BM_GalleryOwnCpu(benchmark::State& state) {
+    Fonts fonts;
     NullRenderer renderer;
-    GalleryScene g(&renderer);
+    GalleryScene g(fonts, &renderer);
     g.Frame(false);
     for (auto _ : state) g.Frame(state.range(0) != 0);
 }
@@ -81,12 +88,13 @@ void BM_GalleryWindow(benchmark::State& state) {
         return;
     }
     std::string error;
-    auto window = Window::Open("bench", 540, 960, &error, false);
+    Fonts fonts;
+    auto window = Window::Open("bench", 540, 960, fonts, &error, false);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
     }
-    GalleryScene g(&window->Renderer());
+    GalleryScene g(fonts, &window->Renderer());
     std::vector<PointerEvent> events;
     g.Frame(false);
     for (auto _ : state) {

@@ -111,10 +111,11 @@ void BM_DurableSave(benchmark::State& state) {
         state.SkipWithError("no temporary directory");
         return;
     }
-    Engine::DataDirectory::Set(pattern);
-    Core::PersistData p;
+    const Engine::Clock clock;
+    const Engine::DataDirectory dataDirectory(pattern);
+    Core::PersistData p(clock, dataDirectory);
     p.Awake();
-    p.GameData = Core::PersistData::CreateDefaultGameData();
+    p.GameData = Core::PersistData::CreateDefaultGameData(clock.Now());
     for (int i = 1; i <= 40; ++i)
         p.GameData.Resources.Set(static_cast<ForestResources>(i), i * 1234.5678);
     Engine::LogCapture quiet;

@@ -3,6 +3,7 @@
 // nothing for our own CPU).
 #include "BenchCommon.h"
 
+#include "devtools/WidgetGallery.h"
 #include "engine/core/Scene.h"
 #include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
-#include "engine/ui/WidgetGallery.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace Verdalune::Engine;
+using namespace Verdalune::DevTools;
 
 namespace {
 
@@ -31,16 +32,20 @@ std::string LabelText(int i) {
            std::to_string(i % 7) + "/s</color>";
 }
 
+// The default fonts, as the application opens them.
+struct Fonts : FontLibrary {
+    Fonts() { Init(FontConfig::Default()); }
+};
+
 struct Labels {
-    Scene scene{"Text"};
     AssetStore assets;
+    Scene scene;
     std::vector<Text*> texts;
 
-    explicit Labels(Renderer* renderer) {
-        FontLibrary::Instance().Init(FontConfig::Default());
+    Labels(FontLibrary& fonts, Renderer* renderer)
+        : scene("Text", SceneServices{&fonts, &assets, nullptr, {}}) {
         Pointer::Reset();
         WidgetGallery::RegisterIcons(assets);
-        Text::SetAssets(&assets);
         GameObject& root = scene.CreateObject<RectTransform>("Canvas");
         root.AddComponent<Canvas>();
         for (int i = 0; i < 200; ++i) {
@@ -55,7 +60,6 @@ struct Labels {
         }
         AttachUi(scene, renderer);
     }
-    ~Labels() { Text::SetAssets(nullptr); }
     void Frame() {
         Pointer::BeginFrame();
         scene.RunFrame(1.0f / 60);
@@ -63,7 +67,7 @@ struct Labels {
 };
 
 void BM_Layout200FromScratch(benchmark::State& state) {
-    FontLibrary::Instance().Init(FontConfig::Default());
+    Fonts fonts;
     AssetStore assets;
     WidgetGallery::RegisterIcons(assets);
     TextStyle base;
@@ -74,13 +78,15 @@ void BM_Layout200FromScratch(benchmark::State& state) {
     std::vector<std::string> markup;
     for (int i = 0; i < 200; ++i) markup.push_back(LabelText(i));
     for (auto _ : state)
-        for (const std::string& m : markup) benchmark::DoNotOptimize(LayoutRichText(m, base, o, &assets));
+        for (const std::string& m : markup)
+            benchmark::DoNotOptimize(LayoutRichText(m, base, o, fonts, &assets));
 }
 BENCHMARK(BM_Layout200FromScratch)->Unit(benchmark::kMillisecond);
 
 void BM_Draw200CachedHeadless(benchmark::State& state) {
-    auto renderer = SdlRenderer::CreateHeadless(540, 960);
-    Labels l(renderer.get());
+    Fonts fonts;
+    auto renderer = SdlRenderer::CreateHeadless(540, 960, fonts);
+    Labels l(fonts, renderer.get());
     l.Frame();
     for (auto _ : state) l.Frame();
     state.counters["rasterised"] = renderer->Stats().textRasterised;
@@ -88,8 +94,9 @@ void BM_Draw200CachedHeadless(benchmark::State& state) {
 BENCHMARK(BM_Draw200CachedHeadless)->Unit(benchmark::kMillisecond);
 
 void BM_Draw200CachedOwnCpu(benchmark::State& state) {
+    Fonts fonts;
     NullRenderer renderer;
-    Labels l(&renderer);
+    Labels l(fonts, &renderer);
     l.Frame();
     for (auto _ : state) l.Frame();
 }

@@ -53,9 +53,10 @@ AssetStore& Pictures() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static FontLibrary fonts;
     static const bool ready = [] {
         Log::SetSink([](LogLevel, std::string_view) {});
-        return !FontLibrary::Instance().Init(FontConfig::Default()).has_value();
+        return !fonts.Init(FontConfig::Default()).has_value();
     }();
     if (!ready || size < 3) return 0;
     TextStyle base;
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     o.wrap = (data[2] / 9) % 2 == 0;
     const std::string_view markup(reinterpret_cast<const char*>(data + 3), size - 3);
 
-    const TextLayout l = LayoutRichText(markup, base, o, &Pictures());
+    // Pictures without an atlas are looked up where the game's icons are.
+    const TextLayout l = LayoutRichText(markup, base, o, fonts, &Pictures(), "resources_icons");
     if (!Finite(l.width) || !Finite(l.height) || l.width < 0 || l.height < 0 || l.lines < 0) std::abort();
     if (l.lines == 0 && (!l.runs.empty() || !l.sprites.empty())) std::abort();
     for (const TextRun& r : l.runs)

@@ -1,5 +1,7 @@
 #include "Gallery.h"
 
+#include "app/Application.h"
+#include "devtools/WidgetGallery.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
@@ -12,7 +14,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
-#include "engine/ui/WidgetGallery.h"
 #include "engine/ui/WindowLoop.h"
 
 #include <charconv>
@@ -26,30 +27,42 @@ namespace Verdalune {
 namespace {
 
 using namespace Engine;
+using DevTools::GalleryHandles;
+using DevTools::WidgetGallery;
 
 bool ParseInt(std::string_view s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc{} && p == s.data() + s.size();
 }
 
+// The gallery as the first scene of an application with a window.
 int RunWindow(const std::string& path, int width, int height, int frames) {
-    std::string error;
-    auto window = Window::Open("Verdalune widgets", width, height, &error, true);
-    if (!window) {
-        std::fprintf(stderr, "verdalune: %s\n", error.c_str());
+    App::ApplicationOptions options;
+    options.renderer = App::RendererKind::Window;
+    options.width = width;
+    options.height = height;
+    options.windowTitle = "Verdalune widgets";
+    App::Application app(std::move(options));
+    if (auto error = app.Start()) {
+        std::fprintf(stderr, "verdalune: %s\n", error->c_str());
         return 1;
     }
-    Scene scene("Gallery");
-    AssetStore assets;
-    AttachUi(scene, nullptr);
-    GalleryHandles h = WidgetGallery::Build(scene, assets);
+    GalleryHandles h;
     Bitmap last;
-    AttachUi(scene, &window->Renderer(), UiFrameOptions{Color{0.06f, 0.12f, 0.09f, 1}, [&last](Renderer& r) {
-                                                            last = r.Screenshot();
-                                                        }});
-    // Gentle motion, to see tweens drawn: the first button breathes.
-    if (GameObject* grow = scene.Find("Gallery/Controls/Grow"))
-        Tweens::Scale(grow->transform(), 1.06f, 0.9f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    app.Scenes().Register("Gallery", [&](Scene& scene) -> std::shared_ptr<void> {
+        AttachUi(scene, nullptr);
+        h = WidgetGallery::Build(scene);
+        AttachUi(scene, app.Renderer(), UiFrameOptions{Color{0.06f, 0.12f, 0.09f, 1}, [&last](Renderer& r) {
+                                                           last = r.Screenshot();
+                                                       }});
+        // Gentle motion, to see tweens drawn: the first button breathes.
+        if (GameObject* grow = scene.Find("Gallery/Controls/Grow"))
+            Tweens::Scale(grow->transform(), 1.06f, 0.9f)
+                .SetEase(Ease::InOutSine)
+                .SetLoops(-1, LoopType::Yoyo);
+        return nullptr;
+    });
+    app.Scenes().LoadScene("Gallery");
     float t = 0;
     WindowLoopOptions loop;
     loop.maxFrames = frames;
@@ -57,8 +70,8 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
         t += dt;
         if (h.bar) h.bar->SetValue(std::fmod(t * 0.2f, 1.0f));
     };
-    RunWindowLoop(*window, scene, loop);
-    Text::SetAssets(nullptr);
+    app.RunWindow(loop);
+    app.Quit();
     if (!path.empty() && !last.Empty() && !SavePng(last, path)) return 1;
     return 0;
 }
@@ -97,12 +110,13 @@ int RunGallery(int argc, char** argv) {
         std::fprintf(stderr, "usage: verdalune --gallery FILE.png [--window] [--frames N] [--size WxH]\n");
         return 2;
     }
-    if (auto error = FontLibrary::Instance().Init(FontConfig::Default())) {
+    if (window) return RunWindow(path, width, height, frames);
+    FontLibrary fonts;
+    if (auto error = fonts.Init(FontConfig::Default())) {
         std::fprintf(stderr, "verdalune: %s\n", error->c_str());
         return 1;
     }
-    if (window) return RunWindow(path, width, height, frames);
-    Bitmap shot = WidgetGallery::Render(width, height);
+    Bitmap shot = WidgetGallery::Render(fonts, width, height);
     if (shot.Empty()) {
         std::fprintf(stderr, "verdalune: the gallery could not be drawn\n");
         return 1;

@@ -1,20 +1,10 @@
 #include "Headless.h"
 
-#include "economy/GameHandler.h"
-#include "economy/GeneratorHandler.h"
 #include "engine/core/DateTime.h"
-#include "engine/core/Scene.h"
-#include "engine/di/Container.h"
-#include "engine/io/DataDirectory.h"
-#include "model/Calculations.h"
-#include "model/NumberText.h"
-#include "persistence/PersistData.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -22,9 +12,6 @@ namespace Verdalune {
 
 namespace {
 
-using Model::ForestResources;
-
-constexpr int FramesPerSecond = 60;
 // Bad arguments exit with 2, an unusable data directory with 1.
 constexpr int SaveFailedExitCode = 3;
 // Longer runs would take hours of machine time; a typo rather than a wish.
@@ -52,51 +39,11 @@ std::optional<std::int64_t> ParseTicks(std::string_view text) {
     return value;
 }
 
-std::string Number(double value) {
-    if (std::isfinite(value)) return Utils::RoundTripText(value);
-    return std::isnan(value) ? "\"NaN\"" : (value > 0 ? "\"Infinity\"" : "\"-Infinity\"");
-}
-
-std::string_view ResourceName(ForestResources r) {
-    const auto i = static_cast<std::size_t>(r);
-    return i < Model::ForestResourcesNames.size() ? Model::ForestResourcesNames[i] : "None";
-}
-
-float CostModifierOf(const Model::GameData& data, const Model::Generator& g) {
-    const float f = data.CurrentForest ? data.CurrentForest->CostModifier[g.Resource] : 0.0f;
-    return f == 0.0f ? 1.0f : f;
-}
-
-// What a simple player does: the cheapest generator whose every price line the
-// balances can pay for one more unit, bought once. Clickers are pressed, not bought.
-void BuyCheapest(Core::GameHandler& game, Model::GameData& data) {
-    Model::Generator* cheapest = nullptr;
-    double lowest = std::numeric_limits<double>::infinity();
-    for (Model::Generator& g : data.Generators) {
-        if (!g.Unlocked || g.Clicker() || (data.CurrentForest && !g.WorksIn(data.CurrentForest->Type)))
-            continue;
-        const double owned = data.Resources.Get(g.Resource);
-        const float f = CostModifierOf(data, g);
-        double total = 0.0;
-        bool affordable = true;
-        for (const Model::CostModel& line : g.Costs) {
-            const double price = Calculations::CalculateCost(line, owned, 1.0, f);
-            affordable = affordable && price <= data.Resources.Get(line.Resource);
-            total += price;
-        }
-        if (affordable && total < lowest) {
-            lowest = total;
-            cheapest = &g;
-        }
-    }
-    if (cheapest) game.BuyGenerator(*cheapest);
-}
-
 } // namespace
 
 HeadlessParse ParseHeadless(int argc, char** argv) {
     HeadlessParse result;
-    HeadlessOptions options;
+    App::PlayOptions options;
     bool sawPlay = false, sawDir = false, sawClock = false;
     const auto fail = [&](std::string why) {
         result.error = std::move(why);
@@ -137,34 +84,6 @@ HeadlessParse ParseHeadless(int argc, char** argv) {
     return result;
 }
 
-std::string HeadlessStateJson(const Model::GameData& data, double seconds) {
-    std::string out = "{\"forest\": ";
-    if (data.CurrentForest && Model::IsDefined(data.CurrentForest->Type))
-        out += "\"" +
-               std::string(Model::ForestTypeNames[static_cast<std::size_t>(data.CurrentForest->Type)]) + "\"";
-    else
-        out += "null";
-    out += ", \"seconds\": " + Number(seconds) + ", \"resources\": [";
-    bool first = true;
-    for (const auto& [resource, amount] : data.Resources) {
-        out +=
-            (first ? "[\"" : ", [\"") + std::string(ResourceName(resource)) + "\", " + Number(amount) + "]";
-        first = false;
-    }
-    out += "], \"generators\": [";
-    first = true;
-    for (const Model::Generator& g : data.Generators) {
-        // A clicker has no units: its resource's balance is what it made.
-        const double owned = g.Clicker() ? 0.0 : data.Resources.Get(g.Resource);
-        out += (first ? "[\"" : ", [\"") + std::string(ResourceName(g.Resource)) +
-               "\", {\"unlocked\": " + (g.Unlocked ? "true" : "false") + ", \"owned\": " + Number(owned) +
-               ", \"timerCurrent\": " + Number(static_cast<double>(g.TimerCurrent)) + "}]";
-        first = false;
-    }
-    out += "]}";
-    return out;
-}
-
 int RunHeadless(int argc, char** argv) {
     const HeadlessParse parsed = ParseHeadless(argc, argv);
     if (!parsed.options) {
@@ -172,80 +91,15 @@ int RunHeadless(int argc, char** argv) {
                      Usage.data());
         return 2;
     }
-    const HeadlessOptions& options = *parsed.options;
-    if (!options.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.dataDir, ec);
-        if (ec || !std::filesystem::is_directory(options.dataDir, ec)) {
-            std::fprintf(stderr, "verdalune: cannot use '%s' as the data directory\n",
-                         options.dataDir.c_str());
-            return 1;
-        }
-        Engine::DataDirectory::Set(Engine::DataDirectory::Resolve(options.dataDir));
-    }
-    if (Engine::DataDirectory::Get().empty()) {
-        std::fprintf(stderr, "verdalune: no data directory (no home directory): give --data-dir\n");
+    const App::PlayOutcome outcome = App::Play(*parsed.options);
+    if (outcome.status == App::PlayOutcome::Status::DataDirectoryUnusable) {
+        std::fprintf(stderr, "verdalune: %s\n", outcome.error.c_str());
         return 1;
     }
-    const std::optional<Engine::DateTime> clockStart =
-        options.clockTicks ? std::optional(Engine::DateTime(*options.clockTicks, Engine::DateTimeKind::Local))
-                           : std::nullopt;
-    if (clockStart) Engine::Clock::Set(*clockStart);
-
-    std::optional<std::string> saveError;
-    const Engine::Subscription saveFailures =
-        Core::PersistData::OnSaveFailed.Subscribe([&saveError](const std::string& why) { saveError = why; });
-    std::string state;
-    {
-        Engine::Scene scene("GameScene");
-        Engine::TemplateRegistry templates;
-        Engine::Container container(scene, templates);
-        Engine::GameObject& installer = scene.CreateObject("Installer");
-        // As at a cold start of the app: the persistence object loads the save when
-        // it is enabled, before the game handler builds the timers of its forest.
-        container.Bind<Core::PersistData>().FromNewComponentOn(installer).NonLazy();
-        container.Bind<Core::GameHandler>().FromNewComponentOn(installer).NonLazy();
-        container.BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
-        container.ResolveEagers();
-        Core::PersistData& persist = *container.Resolve<Core::PersistData>();
-        Core::GameHandler& game = *container.Resolve<Core::GameHandler>();
-
-        // A first frame that takes no time starts every object: the timers that
-        // wait for their first update replay the absence now, so even a run of
-        // no play saves what the time away produced.
-        scene.RunFrame(0.0f);
-
-        std::int64_t frame = 0;
-        scene.SetInputStep([&] {
-            Model::GameData& data = persist.GameData;
-            // The Water row is pressed whenever its run is over, as a player taps it.
-            if (Core::GeneratorHandler* const* water =
-                    game.GeneratorHandlersDict().Find(ForestResources::Water)) {
-                Core::GeneratorHandler& handler = **water;
-                if (handler.Generator() && handler.Generator()->Unlocked && !handler.TimerStarted() &&
-                    game.BuyGenerator(*handler.Generator()))
-                    handler.StartTimer(true);
-            }
-            if (frame > 0 && frame % FramesPerSecond == 0) BuyCheapest(game, data);
-        });
-
-        const auto frames = static_cast<std::int64_t>(std::llround(options.seconds * FramesPerSecond));
-        constexpr float dt = 1.0f / FramesPerSecond;
-        for (frame = 0; frame < frames; ++frame) {
-            scene.RunFrame(dt);
-            if (clockStart)
-                Engine::Clock::Set(
-                    clockStart->AddTicks((frame + 1) * Engine::TimeSpan::TicksPerSecond / FramesPerSecond));
-        }
-        state = HeadlessStateJson(persist.GameData, options.seconds);
-        // The app closing: every object is disabled, and the persistence object's
-        // disable writes the save.
-        scene.Clear();
-    }
-    std::printf("%s\n", state.c_str());
+    std::printf("%s\n", outcome.state.c_str());
     std::fflush(stdout);
-    if (saveError) {
-        std::fprintf(stderr, "verdalune: %s\n", saveError->c_str());
+    if (outcome.status == App::PlayOutcome::Status::SaveFailed) {
+        std::fprintf(stderr, "verdalune: %s\n", outcome.error.c_str());
         return SaveFailedExitCode;
     }
     return 0;

@@ -2,8 +2,6 @@
 
 namespace Verdalune::Model {
 
-GameData::GameData() : TimeStamp(Engine::Clock::Now()), CurrentForestBeginDate(TimeStamp) {}
-
 double GameData::GeneratorModifier(ForestResources generator) const {
     double temporary = TemporaryProductionUpgrades[generator];
     if (temporary == 0.0) temporary = 1.0;

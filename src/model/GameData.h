@@ -44,8 +44,10 @@ public:
     Utils::OrderedSet<int> SeenKnowledge;
     std::optional<Model::TaskState> TaskState;
 
-    // Both dates are the current local time.
-    GameData();
+    // Undated: both dates at the first tick, until a load or reset dates them.
+    GameData() = default;
+    // A new state dated `now` (both dates).
+    explicit GameData(Engine::DateTime now) : TimeStamp(now), CurrentForestBeginDate(now) {}
 
     // Production multiplier of a generator: temporary factor (0 = 1) plus the permanent boost.
     double GeneratorModifier(ForestResources generator) const;

@@ -7,7 +7,7 @@
 #include "economy/GameHandler.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
-#include "engine/io/DataDirectory.h"
+#include "engine/di/Container.h"
 #include "model/Consts.h"
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
@@ -19,7 +19,6 @@
 
 namespace Verdalune::Core {
 
-using Engine::Clock;
 using Engine::Log;
 using Model::ForestResources;
 using Model::ForestType;
@@ -49,8 +48,8 @@ std::int64_t TruncatedCount(float count) {
     return static_cast<std::int64_t>(count);
 }
 
-std::string Stamp() {
-    std::string s = Clock::Now().ToString(); // "yyyy-MM-dd HH:mm:ss"
+std::string Stamp(Engine::DateTime now) {
+    std::string s = now.ToString(); // "yyyy-MM-dd HH:mm:ss"
     for (char& c : s)
         if (c == ' ' || c == ':') c = '-';
     return s;
@@ -58,14 +57,22 @@ std::string Stamp() {
 
 } // namespace
 
-PersistData::PersistData() : GameFilePath(Engine::DataDirectory::Get().string() + "/userData") {}
+PersistData::PersistData(const Engine::Clock& clock, const Engine::DataDirectory& dataDirectory)
+    : _Clock(&clock), _DataDirectory(&dataDirectory) {}
+
+Engine::DateTime PersistData::Now() const { return _Clock ? _Clock->Now() : Engine::Clock::RealNow(); }
 
 // ------------------------------------------------------------ engine hooks
 
+void PersistData::Inject(Engine::Injector& in) {
+    in(_Clock);
+    in(_DataDirectory);
+}
+
 void PersistData::Awake() {
-    GameFilePath = Engine::DataDirectory::Get().string() + "/userData";
+    GameFilePath = (_DataDirectory ? _DataDirectory->Path().string() : std::string()) + "/userData";
     GameFileName = "/forestdefault.dat";
-    if (Engine::DataDirectory::Get().empty())
+    if (!HasDataDirectory())
         Log::Error("No data directory (no --data-dir and no home): the game cannot be saved");
 }
 
@@ -159,7 +166,7 @@ SaveModel PersistData::CreateSaveModel() const {
     m.resources.emplace();
     for (const auto& [resource, amount] : GameData.Resources)
         m.resources->Set(resource, amount);
-    m.timeStamp = Clock::Now();
+    m.timeStamp = Now();
     m.currentForestBeginDate = GameData.CurrentForestBeginDate;
     m.storyProgress = GameData.StoryProgress;
     m.currentStory = GameData.CurrentStory;
@@ -191,7 +198,7 @@ SaveModel PersistData::CreateSaveModel() const {
 
 void PersistData::Save() {
     Log::Info("Saving game");
-    if (Engine::DataDirectory::Get().empty()) {
+    if (!HasDataDirectory()) {
         ReportSaveFailure("no data directory");
         return;
     }
@@ -229,7 +236,7 @@ std::optional<SaveModel> PersistData::LoadSaveFile() {
     }
     // A file that is there but unusable is kept aside for inspection, never
     // overwritten, and the previous good save takes its place.
-    const auto aside = SaveFileStore::MoveAside(file, ".damaged-" + Stamp());
+    const auto aside = SaveFileStore::MoveAside(file, ".damaged-" + Stamp(Now()));
     Log::Error("Save file " + file.filename().string() + " cannot be read (" + error + ")" +
                (aside ? "; moved aside as " + aside->filename().string() : "; it could not be moved aside"));
     SaveFileStore::ReadResult backup = SaveFileStore::Read(SaveFileStore::BackupPath(file), MaxSaveBytes);
@@ -277,8 +284,8 @@ Utils::OrderedMap<Panels, bool> PersistData::DefaultSeenPanels() {
     return seen;
 }
 
-Model::GameData PersistData::CreateDefaultGameData() {
-    Model::GameData data;
+Model::GameData PersistData::CreateDefaultGameData(Engine::DateTime now) {
+    Model::GameData data(now);
     data.Resources = Utils::ResourceDict();
     data.Resources.Set(ForestResources::Water, 5);
     data.Generators = GeneratorsDefinition::PrepareGenerators(ForestType::Regular);
@@ -290,7 +297,7 @@ Model::GameData PersistData::CreateDefaultGameData() {
     data.SeenPanels = DefaultSeenPanels();
     data.CurrentStory = {};
     data.CurrentForest = ForestDefinition::GetForestModelFromType(ForestType::Regular);
-    data.CurrentForestBeginDate = Clock::Now();
+    data.CurrentForestBeginDate = now;
     data.TaskState.reset();
     data.ResetPoints = 0;
     data.ResetsCount = 0;
@@ -300,7 +307,7 @@ Model::GameData PersistData::CreateDefaultGameData() {
 void PersistData::Load() {
     Log::Info("Loading game");
     std::optional<SaveModel> record = LoadSaveFile();
-    GameData = CreateDefaultGameData();
+    GameData = CreateDefaultGameData(Now());
     ForesHealthProgressed = false;
     if (record) {
         GameData.TimeStamp = record->timeStamp;
@@ -341,7 +348,7 @@ void PersistData::LoadForestData(const SaveModel& record) {
 }
 
 void PersistData::UpdateGeneratorData(const SaveModel& record, bool newGameData) {
-    const double elapsedSeconds = (Clock::Now() - record.timeStamp).TotalSeconds();
+    const double elapsedSeconds = (Now() - record.timeStamp).TotalSeconds();
     const auto elapsed = static_cast<float>(elapsedSeconds);
     if (newGameData) GameData.Generators = GeneratorsDefinition::PrepareGenerators(record.CurrentForest);
     if (!record.savedGeneratorsState) return;
@@ -411,7 +418,7 @@ void PersistData::LoadPermanentUpgrades(const SaveModel& record) {
 }
 
 void PersistData::UpdateIdleModel(const SaveModel& record) {
-    const double seconds = (Clock::Now() - record.timeStamp).TotalSeconds();
+    const double seconds = (Now() - record.timeStamp).TotalSeconds();
     if (seconds <= Consts::IdleIncomeMinimumTime) {
         IdleIncomeModel.reset();
         return;
@@ -500,10 +507,11 @@ void PersistData::BuyResetUpgrade(UpgradeType type) {
 
 void PersistData::ResetGame(Model::ForestModel chosen, GameHandler& gameHandler) {
     OnResetStarted.Invoke();
-    Model::GameData data;
+    const Engine::DateTime now = Now();
+    Model::GameData data(now);
     const ForestType type = chosen.Type;
     data.CurrentForest = std::move(chosen);
-    data.CurrentForestBeginDate = Clock::Now();
+    data.CurrentForestBeginDate = now;
     data.ResetPoints = GameData.ResetPoints;
     data.ResetsCount = SaturatingAdd(GameData.ResetsCount, 1);
     data.ResetUpgrades = GameData.ResetUpgrades ? std::move(GameData.ResetUpgrades) : Model::UpgradeModel{};

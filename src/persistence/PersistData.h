@@ -5,7 +5,9 @@
 // when disabled and on pause.
 
 #include "engine/core/Component.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
+#include "engine/io/DataDirectory.h"
 #include "model/ForestModel.h"
 #include "model/GameData.h"
 #include "model/IdleIncomeModel.h"
@@ -38,7 +40,7 @@ public:
     // A save could not be written (the previous file is intact); the text says why.
     static inline Engine::Event<const std::string&> OnSaveFailed;
 
-    // Under the engine's data directory.
+    // Under the data directory.
     std::string GameFilePath;
     std::string GameFileName = "/forestdefault.dat";
 
@@ -47,13 +49,17 @@ public:
     // The offline-income offer, when there is one.
     std::optional<::IdleIncomeModel> IdleIncomeModel;
 
-    PersistData();
+    // Built by the container, which hands it the device clock and the data directory.
+    PersistData() = default;
+    // Outside a container (tools, tests): the same services, given at once.
+    PersistData(const Engine::Clock& clock, const Engine::DataDirectory& dataDirectory);
 
     bool IsResetInProgress() const { return resetInProgress; }
     // The reason the last save failed, until a save succeeds.
     const std::optional<std::string>& LastSaveError() const { return lastSaveError; }
 
     // Engine hooks.
+    void Inject(Engine::Injector& in) override;
     void Awake() override;
     void WhenInjected();
     void OnEnable() override;
@@ -82,7 +88,7 @@ public:
         _ResetUpgradeBought = std::move(report);
     }
 
-    static Model::GameData CreateDefaultGameData();
+    static Model::GameData CreateDefaultGameData(Engine::DateTime now);
     static std::vector<bool> GenerateSeenCategory();
     static Utils::OrderedMap<Model::ForestType, bool> GenerateSeenForest();
     static Utils::OrderedMap<Model::ForestType, Utils::OrderedSet<int>> DefaultSeenStory();
@@ -91,6 +97,9 @@ public:
     std::filesystem::path SaveFilePath() const { return GameFilePath + "/" + GameFileName; }
 
 private:
+    // The device clock's time (the real clock when none was handed over).
+    Engine::DateTime Now() const;
+    bool HasDataDirectory() const { return _DataDirectory && !_DataDirectory->Empty(); }
     void GrantResetBoons(GameHandler& gameHandler);
     void SaveOnDisable();
     void ReportSaveFailure(const std::string& why);
@@ -112,6 +121,8 @@ private:
     std::vector<bool> GetBoughtTravelReq() const;
     std::optional<std::vector<Model::ForestType>> GetResetForestTypes() const;
 
+    const Engine::Clock* _Clock = nullptr;
+    const Engine::DataDirectory* _DataDirectory = nullptr;
     bool gamePaused = false;
     bool resetInProgress = false;
     std::deque<int> queuedKnowledge;

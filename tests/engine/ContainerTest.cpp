@@ -26,11 +26,14 @@ struct Board;
 
 struct Handler : Component {
     static constexpr std::string_view TypeName = "Test.Core.Handler";
-    Store* store = nullptr;
-    Board* board = nullptr;
-    void Awake() override { journal.push_back(std::string("Handler.Awake store=") + (store ? "set" : "null")); }
-    void WhenInjected(Store* s, Board& b) {
-        store = s;
+    Store* store = nullptr; // a marked field
+    Board* board = nullptr; // handed to the injection method
+    void Inject(Injector& in) override { in(store); }
+    void Awake() override {
+        journal.push_back(std::string("Handler.Awake store=") + (store ? "set" : "null") +
+                          " board=" + (board ? "set" : "null"));
+    }
+    void WhenInjected(Board& b) {
         board = &b;
         journal.push_back("Handler.WhenInjected");
     }
@@ -114,13 +117,13 @@ protected:
     Binder& binder = composition.AddComponent<Binder>();
 };
 
-TEST_F(ContainerTest, EagerSinglesExistBeforeAnyIsInjectedAndTemplatesWakeAfterInjection) {
+TEST_F(ContainerTest, EagerSinglesExistBeforeAnyIsInjectedAndWakeWithTheirFieldsFilled) {
     SceneUser& user = scene.CreateObject("User").AddComponent<SceneUser>();
     container.Install(binder);
     EXPECT_EQ(journal, (std::vector<std::string>{
-                           "Store.Awake",                 // new components wake when added
-                           "Handler.Awake store=null",
+                           "Store.Awake",                 // a new component wakes at its turn
                            "Store.WhenInjected",
+                           "Handler.Awake store=set board=null", // its marked fields are filled first
                            "Handler.WhenInjected",        // gets the board built but not yet injected
                            "Board.Inject",
                            "Hints.Awake",                 // first asked for by the board

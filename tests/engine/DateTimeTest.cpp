@@ -36,13 +36,19 @@ TEST(DateTime, DifferencesAndSaturation) {
 }
 
 TEST(Clock, PinnedClockMovesOnlyWhenTold) {
-    Clock::Set(DateTime::FromParts(2026, 6, 1));
-    EXPECT_EQ(Clock::Now(), DateTime::FromParts(2026, 6, 1));
-    Clock::Advance(60);
-    EXPECT_EQ(Clock::Now(), DateTime::FromParts(2026, 6, 1, 0, 1, 0));
-    Clock::UseRealClock();
-    EXPECT_FALSE(Clock::IsPinned());
-    EXPECT_GT(Clock::Now().Year(), 2000);
+    Clock clock(DateTime::FromParts(2026, 6, 1));
+    EXPECT_TRUE(clock.IsPinned());
+    EXPECT_EQ(clock.Now(), DateTime::FromParts(2026, 6, 1));
+    clock.Advance(60);
+    EXPECT_EQ(clock.Now(), DateTime::FromParts(2026, 6, 1, 0, 1, 0));
+    clock.AdvanceTicks(TimeSpan::TicksPerSecond / 60);
+    EXPECT_EQ((clock.Now() - DateTime::FromParts(2026, 6, 1, 0, 1, 0)).Ticks(), 166666);
+    const Clock other(DateTime::FromParts(2030, 1, 1)); // clocks are independent of each other
+    EXPECT_EQ(other.Now(), DateTime::FromParts(2030, 1, 1));
+    clock.UseRealClock();
+    EXPECT_FALSE(clock.IsPinned());
+    EXPECT_GT(clock.Now().Year(), 2000);
+    EXPECT_FALSE(Clock().IsPinned());
 }
 
 TEST(Random, RangeStaysInBoundsAndRepeatsWithTheSeed) {

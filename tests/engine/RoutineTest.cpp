@@ -155,7 +155,7 @@ TEST_F(RoutineTest, FailingRoutineIsLoggedAndEnds) {
 TEST_F(RoutineTest, ConditionMayEndItsOwnRoutine) {
     struct Waiter : Component {
         Routine Wait(bool& armed, std::function<void()>& end, int& resumed) {
-            co_await WaitUntil{[this, &armed, &end] {
+            co_await WaitUntil{[&armed, &end] {
                 if (armed) end();
                 return armed;
             }};

@@ -107,16 +107,14 @@ TEST(SettingsStore, FailedWriteKeepsTheStoredFileAndTheValueInMemory) {
     EXPECT_EQ(dir.EntryCount(), 1u);
 }
 
-TEST(SettingsStore, CurrentStoreIsInMemoryUntilOpened) {
-    TempDir dir;
-    SettingsStore::SetCurrent(nullptr);
-    SettingsStore::Current().SetInt("ShowStory", 1);
-    EXPECT_FALSE(SettingsStore::Current().File());
-    SettingsStore::Open(dir.path());
-    EXPECT_FALSE(SettingsStore::Current().HasKey("ShowStory"));
-    SettingsStore::Current().SetInt("NewLocation", 2);
-    EXPECT_EQ(SettingsStore(dir / "settings.txt").GetInt("NewLocation"), 2);
-    SettingsStore::SetCurrent(nullptr);
+TEST(SettingsStore, AStoreWithoutAFileKeepsItsValuesInMemory) {
+    SettingsStore memory;
+    memory.SetInt("ShowStory", 1);
+    memory.DeleteKey("ShowStory");
+    memory.SetInt("NewLocation", 2);
+    EXPECT_FALSE(memory.File());
+    EXPECT_EQ(memory.GetInt("NewLocation"), 2);
+    EXPECT_FALSE(memory.HasKey("ShowStory"));
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "model/UpgradeModel.h"
 
 using namespace Verdalune::Model;
-using Verdalune::Engine::Clock;
 using Verdalune::Engine::DateTime;
 using R = ForestResources;
 
@@ -46,9 +45,7 @@ TEST(TaskState, FinishedTaskIsAFreshMarkerEveryTime) {
 
 TEST(GameData, NewStateIsDatedNowWithNothingLoaded) {
     const DateTime now = DateTime::FromParts(2026, 3, 4, 5, 6, 7);
-    Clock::Set(now);
-    GameData d;
-    Clock::UseRealClock();
+    const GameData d(now);
     EXPECT_EQ(d.TimeStamp, now);
     EXPECT_EQ(d.CurrentForestBeginDate, now);
     EXPECT_FALSE(d.ResetUpgrades || d.CurrentForest || d.TaskState);

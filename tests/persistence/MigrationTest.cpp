@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 using namespace Verdalune;
 using Core::GameHandler;
 using Core::PersistData;
-using Engine::Clock;
 using Engine::DateTime;
 using Model::ForestResources;
 using Model::ForestType;
@@ -35,20 +34,20 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "verdalune-migration-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
-        Engine::DataDirectory::Set(root_);
-        Clock::Set(DateTime::FromParts(2026, 3, 10, 12, 0, 0));
+        dataDir = Engine::DataDirectory(root_);
         persist.Awake();
         persist.Load();
     }
     void TearDown() override {
         Testing::ExpectNoStaticListeners();
         GameHandler::AnalyticsInitialized = false;
-        Clock::UseRealClock();
         fs::remove_all(root_);
     }
     Model::GameData& Data() { return persist.GameData; }
 
-    PersistData persist;
+    Engine::Clock clock{DateTime::FromParts(2026, 3, 10, 12, 0, 0)};
+    Engine::DataDirectory dataDir;
+    PersistData persist{clock, dataDir};
     GameHandler handler;
     fs::path root_;
 };
@@ -77,7 +76,7 @@ TEST_F(MigrationTest, AMigrationLeftOpenComesBackAfterARestartExactly) {
     for (const auto& f : Data().ResetForests)
         forests.push_back(f.Type);
     persist.Save();
-    PersistData next;
+    PersistData next(clock, dataDir);
     next.Awake();
     next.Load();
     EXPECT_TRUE(next.IsResetInProgress());
@@ -93,7 +92,7 @@ TEST_F(MigrationTest, AMigrationLeftOpenComesBackAfterARestartExactly) {
     // Without a migration in progress the saved offers are ignored.
     Data().ResetUpgrades->CurrentGeneratorOffer.Price = 1234;
     persist.GameData.ResetForests.clear();
-    PersistData closed;
+    PersistData closed(clock, dataDir);
     closed.Awake();
     persist.ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Storm), handler);
     persist.Save();
@@ -231,7 +230,7 @@ TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRe
         EXPECT_EQ(seen, panel == Panels::Forest);
     for (const Model::WispKnowledgeModel& k : g.WispKnowledge)
         EXPECT_FALSE(k.Unlocked);
-    EXPECT_EQ(g.CurrentForestBeginDate, Clock::Now());
+    EXPECT_EQ(g.CurrentForestBeginDate, clock.Now());
 }
 
 TEST_F(MigrationTest, KnowledgeUpgradesMultiplyLimitAndSpeed) {

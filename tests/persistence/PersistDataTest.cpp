@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 using namespace Verdalune;
 using Core::PersistData;
 using Core::SaveFileStore;
-using Engine::Clock;
 using Engine::DateTime;
 using Engine::LogCapture;
 using Engine::LogLevel;
@@ -39,24 +38,22 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "verdalune-persist-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
-        Engine::DataDirectory::Set(root_);
-        Clock::Set(DateTime::FromParts(2026, 3, 10, 12, 0, 0));
+        dataDir_ = Engine::DataDirectory(root_);
     }
     void TearDown() override {
         Testing::ExpectNoStaticListeners();
-        Clock::UseRealClock();
         fs::remove_all(root_);
     }
 
     // A persistence object as the scene makes it: created, then injected.
-    static std::unique_ptr<PersistData> Make() {
-        auto p = std::make_unique<PersistData>();
+    std::unique_ptr<PersistData> Make() {
+        auto p = std::make_unique<PersistData>(clock, dataDir_);
         p->Awake();
         p->WhenInjected();
         return p;
     }
     // Saved by one object, loaded by a fresh one (a restart).
-    static std::unique_ptr<PersistData> Restart(PersistData& p) {
+    std::unique_ptr<PersistData> Restart(PersistData& p) {
         p.Save();
         auto next = Make();
         next->Load();
@@ -114,7 +111,9 @@ protected:
         p.ForesHealthProgressed = true;
     }
 
+    Engine::Clock clock{DateTime::FromParts(2026, 3, 10, 12, 0, 0)};
     fs::path root_;
+    Engine::DataDirectory dataDir_;
 };
 
 TEST_F(PersistDataTest, FirstStartBuildsTheDefaultStateAndTheFileAppearsAtTheFirstPause) {
@@ -167,9 +166,9 @@ TEST_F(PersistDataTest, ARestartBringsBackTheProgressAndReappliesKnowledgeOnce) 
     p->Load();
     PlayMidGame(*p);
     const Model::GameData before = p->GameData;
-    Clock::Advance(5);
+    clock.Advance(5);
     auto q = Restart(*p);
-    Clock::Advance(5);
+    clock.Advance(5);
     auto r = Restart(*q); // a second round must not compound anything
     for (PersistData* x : {q.get(), r.get()}) {
         const Model::GameData& g = x->GameData;
@@ -215,7 +214,7 @@ TEST_F(PersistDataTest, WhatASaveWrites) {
     EXPECT_TRUE(m.upgradedProduction->Empty());
     EXPECT_EQ(m.savedGeneratorsState->Find(p->GameData.Generators.front().Resource)->timerCurrent, 9.0f);
     EXPECT_EQ(m.savedGeneratorsState->Count(), p->GameData.Generators.size() - 1);
-    EXPECT_EQ(m.timeStamp, Clock::Now());
+    EXPECT_EQ(m.timeStamp, clock.Now());
 
     p->GameData.TaskState = Model::TaskState::FinishedTask();
     p->Save();
@@ -278,7 +277,7 @@ TEST_F(PersistDataTest, TimeAwayGivesIdleTimeAndTheOfflineOffer) {
         const ForestResources clickerResource = clicker->Resource, ownedResource = owned->Resource,
                               unownedResource = unowned->Resource;
         p->Save();
-        Clock::Advance(c.away);
+        clock.Advance(c.away);
         p->Load();
         const auto expectIdle = static_cast<float>(2.0 + c.away);
         EXPECT_EQ(p->GameData.FindGenerator(clickerResource)->IdleTime, expectIdle) << c.away;
@@ -291,7 +290,7 @@ TEST_F(PersistDataTest, TimeAwayGivesIdleTimeAndTheOfflineOffer) {
         // A clicker that was not running gets no idle time.
         p->GameData.FindGenerator(clickerResource)->TimerCurrent = 0.0f;
         p->Save();
-        Clock::Advance(30);
+        clock.Advance(30);
         p->Load();
         EXPECT_EQ(p->GameData.FindGenerator(clickerResource)->IdleTime, 0.0f);
     }
@@ -313,7 +312,7 @@ TEST_F(PersistDataTest, PauseSavesOnceAndResumeRestoresOnlyAfterAPause) {
     EXPECT_EQ(saves, 1u);
 
     p->GameData.Resources.Set(ForestResources::Water, 77); // in memory only: kept on resume
-    Clock::Advance(120);
+    clock.Advance(120);
     p->OnApplicationPause(false);
     EXPECT_TRUE(log.Contains("Restoring application"));
     EXPECT_EQ(restored, 1);

@@ -1,3 +1,4 @@
+#include "devtools/WidgetGallery.h"
 #include "engine/core/Scene.h"
 #include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
-#include "engine/ui/WidgetGallery.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <limits>
 
 using namespace Verdalune::Engine;
+using namespace Verdalune::DevTools;
 
 namespace {
 
@@ -27,7 +28,8 @@ Rgba PixelAt(const Bitmap& b, int x, int y) { return b.At(x, y); }
 } // namespace
 
 TEST(Renderer, PanelsAreRoundedGradedAndClipped) {
-    auto r = SdlRenderer::CreateHeadless(108, 192); // a tenth of the canvas
+    FontLibrary fonts;
+    auto r = SdlRenderer::CreateHeadless(108, 192, fonts); // a tenth of the canvas
     ASSERT_TRUE(r);
     EXPECT_FLOAT_EQ(r->Scale(), 0.1f);
     r->BeginFrame(kBlack);
@@ -49,7 +51,8 @@ TEST(Renderer, PanelsAreRoundedGradedAndClipped) {
 }
 
 TEST(Renderer, AWideWindowKeepsTheCanvasAspectAndMapsThePointerBack) {
-    auto r = SdlRenderer::CreateHeadless(1000, 960);
+    FontLibrary fonts;
+    auto r = SdlRenderer::CreateHeadless(1000, 960, fonts);
     ASSERT_TRUE(r);
     r->BeginFrame(kBlack);
     EXPECT_FLOAT_EQ(r->Scale(), 0.5f);
@@ -84,14 +87,15 @@ TEST(Renderer, ShrunkPicturesAverageWithoutDarkFringes) {
 }
 
 TEST(Renderer, AnUnchangedFrameRasterisesNothingAndDrawsTheSamePixels) {
-    ASSERT_FALSE(FontLibrary::Instance().Init(FontConfig::Default()).has_value());
-    auto r = SdlRenderer::CreateHeadless(540, 960);
+    FontLibrary fonts;
+    ASSERT_FALSE(fonts.Init(FontConfig::Default()).has_value());
+    auto r = SdlRenderer::CreateHeadless(540, 960, fonts);
     ASSERT_TRUE(r);
     Pointer::Reset();
     Canvas::ResetPointerState();
-    Scene scene;
     AssetStore assets;
-    GalleryHandles h = WidgetGallery::Build(scene, assets);
+    Scene scene("Gallery", SceneServices{&fonts, &assets, nullptr, {}});
+    GalleryHandles h = WidgetGallery::Build(scene);
     std::vector<RenderStats> stats;
     std::vector<Bitmap> shots;
     AttachUi(scene, r.get(), UiFrameOptions{kBlack, [&](Renderer& rr) {
@@ -114,11 +118,11 @@ TEST(Renderer, AnUnchangedFrameRasterisesNothingAndDrawsTheSamePixels) {
     EXPECT_EQ(stats[2].textRasterised, 1);
     EXPECT_EQ(stats[2].bitmapsUploaded, 0);
     EXPECT_NE(shots[2].pixels, shots[1].pixels);
-    Text::SetAssets(nullptr);
 }
 
 TEST(Renderer, RunawaySizesDrawWhatIsOnScreenAndNonFiniteOnesNothing) {
-    auto r = SdlRenderer::CreateHeadless(108, 192);
+    FontLibrary fonts;
+    auto r = SdlRenderer::CreateHeadless(108, 192, fonts);
     ASSERT_TRUE(r);
     const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
     r->BeginFrame(kBlack);
@@ -150,8 +154,9 @@ TEST(Renderer, RunawaySizesDrawWhatIsOnScreenAndNonFiniteOnesNothing) {
 }
 
 TEST(Renderer, TexturesUnusedForTenSecondsAreDropped) {
-    ASSERT_FALSE(FontLibrary::Instance().Init(FontConfig::Default()).has_value());
-    auto r = SdlRenderer::CreateHeadless(108, 192);
+    FontLibrary fonts;
+    ASSERT_FALSE(fonts.Init(FontConfig::Default()).has_value());
+    auto r = SdlRenderer::CreateHeadless(108, 192, fonts);
     ASSERT_TRUE(r);
     const Bitmap picture(4, 4, Rgba{0, 255, 0, 255});
     auto frame = [&](bool keep, bool once) {

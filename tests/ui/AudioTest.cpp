@@ -33,11 +33,9 @@ struct DriverOverride {
         const char* p = std::getenv("SDL_AUDIODRIVER");
         had = p != nullptr;
         if (p) previous = p;
-        AudioDevice::Instance().Close();
         setenv("SDL_AUDIODRIVER", driver, 1);
     }
     ~DriverOverride() {
-        AudioDevice::Instance().Close();
         if (had) setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
         else unsetenv("SDL_AUDIODRIVER");
     }
@@ -49,27 +47,35 @@ TEST(Audio, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {
     DriverOverride none("no-such-driver");
     LogCapture log;
     AudioClip clip = Tone(0.2f);
-    Scene scene;
+    AudioDevice device;
+    Scene scene("Sounds", SceneServices{nullptr, nullptr, &device, {}});
     AudioSource& source = scene.CreateObject("Sounds").AddComponent<AudioSource>();
     source.SetClip(&clip);
     source.Play();
     source.Play();
     EXPECT_FALSE(source.isPlaying());
-    EXPECT_FALSE(AudioDevice::Instance().Available());
+    EXPECT_FALSE(device.Available());
     EXPECT_EQ(log.Count(LogLevel::Info), 1u);
     EXPECT_TRUE(log.Contains("silent"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+    Scene quiet("Lent no sound output");
+    AudioSource& mute = quiet.CreateObject("Sounds").AddComponent<AudioSource>();
+    mute.SetClip(&clip);
+    mute.Play();
+    EXPECT_FALSE(mute.isPlaying());
 }
 
 TEST(Audio, SourcesPlayOnlyWhileEnabledAndMusicResumesWhenReEnabled) {
     DriverOverride dummy("dummy");
     AudioClip click = Tone(0.5f), music = Tone(0.5f);
-    Scene scene;
+    AudioDevice device;
+    Scene scene("Sounds", SceneServices{nullptr, nullptr, &device, {}});
     GameObject& o = scene.CreateObject("Sounds");
     AudioSource& sfx = o.AddComponent<AudioSource>();
     sfx.SetClip(&click);
     sfx.Play();
-    ASSERT_TRUE(AudioDevice::Instance().Available());
+    ASSERT_TRUE(device.Available());
     EXPECT_TRUE(sfx.isPlaying());
 
     AudioSource& bgm = o.AddComponent<AudioSource>();

@@ -1,6 +1,6 @@
+#include "devtools/WidgetGallery.h"
 #include "engine/render/Font.h"
 #include "engine/render/Png.h"
-#include "engine/ui/WidgetGallery.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,16 @@
 #include <string>
 
 using namespace Verdalune::Engine;
+using namespace Verdalune::DevTools;
 
 // The gallery drawn headless must match the committed picture. To accept a
 // deliberate change of look: VERDALUNE_UPDATE_GOLDEN=1 ./tests_ui, then look at
 // the picture before committing it.
 TEST(Gallery, HeadlessFrameMatchesTheGoldenPicture) {
-    ASSERT_FALSE(FontLibrary::Instance().Init(FontConfig::Default()).has_value());
+    FontLibrary fonts;
+    ASSERT_FALSE(fonts.Init(FontConfig::Default()).has_value());
     const std::string golden = std::string(VERDALUNE_SOURCE_DIR) + "/tests/ui/golden/gallery.png";
-    Bitmap shot = WidgetGallery::Render(540, 960);
+    Bitmap shot = WidgetGallery::Render(fonts, 540, 960);
     ASSERT_EQ(shot.width, 540);
     ASSERT_EQ(shot.height, 960);
     if (std::getenv("VERDALUNE_UPDATE_GOLDEN")) {

@@ -1,7 +1,10 @@
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +37,20 @@ AssetStore IconStore() {
 const char* kIconAmount = "<size=130%><sprite=\"resources_icons\" name=\"Water_sicon\" color=#4C4C4C><size=110%> "
                           "1.23million";
 
+class RichText : public ::testing::Test {
+protected:
+    FontLibrary fonts; // the default fonts, opened on first use
+};
+
 } // namespace
 
-TEST(RichText, TagsChangeStyleButAddNoWidth) {
-    FontLibrary& f = FontLibrary::Instance();
+TEST_F(RichText, TagsChangeStyleButAddNoWidth) {
+    FontLibrary& f = fonts;
     ASSERT_FALSE(f.Init(FontConfig::Default()).has_value());
-    EXPECT_FLOAT_EQ(RenderedWidth("<color=#DBA901>Hello</color>", 40), f.Measure("Hello", 40, false));
-    EXPECT_FLOAT_EQ(RenderedWidth("<color=\"green\">Hello</color>", 40), f.Measure("Hello", 40, false));
-    EXPECT_FLOAT_EQ(RenderedWidth("<size=50%>Hello", 40), f.Measure("Hello", 20, false));
-    EXPECT_FLOAT_EQ(RenderedWidth("<b>Hello</b>", 40), f.Measure("Hello", 40, true));
+    EXPECT_FLOAT_EQ(RenderedWidth("<color=#DBA901>Hello</color>", 40, fonts), f.Measure("Hello", 40, false));
+    EXPECT_FLOAT_EQ(RenderedWidth("<color=\"green\">Hello</color>", 40, fonts), f.Measure("Hello", 40, false));
+    EXPECT_FLOAT_EQ(RenderedWidth("<size=50%>Hello", 40, fonts), f.Measure("Hello", 20, false));
+    EXPECT_FLOAT_EQ(RenderedWidth("<b>Hello</b>", 40, fonts), f.Measure("Hello", 40, true));
     EXPECT_GT(f.Measure("Hello", 40, true), f.Measure("Hello", 40, false));
 
     auto items = ParseRichText("a<size=90%>b<color=#FF0000>c</color>d</size>e", Base(100));
@@ -55,9 +63,9 @@ TEST(RichText, TagsChangeStyleButAddNoWidth) {
     EXPECT_FLOAT_EQ(items[4].style.size, 100);
 }
 
-TEST(RichText, TheGamesIconAmountMarkupPlacesOneTintedIconBeforeTheNumber) {
+TEST_F(RichText, TheGamesIconAmountMarkupPlacesOneTintedIconBeforeTheNumber) {
     AssetStore store = IconStore();
-    TextLayout l = LayoutRichText(kIconAmount, Base(40), Box(1000), &store);
+    TextLayout l = LayoutRichText(kIconAmount, Base(40), Box(1000), fonts, &store);
     ASSERT_EQ(l.sprites.size(), 1u);
     EXPECT_NE(l.sprites[0].bitmap, nullptr);
     EXPECT_NEAR(l.sprites[0].tint.r, 0x4C / 255.0f, 1e-6);
@@ -66,13 +74,13 @@ TEST(RichText, TheGamesIconAmountMarkupPlacesOneTintedIconBeforeTheNumber) {
     EXPECT_EQ(l.runs[0].size, 44);
     EXPECT_GT(l.runs[0].x, l.sprites[0].rect.Right());
     EXPECT_EQ(l.lines, 1);
-    EXPECT_FLOAT_EQ(RenderedWidth(kIconAmount, 40, &store), l.width);
+    EXPECT_FLOAT_EQ(RenderedWidth(kIconAmount, 40, fonts, &store), l.width);
 }
 
-TEST(RichText, WrapsAtSpacesInsideTheRectAndBreaksOverlongWords) {
+TEST_F(RichText, WrapsAtSpacesInsideTheRectAndBreaksOverlongWords) {
     const std::string text = "The forest spirit wakes and calls the water to the roots of every young tree";
     for (float width : {200.0f, 420.0f, 900.0f}) {
-        TextLayout l = LayoutRichText(text, Base(40), Box(width), nullptr);
+        TextLayout l = LayoutRichText(text, Base(40), Box(width), fonts, nullptr);
         float y = -1;
         int lines = 0;
         for (const TextRun& r : l.runs) {
@@ -83,15 +91,15 @@ TEST(RichText, WrapsAtSpacesInsideTheRectAndBreaksOverlongWords) {
         EXPECT_EQ(StripRichText(text).size(), text.size());
     }
     // Greedy: each line could not have taken the next line's first word.
-    TextLayout l = LayoutRichText(text, Base(40), Box(420), nullptr);
+    TextLayout l = LayoutRichText(text, Base(40), Box(420), fonts, nullptr);
     ASSERT_GE(l.runs.size(), 3u);
-    FontLibrary& f = FontLibrary::Instance();
+    FontLibrary& f = fonts;
     for (std::size_t i = 0; i + 1 < l.runs.size(); ++i) {
         const std::string next = l.runs[i + 1].text.substr(0, l.runs[i + 1].text.find(' '));
         EXPECT_GT(l.runs[i].width + f.Measure(" " + next, 40, false), 420.0f) << l.runs[i].text;
     }
 
-    TextLayout longWord = LayoutRichText("Photosynthesisphotosynthesis", Base(40), Box(150), nullptr);
+    TextLayout longWord = LayoutRichText("Photosynthesisphotosynthesis", Base(40), Box(150), fonts, nullptr);
     EXPECT_GE(longWord.lines, 3);
     std::string joined;
     for (const TextRun& r : longWord.runs) {
@@ -101,28 +109,28 @@ TEST(RichText, WrapsAtSpacesInsideTheRectAndBreaksOverlongWords) {
     EXPECT_EQ(joined, "Photosynthesisphotosynthesis");
 }
 
-TEST(RichText, LineBreaksAndAlignment) {
-    TextLayout l = LayoutRichText("one\n\nthree<br>four", Base(40), Box(600), nullptr);
+TEST_F(RichText, LineBreaksAndAlignment) {
+    TextLayout l = LayoutRichText("one\n\nthree<br>four", Base(40), Box(600), fonts, nullptr);
     EXPECT_EQ(l.lines, 4);
     ASSERT_EQ(l.runs.size(), 3u);
     EXPECT_LT(l.runs[0].y, l.runs[1].y);
     EXPECT_LT(l.runs[1].y, l.runs[2].y);
 
-    const float w = FontLibrary::Instance().Measure("Moss", 40, false);
-    TextLayout left = LayoutRichText("Moss", Base(40), Box(600, TextAlign::Left), nullptr);
-    TextLayout centre = LayoutRichText("Moss", Base(40), Box(600, TextAlign::Center), nullptr);
-    TextLayout right = LayoutRichText("Moss", Base(40), Box(600, TextAlign::Right), nullptr);
+    const float w = fonts.Measure("Moss", 40, false);
+    TextLayout left = LayoutRichText("Moss", Base(40), Box(600, TextAlign::Left), fonts, nullptr);
+    TextLayout centre = LayoutRichText("Moss", Base(40), Box(600, TextAlign::Center), fonts, nullptr);
+    TextLayout right = LayoutRichText("Moss", Base(40), Box(600, TextAlign::Right), fonts, nullptr);
     EXPECT_FLOAT_EQ(left.runs[0].x, 0);
     EXPECT_FLOAT_EQ(centre.runs[0].x, (600 - w) / 2);
     EXPECT_FLOAT_EQ(right.runs[0].x + right.runs[0].width, 600);
 
     TextLayoutOptions middle = Box(600);
     middle.valign = TextVAlign::Middle;
-    TextLayout m = LayoutRichText("Moss", Base(40), middle, nullptr);
+    TextLayout m = LayoutRichText("Moss", Base(40), middle, fonts, nullptr);
     EXPECT_NEAR(m.runs[0].y, (500 - m.height) / 2, 0.01);
 }
 
-TEST(RichText, BrokenOrUnknownTagsShowAsText) {
+TEST_F(RichText, BrokenOrUnknownTagsShowAsText) {
     struct Case {
         const char* markup;
         const char* shown;
@@ -144,31 +152,53 @@ TEST(RichText, BrokenOrUnknownTagsShowAsText) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StripRichText(c.markup), c.shown) << c.markup;
-        TextLayout l = LayoutRichText(c.markup, Base(40), Box(300), nullptr);
+        TextLayout l = LayoutRichText(c.markup, Base(40), Box(300), fonts, nullptr);
         EXPECT_GE(l.lines, 1) << c.markup;
     }
 }
 
-TEST(RichText, AMissingSpriteLeavesAGapAndIsLoggedOnce) {
+TEST_F(RichText, AMissingSpriteLeavesAGapAndIsLoggedOnce) {
     AssetStore store = IconStore();
     LogCapture log;
     const char* markup = "a<sprite=\"resources_icons\" name=\"Nothing_sicon\">b";
-    TextLayout first = LayoutRichText(markup, Base(40), Box(800), &store);
-    TextLayout again = LayoutRichText(markup, Base(40), Box(800), &store);
+    TextLayout first = LayoutRichText(markup, Base(40), Box(800), fonts, &store);
+    TextLayout again = LayoutRichText(markup, Base(40), Box(800), fonts, &store);
     ASSERT_EQ(first.sprites.size(), 1u);
     EXPECT_EQ(first.sprites[0].bitmap, nullptr);
-    EXPECT_GT(first.width, RenderedWidth("ab", 40) + 30);
+    EXPECT_GT(first.width, RenderedWidth("ab", 40, fonts) + 30);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
     EXPECT_TRUE(log.Contains("Nothing_sicon"));
     // A colour the sprite tag cannot read leaves the picture untinted.
-    TextLayout plus = LayoutRichText("<sprite=\"resources_icons\" name=\"Water_sicon\" color=+>", Base(40), Box(800),
+    TextLayout plus = LayoutRichText("<sprite=\"resources_icons\" name=\"Water_sicon\" color=+>", Base(40), Box(800), fonts,
                                      &store);
     ASSERT_EQ(plus.sprites.size(), 1u);
     EXPECT_NE(plus.sprites[0].bitmap, nullptr);
     EXPECT_FLOAT_EQ(plus.sprites[0].tint.g, 1);
 }
 
-TEST(RichText, ColourTexts) {
+TEST_F(RichText, ALabelTakesItsFontsPicturesAndDefaultAtlasFromItsScene) {
+    AssetStore store = IconStore();
+    Scene scene("Labels", SceneServices{&fonts, &store, nullptr, "resources_icons"});
+    GameObject& o = scene.CreateObject<RectTransform>("Label");
+    static_cast<RectTransform&>(o.transform()).SetSizeDelta({1000, 100});
+    Text& label = o.AddComponent<Text>();
+    label.SetText("<sprite name=\"Water_sicon\"> 5");
+    ASSERT_EQ(label.Layout().sprites.size(), 1u);
+    EXPECT_NE(label.Layout().sprites[0].bitmap, nullptr); // found in the scene's atlas
+    EXPECT_FLOAT_EQ(label.RenderedWidth(),
+                    RenderedWidth("<sprite=\"resources_icons\" name=\"Water_sicon\"> 5", 40, fonts, &store));
+
+    // A label in a scene lent no fonts lays out empty, and says so once.
+    LogCapture log;
+    Scene bare("Bare");
+    Text& orphan = bare.CreateObject<RectTransform>("Label").AddComponent<Text>();
+    orphan.SetText("Moss");
+    EXPECT_EQ(orphan.RenderedWidth(), 0);
+    EXPECT_EQ(orphan.PreferredWidth(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(RichText, ColourTexts) {
     struct Case {
         const char* text;
         bool ok;
@@ -195,7 +225,7 @@ TEST(RichText, ColourTexts) {
     }
 }
 
-TEST(RichText, ArbitraryBytesNeverBreakLayout) {
+TEST_F(RichText, ArbitraryBytesNeverBreakLayout) {
     AssetStore store = IconStore();
     LogCapture quiet;
     std::mt19937 rng(7);
@@ -204,20 +234,20 @@ TEST(RichText, ArbitraryBytesNeverBreakLayout) {
         std::string s;
         const int n = static_cast<int>(rng() % 60);
         for (int k = 0; k < n; ++k) s += alphabet[rng() % alphabet.size()];
-        TextLayout l = LayoutRichText(s, Base(30), Box(static_cast<float>(rng() % 200)), &store);
+        TextLayout l = LayoutRichText(s, Base(30), Box(static_cast<float>(rng() % 200)), fonts, &store);
         EXPECT_GE(l.width, 0);
     }
 }
 
-TEST(RichText, AMissingFontIsAClearErrorAndLayoutStillWorks) {
-    FontLibrary& f = FontLibrary::Instance();
+TEST_F(RichText, AMissingFontIsAClearErrorAndLayoutStillWorks) {
+    FontLibrary& f = fonts;
     FontConfig bad;
     bad.regular = "/nonexistent/fonts/Nothing.ttf";
     auto error = f.Init(bad);
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("/nonexistent/fonts/Nothing.ttf"), std::string::npos);
     EXPECT_FALSE(f.Ready());
-    TextLayout l = LayoutRichText("Still <b>laid</b> out", Base(40), Box(200), nullptr);
+    TextLayout l = LayoutRichText("Still <b>laid</b> out", Base(40), Box(200), fonts, nullptr);
     EXPECT_GT(l.width, 0);
     EXPECT_GE(l.lines, 1);
     ASSERT_FALSE(f.Init(FontConfig::Default()).has_value());

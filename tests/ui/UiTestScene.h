@@ -2,6 +2,7 @@
 // A scene with one canvas and helpers to build widgets and tap them.
 
 #include "engine/core/Scene.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,7 +17,8 @@
 namespace Verdalune::Engine::Testing {
 
 struct UiTestScene {
-    Scene scene{"UiTest"};
+    FontLibrary fonts; // the default fonts, opened when a label first needs them
+    Scene scene{"UiTest", SceneServices{&fonts, nullptr, nullptr, {}}};
     GameObject& canvasObject;
     Canvas& canvas;
     std::vector<Subscription> clickCounters;

@@ -11,11 +11,6 @@
 
 namespace Verdalune::Engine {
 
-AudioDevice& AudioDevice::Instance() {
-    static AudioDevice device;
-    return device;
-}
-
 AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open() {

@@ -1,6 +1,7 @@
 #pragma once
 // The sound output over SDL2_mixer. Without a sound device the game runs
-// silent: one log line, every play is a no-op, nothing fails.
+// silent: one log line, every play is a no-op, nothing fails. The application
+// owns one (the mixer has one output per process) and lends it to its scenes.
 
 #include "engine/audio/AudioClip.h"
 
@@ -15,7 +16,9 @@ namespace Verdalune::Engine {
 
 class AudioDevice {
 public:
-    static AudioDevice& Instance();
+    AudioDevice() = default;
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
 
     // Opens the default device once; false (silent) when there is none.
     bool Open();
@@ -34,7 +37,6 @@ public:
     ~AudioDevice();
 
 private:
-    AudioDevice() = default;
     Mix_Chunk* ChunkFor(const AudioClip& clip);
 
     bool open_ = false;

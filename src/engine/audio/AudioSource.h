@@ -1,12 +1,15 @@
 #pragma once
-// A sound player on an object. A disabled source stays silent when asked to
-// play and stops what it was playing; music (loop + playOnEnable) starts
-// again when the source is enabled again.
+// A sound player on an object, playing through its scene's sound output (silent
+// in a scene without one). A disabled source stays silent when asked to play and
+// stops what it was playing; music (loop + playOnEnable) starts again when the
+// source is enabled again.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
 namespace Verdalune::Engine {
+
+class AudioDevice;
 
 class AudioSource : public Component {
 public:
@@ -31,6 +34,8 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    AudioDevice* Device() const;
+
     const AudioClip* clip_ = nullptr;
     const AudioClip* playingClip_ = nullptr;
     float volume_ = 1;

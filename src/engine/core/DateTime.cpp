@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <optional>
 
 namespace Verdalune::Engine {
 
@@ -34,11 +33,6 @@ Civil CivilFromDays(std::int64_t days) {
     const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     const int y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
     return {y, m, d};
-}
-
-std::optional<DateTime>& Pinned() {
-    static std::optional<DateTime> pinned;
-    return pinned;
 }
 } // namespace
 
@@ -88,10 +82,5 @@ DateTime Clock::RealNow() {
     return DateTime(DateTime::UnixEpochTicks + unixTicks + offset, DateTimeKind::Local);
 }
 
-DateTime Clock::Now() { return Pinned() ? *Pinned() : RealNow(); }
-void Clock::Set(DateTime now) { Pinned() = now; }
-void Clock::Advance(double seconds) { Pinned() = Now().AddSeconds(seconds); }
-void Clock::UseRealClock() { Pinned().reset(); }
-bool Clock::IsPinned() { return Pinned().has_value(); }
 
 } // namespace Verdalune::Engine

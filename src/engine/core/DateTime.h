@@ -3,6 +3,7 @@
 // with a kind (unspecified, UTC, local). Differences are TimeSpans.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Verdalune::Engine {
@@ -77,16 +78,26 @@ private:
     DateTimeKind kind_ = DateTimeKind::Unspecified;
 };
 
-// The device clock: local date and time. Real by default; tests and headless
-// runs pin it to a value and move it themselves.
+// The device clock: local date and time. Real by default; a pinned clock stands
+// still until it is set or moved (tests, and headless runs that move it with
+// their frames). The application owns one and hands it to whoever reads the time.
 class Clock {
 public:
-    static DateTime Now();
+    Clock() = default;
+    explicit Clock(DateTime pinned) : pinned_(pinned) {}
+
+    DateTime Now() const { return pinned_ ? *pinned_ : RealNow(); }
+    bool IsPinned() const { return pinned_.has_value(); }
+    // Each pins the clock (moving a real clock pins it where it was moved to).
+    void Set(DateTime now) { pinned_ = now; }
+    void Advance(double seconds) { pinned_ = Now().AddSeconds(seconds); }
+    void AdvanceTicks(std::int64_t ticks) { pinned_ = Now().AddTicks(ticks); }
+    void UseRealClock() { pinned_.reset(); }
+
     static DateTime RealNow();
-    static void Set(DateTime now);
-    static void Advance(double seconds);
-    static void UseRealClock();
-    static bool IsPinned();
+
+private:
+    std::optional<DateTime> pinned_;
 };
 
 } // namespace Verdalune::Engine

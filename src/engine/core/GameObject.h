@@ -70,6 +70,7 @@ private:
     friend class Component;
     friend class Transform;
     friend class RoutineScheduler;
+    friend class Container; // places a new component once its fields are filled
 
     GameObject(Scene& scene, std::string name);
     void Attach(std::unique_ptr<Component> component);

@@ -15,8 +15,8 @@ namespace {
 constexpr int MaxDestroyRounds = 16;
 } // namespace
 
-Scene::Scene(std::string name)
-    : name_(std::move(name)), routines_(std::make_unique<RoutineScheduler>(frameCount_)),
+Scene::Scene(std::string name, SceneServices services)
+    : name_(std::move(name)), services_(std::move(services)), routines_(std::make_unique<RoutineScheduler>(frameCount_)),
       tweens_(std::make_unique<TweenManager>(frameCount_)) {}
 
 Scene::~Scene() {

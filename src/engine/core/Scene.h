@@ -16,17 +16,33 @@
 
 namespace Verdalune::Engine {
 
+class AssetStore;
+class AudioDevice;
+class FontLibrary;
 class RoutineScheduler;
 class TweenManager;
 
+// What the application lends the objects of a scene: the fonts text is measured
+// and drawn with, the pictures inline icons come from, the sound output, and the
+// atlas an inline picture that names none is looked up in. Any may be missing (a
+// test, a tool): text then lays out empty, icons are gaps and sounds are silent.
+struct SceneServices {
+    FontLibrary* fonts = nullptr;
+    AssetStore* assets = nullptr;
+    AudioDevice* audio = nullptr;
+    std::string defaultSpriteAtlas;
+};
+
 class Scene {
 public:
-    explicit Scene(std::string name = "Scene");
+    // The services must outlive the scene.
+    explicit Scene(std::string name = "Scene", SceneServices services = {});
     ~Scene(); // tears every object down: OnDisable everywhere, then OnDestroy
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    const SceneServices& services() const { return services_; }
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // An object whose transform is a Transform subclass (RectTransform for UI).
@@ -86,6 +102,7 @@ private:
     std::unique_ptr<GameObject> Detach(GameObject& o);
 
     std::string name_;
+    SceneServices services_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> registry_;
     std::vector<ObjectRef<GameObject>> pendingObjects_;

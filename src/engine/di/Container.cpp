@@ -101,6 +101,11 @@ GameObject& Container::MakeStaged(const std::string& path, const std::string& ba
     return templates_.Instantiate(path, scene_, &Staging());
 }
 
+void Container::Place(Binding& b) {
+    if (!b.unplaced) return;
+    b.host->Attach(std::move(b.unplaced));
+}
+
 void Container::Activate(GameObject& root, Transform* parent) {
     root.SetParent(parent ? &parent->gameObject() : nullptr, false);
 }

@@ -17,8 +17,9 @@
 // the same order, so singles may refer to each other. A single built on first
 // use is injected at once. An object built from a template is made under an
 // inactive holder, injected, and only then activated, so its Awake and OnEnable
-// see its collaborators; a new component on an existing object wakes at once,
-// before its injection, as the engine adds components.
+// see its collaborators. A new component on an existing object is placed there
+// (and wakes) once its marked fields are filled, before its injection method:
+// its Awake and OnEnable see the fields, not yet what the method hands it.
 
 #include "engine/core/Scene.h"
 #include "engine/di/TemplateRegistry.h"
@@ -197,6 +198,8 @@ private:
         std::function<void*()> build;
         std::function<void(void*)> inject;
         std::shared_ptr<void> owned;
+        // A new component made but not yet placed on its host.
+        std::unique_ptr<Component> unplaced;
     };
 
     Binding& Declare(const std::type_info& type, std::string typeName);
@@ -208,6 +211,7 @@ private:
     GameObject& MakeStaged(const std::string& path, const std::string& bareName);
     void InjectComponentFields(Component& c);
     void Activate(GameObject& root, Transform* parent);
+    void Place(Binding& b);
 
     template <class T>
     static T* ProductOn(GameObject& root, const std::string& path);
@@ -249,7 +253,12 @@ Container::SingleBinding<T> Container::Bind() {
     Binding* bp = &b;
     b.build = [this, bp]() -> void* {
         switch (bp->kind) {
-        case Kind::NewComponent: return &bp->host->AddComponent<T>();
+        case Kind::NewComponent: {
+            auto made = std::make_unique<T>();
+            T* object = made.get();
+            bp->unplaced = std::move(made);
+            return object;
+        }
         case Kind::Template: return ProductOn<T>(MakeStaged(bp->path, {}), bp->path);
         default: throw std::logic_error("Binding of " + bp->typeName + " says neither a component nor a template");
         }
@@ -257,6 +266,10 @@ Container::SingleBinding<T> Container::Bind() {
     b.inject = [this, bp](void* p) {
         T& object = *static_cast<T*>(p);
         if (bp->kind == Kind::Template) InjectGameObject(object.gameObject());
+        if (bp->kind == Kind::NewComponent) {
+            InjectComponentFields(object);
+            Place(*bp);
+        }
         InjectInto(object);
         if (bp->kind == Kind::Template) Activate(object.gameObject(), bp->parent);
     };

@@ -9,11 +9,6 @@ namespace Verdalune::Engine {
 namespace fs = std::filesystem;
 
 namespace {
-std::optional<fs::path>& Chosen() {
-    static std::optional<fs::path> chosen;
-    return chosen;
-}
-
 fs::path HomeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
@@ -35,17 +30,9 @@ fs::path DataDirectory::Resolve(std::optional<std::string_view> overridePath) {
     return home / ".local" / "share" / "verdalune";
 }
 
-void DataDirectory::Set(fs::path directory) { Chosen() = std::move(directory); }
-
-const fs::path& DataDirectory::Get() {
-    if (!Chosen()) Chosen() = Resolve(std::nullopt);
-    return *Chosen();
-}
-
-IoStatus DataDirectory::Ensure() {
-    const fs::path& dir = Get();
-    if (dir.empty()) return IoStatus::Fail("No data directory: set --data-dir or HOME");
-    return Files::CreateDirectories(dir);
+IoStatus DataDirectory::Ensure() const {
+    if (path_.empty()) return IoStatus::Fail("No data directory: set --data-dir or HOME");
+    return Files::CreateDirectories(path_);
 }
 
 } // namespace Verdalune::Engine

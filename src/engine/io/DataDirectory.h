@@ -1,7 +1,8 @@
 #pragma once
 // Where the game keeps its files (save, settings store, analytics log): the
 // --data-dir setting when given, else the per-user data directory
-// ($XDG_DATA_HOME/verdalune, else ~/.local/share/verdalune).
+// ($XDG_DATA_HOME/verdalune, else ~/.local/share/verdalune). The application
+// chooses it once and hands it to whoever keeps files there.
 
 #include "engine/io/Files.h"
 
@@ -13,13 +14,20 @@ namespace Verdalune::Engine {
 
 class DataDirectory {
 public:
+    // None: nothing can be kept (no --data-dir and no home directory).
+    DataDirectory() = default;
+    explicit DataDirectory(std::filesystem::path path) : path_(std::move(path)) {}
+
     // The directory to use; empty when none can be found (no override, no home).
     static std::filesystem::path Resolve(std::optional<std::string_view> overridePath);
-    // The directory chosen for this run (Resolve's answer by default).
-    static void Set(std::filesystem::path directory);
-    static const std::filesystem::path& Get();
-    // Makes sure the chosen directory exists.
-    static IoStatus Ensure();
+
+    const std::filesystem::path& Path() const { return path_; }
+    bool Empty() const { return path_.empty(); }
+    // Makes sure the directory exists.
+    IoStatus Ensure() const;
+
+private:
+    std::filesystem::path path_;
 };
 
 } // namespace Verdalune::Engine

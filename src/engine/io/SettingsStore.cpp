@@ -61,11 +61,6 @@ std::optional<std::string> DecodeKey(std::string_view text) {
 
 bool UsableKey(std::string_view key) { return !key.empty() && key.size() <= SettingsStore::MaxKeyBytes; }
 
-std::unique_ptr<SettingsStore>& CurrentStore() {
-    static std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>();
-    return store;
-}
-
 } // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
@@ -149,16 +144,6 @@ void SettingsStore::DeleteKey(std::string_view key) {
 void SettingsStore::DeleteAll() {
     values_.clear();
     Persist();
-}
-
-SettingsStore& SettingsStore::Current() { return *CurrentStore(); }
-
-void SettingsStore::Open(const std::filesystem::path& dataDirectory) {
-    CurrentStore() = std::make_unique<SettingsStore>(dataDirectory / FileName);
-}
-
-void SettingsStore::SetCurrent(std::unique_ptr<SettingsStore> store) {
-    CurrentStore() = store ? std::move(store) : std::make_unique<SettingsStore>();
 }
 
 } // namespace Verdalune::Engine

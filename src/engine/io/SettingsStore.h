@@ -2,11 +2,11 @@
 // The persistent settings store: text keys to integers (player preferences,
 // one-time markers). Every change is written through at once with an atomic
 // replace. Keys are untrusted text: any bytes are stored safely. A damaged store
-// file reads as empty (and is logged); it is replaced at the next change.
+// file reads as empty (and is logged); it is replaced at the next change. The
+// application owns the game's store, in its data directory.
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,11 +29,6 @@ public:
     void DeleteAll();
     std::size_t Count() const { return values_.size(); }
     const std::optional<std::filesystem::path>& File() const { return file_; }
-
-    // The store the game uses. In memory until Open points it at the data directory.
-    static SettingsStore& Current();
-    static void Open(const std::filesystem::path& dataDirectory);
-    static void SetCurrent(std::unique_ptr<SettingsStore> store);
 
 private:
     void Load();

@@ -37,29 +37,31 @@ std::string FontFiles::FirstExisting(std::initializer_list<const char*> candidat
     return {};
 }
 
-FontLibrary& FontLibrary::Instance() {
-    static FontLibrary library;
-    return library;
-}
-
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
-    if (ready_ && TTF_WasInit()) TTF_Quit();
+    CloseFonts();
+    if (ttfStarted_) TTF_Quit();
 }
 
-std::optional<std::string> FontLibrary::Init(const FontConfig& config) {
+void FontLibrary::CloseFonts() {
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
     fonts_.clear();
     metrics_.clear();
     widths_.clear();
+}
+
+std::optional<std::string> FontLibrary::Init(const FontConfig& config) {
+    CloseFonts();
     ready_ = false;
     failed_ = false;
     config_ = config;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        failed_ = true;
-        return std::string("Cannot start the font engine: ") + TTF_GetError();
+    // The font engine counts its users: each library starts and stops its own share.
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            failed_ = true;
+            return std::string("Cannot start the font engine: ") + TTF_GetError();
+        }
+        ttfStarted_ = true;
     }
     TTF_Font* probe = TTF_OpenFont(config_.regular.c_str(), 16);
     if (!probe) {

@@ -42,11 +42,16 @@ struct FontMetrics {
     float lineSkip = 0; // baseline to baseline
 };
 
+// One per application, lent to the scenes and the renderer that lay out and draw text.
 class FontLibrary {
 public:
-    static FontLibrary& Instance();
+    FontLibrary() = default;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+    ~FontLibrary();
 
-    // Checks that the fonts open. The error text names the missing file.
+    // Checks that the fonts open. The error text names the missing file. Without
+    // it, the first use opens the default fonts.
     std::optional<std::string> Init(const FontConfig& config);
     bool Ready() const { return ready_; }
     const FontConfig& Config() const { return config_; }
@@ -60,15 +65,14 @@ public:
 
     static int ClampSize(int px) { return px < 1 ? 1 : (px > 400 ? 400 : px); }
 
-    ~FontLibrary();
-
 private:
-    FontLibrary() = default;
     bool EnsureReady();
+    void CloseFonts();
 
     FontConfig config_;
     bool ready_ = false;
     bool failed_ = false;
+    bool ttfStarted_ = false; // our share of the font engine, given back when we go
     std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
     std::map<std::pair<int, bool>, FontMetrics> metrics_;
     struct MeasureKey {

@@ -117,7 +117,7 @@ std::size_t SdlRenderer::BitmapKeyHash::operator()(const BitmapKey& k) const {
     return std::hash<const void*>{}(k.bitmap) ^ (static_cast<std::size_t>(k.w) << 20) ^ static_cast<std::size_t>(k.h);
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height) {
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height, FontLibrary& fonts) {
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -131,18 +131,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height) 
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, fonts));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     FitCanvas(OutputSize());
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer), target_(target), ownsRenderer_(true), presents_(false) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, FontLibrary& fonts)
+    : renderer_(renderer), fonts_(fonts), target_(target), ownsRenderer_(true), presents_(false) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     FitCanvas(OutputSize());
 }
@@ -395,7 +395,7 @@ void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topL
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextEntry entry;
-        if (TTF_Font* font = FontLibrary::Instance().Handle(px, bold)) {
+        if (TTF_Font* font = fonts_.Handle(px, bold)) {
             SDL_Surface* s = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
             if (s) {
                 entry.texture = SDL_CreateTextureFromSurface(renderer_, s);

@@ -18,12 +18,15 @@ struct SDL_Texture;
 
 namespace Verdalune::Engine {
 
+class FontLibrary;
+
+// Words are drawn with `fonts`, which must outlive the renderer.
 class SdlRenderer final : public Renderer {
 public:
     // Null (and a log line) when the picture cannot be made.
-    static std::unique_ptr<SdlRenderer> CreateHeadless(int width, int height);
+    static std::unique_ptr<SdlRenderer> CreateHeadless(int width, int height, FontLibrary& fonts);
     // Draws with a renderer owned by someone else (a window).
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -49,11 +52,12 @@ public:
     void ForgetTexts();
 
 private:
-    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, FontLibrary& fonts);
     void Evict();
     SDL_Texture* DotTexture();
 
     SDL_Renderer* renderer_ = nullptr;
+    FontLibrary& fonts_;
     SDL_Surface* target_ = nullptr; // headless only, owned
     bool ownsRenderer_ = false;
     bool presents_ = true;

@@ -6,8 +6,8 @@
 
 namespace Verdalune::Engine {
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string* error,
-                                     bool vsync) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, FontLibrary& fonts,
+                                     std::string* error, bool vsync) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
@@ -29,7 +29,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(w->sdlRenderer_, &info);
     Log::Info(std::string("Drawing with ") + (info.name ? info.name : "?"));
-    w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
+    w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, fonts);
     return w;
 }
 

@@ -23,9 +23,10 @@ struct PointerEvent {
 
 class Window {
 public:
-    // Nothing, with the reason in `error`, when there is no display.
-    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string* error,
-                                        bool vsync = true);
+    // Nothing, with the reason in `error`, when there is no display. Words are
+    // drawn with `fonts`, which must outlive the window.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, FontLibrary& fonts,
+                                        std::string* error, bool vsync = true);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -329,8 +329,8 @@ std::string StripRichText(std::string_view markup) {
     return out;
 }
 
-TextLayout LayoutRichText(const std::vector<RichItem>& items, const TextLayoutOptions& options, AssetStore* assets) {
-    FontLibrary& fonts = FontLibrary::Instance();
+TextLayout LayoutRichText(const std::vector<RichItem>& items, const TextLayoutOptions& options, FontLibrary& fonts,
+                          AssetStore* assets) {
     const bool wrap = options.wrap && options.width > 0;
     const float maxWidth = options.width;
 
@@ -531,16 +531,17 @@ TextLayout LayoutRichText(const std::vector<RichItem>& items, const TextLayoutOp
 }
 
 TextLayout LayoutRichText(std::string_view markup, const TextStyle& base, const TextLayoutOptions& options,
-                          AssetStore* assets) {
-    return LayoutRichText(ParseRichText(markup, base), options, assets);
+                          FontLibrary& fonts, AssetStore* assets, std::string_view defaultAtlas) {
+    return LayoutRichText(ParseRichText(markup, base, defaultAtlas), options, fonts, assets);
 }
 
-float RenderedWidth(std::string_view markup, float size, AssetStore* assets) {
+float RenderedWidth(std::string_view markup, float size, FontLibrary& fonts, AssetStore* assets,
+                    std::string_view defaultAtlas) {
     TextStyle base;
     base.size = size;
     TextLayoutOptions o;
     o.wrap = false;
-    return LayoutRichText(markup, base, o, assets).width;
+    return LayoutRichText(markup, base, o, fonts, assets, defaultAtlas).width;
 }
 
 void DrawTextLayout(Renderer& renderer, const TextLayout& layout, Vec2 origin, Color color, float alpha,

@@ -4,7 +4,8 @@
 // Tags: <size=90%> (of the base size) or <size=40> (units) ... </size>,
 // <color=#RRGGBB>, #RGB, #RRGGBBAA, <color="green"> or <color=green> ... </color>,
 // <b> ... </b>, <br>, and inline pictures
-// <sprite="atlas" name="Sprite" color=#FFFFFF> (atlas and colour optional).
+// <sprite="atlas" name="Sprite" color=#FFFFFF> (atlas and colour optional; a
+// picture without an atlas is looked up in the default atlas the caller gives).
 // Anything else that looks like a tag is shown as it stands.
 
 #include "engine/core/Color.h"
@@ -19,6 +20,7 @@
 namespace Verdalune::Engine {
 
 class AssetStore;
+class FontLibrary;
 class Renderer;
 
 enum class TextAlign { Left, Center, Right };
@@ -42,7 +44,7 @@ struct RichItem {
 };
 
 std::vector<RichItem> ParseRichText(std::string_view markup, const TextStyle& base,
-                                    std::string_view defaultAtlas = "resources_icons");
+                                    std::string_view defaultAtlas = {});
 
 // The markup without its tags (sprites dropped), for logs and tests.
 std::string StripRichText(std::string_view markup);
@@ -84,13 +86,15 @@ struct TextLayoutOptions {
     float lineSpacing = 1.0f;
 };
 
-// Assets may be null (every sprite becomes a gap).
-TextLayout LayoutRichText(const std::vector<RichItem>& items, const TextLayoutOptions& options, AssetStore* assets);
-TextLayout LayoutRichText(std::string_view markup, const TextStyle& base, const TextLayoutOptions& options,
+// Words are measured with `fonts`; assets may be null (every sprite becomes a gap).
+TextLayout LayoutRichText(const std::vector<RichItem>& items, const TextLayoutOptions& options, FontLibrary& fonts,
                           AssetStore* assets);
+TextLayout LayoutRichText(std::string_view markup, const TextStyle& base, const TextLayoutOptions& options,
+                          FontLibrary& fonts, AssetStore* assets, std::string_view defaultAtlas = {});
 
 // The width the text takes on one line (no wrapping), in canvas units.
-float RenderedWidth(std::string_view markup, float size, AssetStore* assets = nullptr);
+float RenderedWidth(std::string_view markup, float size, FontLibrary& fonts, AssetStore* assets = nullptr,
+                    std::string_view defaultAtlas = {});
 
 // Draws a layout with its rect's top-left at origin. Runs without a colour tag
 // take `color`; everything is multiplied by `alpha`.

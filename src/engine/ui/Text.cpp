@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 
@@ -52,13 +54,25 @@ void Text::SetLineSpacing(float s) {
     Invalidate();
 }
 
+TextLayout Text::LayOut(const TextLayoutOptions& options) {
+    const SceneServices& services = scene().services();
+    if (!services.fonts) {
+        if (!items_.empty() && !reportedNoFonts_) {
+            reportedNoFonts_ = true;
+            Log::Error("Text on " + name() + " has no fonts: its scene was given none");
+        }
+        return {};
+    }
+    return LayoutRichText(items_, options, *services.fonts, services.assets);
+}
+
 const TextLayout& Text::Layout() {
     const Vector2 size = rectTransform().Size();
     if (itemsDirty_) {
         TextStyle base;
         base.size = fontSize_;
         base.bold = bold_;
-        items_ = ParseRichText(text_, base);
+        items_ = ParseRichText(text_, base, scene().services().defaultSpriteAtlas);
         itemsDirty_ = false;
         dirty_ = true;
     }
@@ -70,7 +84,7 @@ const TextLayout& Text::Layout() {
         o.align = align_;
         o.valign = valign_;
         o.lineSpacing = lineSpacing_;
-        layout_ = LayoutRichText(items_, o, assets_);
+        layout_ = LayOut(o);
         laidWidth_ = size.x;
         laidHeight_ = size.y;
         dirty_ = false;
@@ -86,7 +100,7 @@ float Text::PreferredWidth() {
     if (preferredWidth_ < 0) {
         TextLayoutOptions o;
         o.wrap = false;
-        preferredWidth_ = LayoutRichText(items_, o, assets_).width;
+        preferredWidth_ = LayOut(o).width;
     }
     return preferredWidth_;
 }
@@ -99,7 +113,7 @@ float Text::PreferredHeight(float width) {
         o.width = width;
         o.wrap = wrap_;
         o.lineSpacing = lineSpacing_;
-        preferredHeight_ = LayoutRichText(items_, o, assets_).height;
+        preferredHeight_ = LayOut(o).height;
         preferredHeightFor_ = width;
     }
     return preferredHeight_;

@@ -1,7 +1,9 @@
 #pragma once
 // A label with rich text (see RichText.h), laid out in its rect: wrapping,
 // alignment, and the width the words take. The layout is kept until the text,
-// its style or its rect changes.
+// its style or its rect changes. Fonts, inline pictures and the atlas of a
+// picture that names none come from the scene's services; in a scene without
+// fonts the label lays out empty (and says so once).
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
@@ -9,8 +11,6 @@
 #include <string>
 
 namespace Verdalune::Engine {
-
-class AssetStore;
 
 class Text : public Graphic {
 public:
@@ -41,11 +41,9 @@ public:
 
     void Draw(const DrawContext& context) override;
 
-    // Where inline pictures come from (the composition root sets it).
-    static void SetAssets(AssetStore* assets) { assets_ = assets; }
-    static AssetStore* Assets() { return assets_; }
-
 private:
+    TextLayout LayOut(const TextLayoutOptions& options);
+
     void Invalidate() {
         dirty_ = true;
         preferredWidth_ = -1;
@@ -67,8 +65,7 @@ private:
     TextLayout layout_;
     float preferredWidth_ = -1;
     float preferredHeightFor_ = -1, preferredHeight_ = 0;
-
-    static inline AssetStore* assets_ = nullptr;
+    bool reportedNoFonts_ = false;
 };
 
 } // namespace Verdalune::Engine

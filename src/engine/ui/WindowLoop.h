@@ -10,6 +10,7 @@
 namespace Verdalune::Engine {
 
 class Scene;
+class SceneLoader;
 
 struct WindowLoopOptions {
     int maxFrames = 0;        // 0: until the window closes
@@ -19,6 +20,8 @@ struct WindowLoopOptions {
 
 // Draws through the window's renderer (AttachUi(scene, &window.Renderer()) first).
 void RunWindowLoop(Window& window, Scene& scene, const WindowLoopOptions& options = {});
+// The same over whichever scene the loader has loaded, frame by frame.
+void RunWindowLoop(Window& window, SceneLoader& scenes, const WindowLoopOptions& options = {});
 
 // Pointer events of the output (pixels) to the pointer, in canvas units.
 void FeedPointer(const std::vector<PointerEvent>& events, const Renderer& renderer);

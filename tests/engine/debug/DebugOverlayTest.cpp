@@ -1,5 +1,6 @@
 #include "engine/debug/DebugOverlay.h"
 
+#include "engine/render/Font.h"
 #include "engine/render/Png.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
@@ -56,7 +57,8 @@ std::size_t DifferentPixels(const Bitmap& a, const Bitmap& b, int x0, int y0, in
 } // namespace
 
 TEST(DebugOverlay, F1ShowsAndHidesThePanelOverTheGameFrame) {
-    auto renderer = SdlRenderer::CreateHeadless(320, 240);
+    FontLibrary fonts;
+    auto renderer = SdlRenderer::CreateHeadless(320, 240, fonts);
     ASSERT_TRUE(renderer);
     ProbePanel panel;
     DebugOverlay overlay(renderer->Native(), nullptr, std::ref(panel));
@@ -92,7 +94,8 @@ TEST(DebugOverlay, F1ShowsAndHidesThePanelOverTheGameFrame) {
 TEST(DebugOverlay, KeepsItsOwnImGuiContextAndLeavesTheCallersCurrent) {
     ImGuiContext* outside = ImGui::CreateContext();
     ImGui::SetCurrentContext(outside);
-    auto renderer = SdlRenderer::CreateHeadless(320, 240);
+    FontLibrary fonts;
+    auto renderer = SdlRenderer::CreateHeadless(320, 240, fonts);
     ASSERT_TRUE(renderer);
     ProbePanel a, b;
     {
@@ -126,7 +129,8 @@ TEST(DebugOverlay, KeepsItsOwnImGuiContextAndLeavesTheCallersCurrent) {
 // frame is saved as a screenshot. scripts/xvfb-test.sh runs it on an X display.
 TEST(DebugOverlayWindow, TheOverlayIsDrawnOverTheGameInAWindow) {
     std::string error;
-    auto window = Window::Open("Verdalune overlay test", 540, 960, &error, false);
+    FontLibrary fonts;
+    auto window = Window::Open("Verdalune overlay test", 540, 960, fonts, &error, false);
     if (!window) {
         if (std::getenv("VERDALUNE_REQUIRE_WINDOW")) FAIL() << "no window on this display: " << error;
         GTEST_SKIP() << "no window here (" << error << "); scripts/xvfb-test.sh runs this under Xvfb";

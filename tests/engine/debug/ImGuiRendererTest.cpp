@@ -1,5 +1,6 @@
 #include "engine/debug/ImGuiRenderer.h"
 
+#include "engine/render/Font.h"
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
@@ -24,7 +25,7 @@ constexpr Rgba kRed{255, 0, 0, 255};
 class ImGuiRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        renderer_ = SdlRenderer::CreateHeadless(kWidth, kHeight);
+        renderer_ = SdlRenderer::CreateHeadless(kWidth, kHeight, fonts_);
         ASSERT_TRUE(renderer_);
         context_ = ImGui::CreateContext();
         ImGui::SetCurrentContext(context_);
@@ -66,6 +67,7 @@ protected:
         return ImGui::Begin(name, nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
     }
 
+    FontLibrary fonts_; // lent to the renderer
     std::unique_ptr<SdlRenderer> renderer_;
     ImGuiContext* context_ = nullptr;
     std::unique_ptr<ImGuiRenderer> backend_;

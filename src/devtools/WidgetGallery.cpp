@@ -1,4 +1,4 @@
-#include "engine/ui/WidgetGallery.h"
+#include "devtools/WidgetGallery.h"
 
 #include "engine/core/Scene.h"
 #include "engine/render/AssetStore.h"
@@ -20,7 +20,9 @@
 #include <cmath>
 #include <string>
 
-namespace Verdalune::Engine {
+namespace Verdalune::DevTools {
+
+using namespace Engine;
 
 namespace {
 
@@ -153,9 +155,8 @@ void WidgetGallery::RegisterIcons(AssetStore& assets) {
     assets.RegisterSprite("resources_icons", "Seed_sicon", [] { return Icon({214, 168, 92, 255}, {150, 105, 50, 255}, 2); });
 }
 
-GalleryHandles WidgetGallery::Build(Scene& scene, AssetStore& assets, int rows) {
-    RegisterIcons(assets);
-    Text::SetAssets(&assets);
+GalleryHandles WidgetGallery::Build(Scene& scene, int rows) {
+    if (AssetStore* assets = scene.services().assets) RegisterIcons(*assets);
     Builder b{scene};
     GalleryHandles handles;
 
@@ -288,28 +289,27 @@ void WidgetGallery::Settle(Scene& scene) {
     }
 }
 
-Bitmap WidgetGallery::Render(int width, int height) {
-    auto renderer = SdlRenderer::CreateHeadless(width, height);
+Bitmap WidgetGallery::Render(FontLibrary& fonts, int width, int height) {
+    AssetStore assets;
+    auto renderer = SdlRenderer::CreateHeadless(width, height, fonts);
     if (!renderer) return {};
     Pointer::Reset();
     Canvas::ResetPointerState();
     Bitmap shot;
     {
-        Scene scene("Gallery");
-        AssetStore assets;
+        Scene scene("Gallery", SceneServices{&fonts, &assets, nullptr, {}});
         AttachUi(scene, nullptr);
-        Build(scene, assets);
+        Build(scene);
         Settle(scene);
         AttachUi(scene, renderer.get(), UiFrameOptions{Color{0.06f, 0.12f, 0.09f, 1}, [&shot](Renderer& r) {
                                                              shot = r.Screenshot();
                                                          }});
         Pointer::BeginFrame();
         scene.RunFrame(0);
-        Text::SetAssets(nullptr);
     }
     Pointer::Reset();
     Canvas::ResetPointerState();
     return shot;
 }
 
-} // namespace Verdalune::Engine
+} // namespace Verdalune::DevTools

@@ -1,0 +1,111 @@
+#include "app/Application.h"
+
+#include "app/DependencyBinder.h"
+#include "app/LoadingController.h"
+#include "art/ArtNames.h"
+#include "art/GameArt.h"
+#include "engine/di/Container.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiFrame.h"
+#include "engine/ui/WindowLoop.h"
+
+namespace Verdalune::App {
+
+Application::Application(ApplicationOptions options)
+    : options_(std::move(options)), dataDirectory_(options_.dataDirectory),
+      scenes_(Engine::SceneServices{&fonts_, &assets_, &audio_, std::string(Art::ResourceIconsAtlas)}) {
+    if (options_.log) previousLog_ = Engine::Log::SetSink(options_.log);
+    if (options_.clockStart) clock_.Set(*options_.clockStart);
+    // Only the makers: nothing is painted before it is first shown.
+    Art::RegisterGameArt(assets_);
+    scenes_.Register(std::string(LoadingScene),
+                     [this](Engine::Scene& scene) { return BuildLoadingScene(scene); });
+    scenes_.Register(std::string(GameScene), [this](Engine::Scene& scene) { return BuildGameScene(scene); });
+}
+
+Application::~Application() {
+    // The game saves as its scene unloads: while the services and the log are all still here.
+    scenes_.Unload();
+    if (previousLog_) Engine::Log::SetSink(std::move(*previousLog_));
+}
+
+std::optional<std::string> Application::Start() {
+    if (!dataDirectory_.Empty()) {
+        if (const Engine::IoStatus made = dataDirectory_.Ensure(); !made) return made.error();
+        settings_ = Engine::SettingsStore(dataDirectory_.Path() / Engine::SettingsStore::FileName);
+    }
+    if (options_.renderer == RendererKind::None) return std::nullopt;
+    if (auto error = fonts_.Init(options_.fonts)) return error;
+    if (options_.renderer == RendererKind::Headless) {
+        headless_ = Engine::SdlRenderer::CreateHeadless(options_.width, options_.height, fonts_);
+        if (!headless_) return std::string("Cannot draw off screen (the log says why)");
+        return std::nullopt;
+    }
+    std::string error;
+    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error);
+    if (!window_) return error;
+    return std::nullopt;
+}
+
+Engine::Renderer* Application::Renderer() const {
+    if (headless_) return headless_.get();
+    return window_ ? &window_->Renderer() : nullptr;
+}
+
+Engine::Container* Application::GameContainer() const {
+    // The scene's contents hold the container; this only looks while they do.
+    return game_.lock().get();
+}
+
+void Application::Boot() { scenes_.LoadScene(LoadingScene); }
+
+void Application::RunFrame(float dt) { scenes_.RunFrame(dt); }
+
+void Application::RunFixedFrame() {
+    scenes_.RunFrame(1.0f / FramesPerSecond);
+    constexpr std::int64_t ticksPerSecond = Engine::TimeSpan::TicksPerSecond;
+    const std::int64_t before = fixedFrames_ * ticksPerSecond / FramesPerSecond;
+    ++fixedFrames_;
+    if (clock_.IsPinned()) clock_.AdvanceTicks(fixedFrames_ * ticksPerSecond / FramesPerSecond - before);
+}
+
+void Application::RunWindow(const Engine::WindowLoopOptions& options) {
+    if (!window_) {
+        Engine::Log::Error("There is no window to run in");
+        return;
+    }
+    Engine::RunWindowLoop(*window_, scenes_, options);
+}
+
+void Application::SendApplicationPause(bool paused) { scenes_.SendApplicationPause(paused); }
+
+void Application::Quit() { scenes_.Unload(); }
+
+void Application::AttachFrame(Engine::Scene& scene) {
+    // Without a renderer the widgets still take input; nothing is drawn.
+    Engine::AttachUi(scene, Renderer());
+}
+
+std::shared_ptr<void> Application::BuildLoadingScene(Engine::Scene& scene) {
+    AttachFrame(scene);
+    scene.CreateObject("LoadingController").AddComponent<Controllers::LoadingController>(scenes_);
+    return nullptr;
+}
+
+std::shared_ptr<void> Application::BuildGameScene(Engine::Scene& scene) {
+    AttachFrame(scene);
+    auto container = std::make_shared<Engine::Container>(scene, templates_);
+    container->BindInstance(clock_);
+    container->BindInstance(dataDirectory_);
+    container->BindInstance(settings_);
+    container->BindInstance(assets_);
+    Engine::GameObject& root = scene.CreateObject("Root");
+    DependencyBinder& binder = scene.CreateObject("CompositionRoot").AddComponent<DependencyBinder>();
+    binder.Root = &root.transform();
+    container->Install(binder);
+    game_ = container;
+    return container;
+}
+
+} // namespace Verdalune::App

@@ -1,0 +1,118 @@
+#pragma once
+// The application: it owns the platform services the game runs on (the device
+// clock, the data directory, the settings store, the fonts, the asset store with
+// the game's art, the sound output, the renderer and the log), lends them to the
+// scenes it loads, and boots the game: the loading scene, then "GameScene"
+// composed by DependencyBinder. Window mode, headless runs and tests all start the
+// game through it; nothing of it is global, so a test can build one of its own.
+
+#include "app/LoadingController.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/di/TemplateRegistry.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/render/AssetStore.h"
+#include "engine/render/Font.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Verdalune::Engine {
+class Container;
+class Renderer;
+class SdlRenderer;
+class Window;
+struct WindowLoopOptions;
+} // namespace Verdalune::Engine
+
+namespace Verdalune::App {
+
+// What draws the frames: nothing, an off-screen picture (pixel-identical from run
+// to run), or a window.
+enum class RendererKind { None, Headless, Window };
+
+struct ApplicationOptions {
+    // Where the game keeps its files (made when missing); empty: nothing is kept.
+    std::filesystem::path dataDirectory;
+    // The device clock pinned at this local date-time; the real clock without it.
+    std::optional<Engine::DateTime> clockStart;
+    RendererKind renderer = RendererKind::None;
+    int width = 540, height = 960; // the picture or window, in pixels
+    std::string windowTitle = "Verdalune";
+    Engine::FontConfig fonts = Engine::FontConfig::Default();
+    // Where log lines go while the application lives; standard error without one.
+    Engine::Log::Sink log;
+};
+
+class Application {
+public:
+    static constexpr std::string_view LoadingScene = "LoadingScene";
+    static constexpr std::string_view GameScene = Controllers::LoadingController::GameScene;
+    static constexpr int FramesPerSecond = 60;
+
+    explicit Application(ApplicationOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Opens what can fail: the data directory, and the fonts and the renderer when
+    // there is one. The reason when something cannot be used.
+    std::optional<std::string> Start();
+
+    Engine::Clock& DeviceClock() { return clock_; }
+    const Engine::DataDirectory& DataDirectory() const { return dataDirectory_; }
+    Engine::SettingsStore& Settings() { return settings_; }
+    Engine::FontLibrary& Fonts() { return fonts_; }
+    Engine::AssetStore& Assets() { return assets_; }
+    Engine::AudioDevice& Audio() { return audio_; }
+    // Null without one (RendererKind::None, or before Start).
+    Engine::Renderer* Renderer() const;
+    Engine::SceneLoader& Scenes() { return scenes_; }
+
+    // The app opening: the loading scene, which loads "GameScene" on its first frame.
+    void Boot();
+    Engine::Scene* ActiveScene() const { return scenes_.ActiveScene(); }
+    // The container that composed "GameScene" while it is loaded, else null.
+    Engine::Container* GameContainer() const;
+
+    void RunFrame(float dt);
+    // One frame of 1/60 s, as headless runs play: a pinned clock moves with it by
+    // whole ticks, 60 frames making exactly one second.
+    void RunFixedFrame();
+    // Frames in the window, with its input and measured frame times, until it closes.
+    void RunWindow(const Engine::WindowLoopOptions& options);
+    // The app going to the background and back.
+    void SendApplicationPause(bool paused);
+    // The app closing: the active scene unloads (the game saves as it goes).
+    void Quit();
+
+private:
+    std::shared_ptr<void> BuildLoadingScene(Engine::Scene& scene);
+    std::shared_ptr<void> BuildGameScene(Engine::Scene& scene);
+    void AttachFrame(Engine::Scene& scene);
+
+    ApplicationOptions options_;
+    std::optional<Engine::Log::Sink> previousLog_;
+    Engine::Clock clock_;
+    Engine::DataDirectory dataDirectory_;
+    Engine::SettingsStore settings_;
+    Engine::FontLibrary fonts_;
+    Engine::AssetStore assets_;
+    Engine::AudioDevice audio_;
+    std::unique_ptr<Engine::SdlRenderer> headless_;
+    std::unique_ptr<Engine::Window> window_;
+    Engine::TemplateRegistry templates_;
+    std::int64_t fixedFrames_ = 0;
+    std::weak_ptr<Engine::Container> game_;
+    // Last: its scenes go before the services they were lent.
+    Engine::SceneLoader scenes_;
+};
+
+} // namespace Verdalune::App

@@ -1,0 +1,26 @@
+#pragma once
+// The composition root of "GameScene": every binding of the game's objects, one
+// line each, grouped and ordered as the game builds them. The application binds
+// its platform services (clock, data directory, settings store, asset store)
+// before it installs these.
+
+#include "engine/di/Container.h"
+
+#include <string_view>
+
+class DependencyBinder : public Verdalune::Engine::Installer {
+public:
+    static constexpr std::string_view TypeName = "DependencyBinder";
+
+    // Where the controllers built from templates are placed.
+    Verdalune::Engine::Transform* Root = nullptr;
+
+    void InstallBindings() override;
+
+private:
+    void BindControllers();
+    void BindMainPanels();
+    void BindAdditionalPanels();
+    void BindSmallElements();
+    void BindPrefabFactories();
+};

@@ -1,3 +1,0 @@
-#pragma once
-// What an Inject(Injector&) hook needs.
-#include "engine/di/Container.h"

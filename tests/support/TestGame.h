@@ -1,0 +1,59 @@
+#pragma once
+// The game built as the app builds it, in a fresh data directory with the device
+// clock pinned, drawing nothing unless asked:
+//
+//   Testing::TestGame game;                // Start()ed, not booted
+//   game.Boot();                           // loading scene, then "GameScene"
+//   Core::PersistData& persist = game.Get<Core::PersistData>();
+//   game.app.RunFixedFrame();              // 1/60 s; the clock moves with it
+//
+// Nothing is shared between two of them: each has its own clock, directory,
+// fonts, assets and scenes.
+
+#include "../engine/TempDir.h"
+#include "app/Application.h"
+#include "engine/di/Container.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace Verdalune::Testing {
+
+// Noon of 10 March 2026, local time: where the game's tests start their clocks.
+inline Engine::DateTime TestClockStart() { return Engine::DateTime::FromParts(2026, 3, 10, 12, 0, 0); }
+
+inline App::ApplicationOptions GameOptions(const std::filesystem::path& dataDirectory,
+                                           Engine::DateTime clockStart = TestClockStart(),
+                                           App::RendererKind renderer = App::RendererKind::None) {
+    App::ApplicationOptions options;
+    options.dataDirectory = dataDirectory;
+    options.clockStart = clockStart;
+    options.renderer = renderer;
+    return options;
+}
+
+struct TestGame {
+    explicit TestGame(Engine::DateTime clockStart = TestClockStart(),
+                      App::RendererKind renderer = App::RendererKind::None)
+        : app(GameOptions(dir.path(), clockStart, renderer)) {
+        if (auto error = app.Start()) throw std::runtime_error("the test game cannot start: " + *error);
+    }
+
+    // As the app opens: the loading scene, whose first frame hands over to "GameScene".
+    void Boot() {
+        app.Boot();
+        app.RunFrame(0);
+        ASSERT_NE(app.GameContainer(), nullptr) << "the loading scene did not hand over";
+    }
+    // A single instance of the composed game.
+    template <class T>
+    T& Get() {
+        return *app.GameContainer()->Resolve<T>();
+    }
+
+    TempDir dir; // outlives the game, which saves into it as it closes
+    App::Application app;
+};
+
+} // namespace Verdalune::Testing
