@@ -223,7 +223,9 @@ void PersistData::ReportSaveFailure(const std::string& why) {
 
 std::optional<SaveModel> PersistData::LoadSaveFile() {
     const std::filesystem::path file = SaveFilePath();
-    SaveFileStore::RemoveLeftovers(file);
+    // Temporary files are another writer's work in progress unless this game
+    // alone holds the data directory.
+    if (_DataDirectory && _DataDirectory->Locked()) SaveFileStore::RemoveLeftovers(file);
     SaveFileStore::ReadResult read = SaveFileStore::Read(file, MaxSaveBytes);
     if (read.status == SaveFileStore::ReadResult::Status::Missing) return std::nullopt;
     if (read.status == SaveFileStore::ReadResult::Status::Read && read.bytes.empty()) return std::nullopt;

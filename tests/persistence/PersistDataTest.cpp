@@ -39,6 +39,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         dataDir_ = Engine::DataDirectory(root_);
+        ASSERT_FALSE(dataDir_.Lock()) << "held as the application holds it";
     }
     void TearDown() override {
         Testing::ExpectNoStaticListeners();

@@ -1,0 +1,97 @@
+// The built game run as a player's sessions go wrong, each from its reproduction.
+#include "engine/io/DataDirectory.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Session {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string Read(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Every file under dir with its content.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        files[fs::relative(e.path(), dir).string()] = e.is_regular_file() ? Read(e.path()) : "(folder)";
+    return files;
+}
+
+constexpr long long StartTicks = 638000000000000000, TicksPerSecond = 10'000'000;
+
+class SaveLossRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(testing::TempDir()) /
+              ("saveloss-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The game with these arguments; limits are shell commands run first (ulimit ...).
+    Session Game(const std::string& arguments, const std::string& limits = "") {
+        const fs::path out = dir / "out.txt", err = dir / "err.txt";
+        const std::string command = "sh -c \"" + limits + " exec '" + VERDALUNE_BINARY + "' " + arguments +
+                                    "\" >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        Session run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = Read(out);
+        run.err = Read(err);
+        while (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
+        return run;
+    }
+    Session Play(double seconds, long long clockSeconds, const std::string& limits = "") {
+        return Game("--headless --data-dir '" + data.string() + "' --play " + std::to_string(seconds) +
+                        " --clock " + std::to_string(StartTicks + clockSeconds * TicksPerSecond),
+                    limits);
+    }
+    fs::path SaveFile() const { return data / "userData" / "forestdefault.dat"; }
+
+    fs::path dir;
+    fs::path data = fs::path(testing::TempDir()) / "unused";
+};
+
+} // namespace
+
+TEST_F(SaveLossRunTest, ASecondGameOnTheSameDataDirectoryTouchesNothing) {
+    data = dir / "d";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    // What an interrupted write of the running game may have left, or is writing now.
+    const fs::path leftover = SaveFile().string() + ".tmp-Ab12Cd";
+    std::ofstream(leftover) << "half a save";
+    {
+        Verdalune::Engine::DataDirectory running(data); // held as a running game holds it
+        ASSERT_FALSE(running.Lock());
+        const auto before = Snapshot(data);
+        const Session second = Play(30, 30);
+        EXPECT_EQ(second.exitCode, 4);
+        EXPECT_TRUE(second.out.empty()) << second.out;
+        EXPECT_NE(second.err.find("in use by another game (process " + std::to_string(getpid()) + ")"),
+                  std::string::npos)
+            << second.err;
+        EXPECT_EQ(Snapshot(data), before);
+    }
+    // Once that game is gone the directory is free, and its leftovers are cleared.
+    const Session next = Play(0, 60);
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_FALSE(fs::exists(leftover));
+}
