@@ -42,11 +42,9 @@ SaveFileStore::ReadResult SaveFileStore::Read(const std::filesystem::path& file,
 
 std::optional<std::filesystem::path> SaveFileStore::MoveAside(const std::filesystem::path& file,
                                                               const std::string& suffix) {
-    std::filesystem::path target = file.string() + suffix;
-    for (int n = 2; Files::Exists(target) && n < 100; ++n)
-        target = file.string() + suffix + "-" + std::to_string(n);
-    if (!Files::Rename(file, target)) return std::nullopt;
-    return target;
+    auto moved = Files::MoveToFreeName(file, file.string() + suffix);
+    if (!moved) return std::nullopt;
+    return moved.value();
 }
 
 void SaveFileStore::RemoveLeftovers(const std::filesystem::path& file) {

@@ -29,7 +29,8 @@ public:
     };
     static ReadResult Read(const std::filesystem::path& file, std::size_t maxBytes);
 
-    // Renames a file that cannot be used out of the way; returns the new path, or none.
+    // Renames a file that cannot be used out of the way, to file + suffix (with a
+    // number added when that is taken); returns the new path, or none.
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
                                                           const std::string& suffix);
     // Removes what an interrupted write may have left beside the file and its backup.

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -242,6 +243,35 @@ IoStatus Rename(const fs::path& from, const fs::path& to) {
     const fs::path dir = DirectoryOf(to);
     if (!SyncDirectory(dir)) Log::Warning("Could not flush directory '" + dir.string() + "' after a move");
     return IoStatus::Ok();
+}
+
+namespace {
+
+// rename() that fails with EEXIST instead of replacing. Where the file system
+// cannot do that in one step, a check first (the caller holds the directory).
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (Exists(to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+} // namespace
+
+IoResult<fs::path> MoveToFreeName(const fs::path& from, const fs::path& to) {
+    FileFaults::Hit hit = FileFaults::Reach(FileStep::Rename);
+    if (hit.fail || hit.crash) return Injected("Cannot move", from);
+    fs::path target = to;
+    for (long n = 2; RenameNoReplace(from, target) != 0; ++n) {
+        if (errno != EEXIST) return IoStatus::Fail(Describe("Cannot move", from, errno));
+        target = to.string() + "-" + std::to_string(n);
+    }
+    const fs::path dir = DirectoryOf(target);
+    if (!SyncDirectory(dir)) Log::Warning("Could not flush directory '" + dir.string() + "' after a move");
+    return target;
 }
 
 IoStatus Remove(const fs::path& path) {
