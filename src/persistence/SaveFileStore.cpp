@@ -1,5 +1,6 @@
 #include "persistence/SaveFileStore.h"
 
+#include "engine/core/Log.h"
 #include "engine/io/Files.h"
 
 namespace Verdalune::Core {
@@ -18,9 +19,12 @@ std::optional<std::string> SaveFileStore::Write(const std::filesystem::path& fil
     // read is no good save: the backup it would replace is kept instead.
     if (Files::FileExists(file)) {
         auto current = Files::ReadAll(file, 64u << 20);
+        // A backup that cannot be written (its place taken by a folder, say) must
+        // not stop every save: the new save is still written, atomically.
         if (current && !current.value().empty())
             if (Engine::IoStatus kept = Files::WriteAtomic(BackupPath(file), current.value()); !kept)
-                return "cannot keep the previous save as a backup: " + kept.error();
+                Engine::Log::Error("Cannot keep the previous save as a backup (" + kept.error() +
+                                   "); saving without one");
     }
     if (Engine::IoStatus written = Files::WriteAtomic(file, bytes); !written) return written.error();
     return std::nullopt;

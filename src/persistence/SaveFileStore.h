@@ -17,7 +17,8 @@ class SaveFileStore {
 public:
     static std::filesystem::path BackupPath(const std::filesystem::path& file);
 
-    // Creates the directory if needed, keeps the backup and replaces the file.
+    // Creates the directory if needed, keeps the backup (a backup that cannot be
+    // kept is logged, and the file still written) and replaces the file.
     // The error text, or none.
     static std::optional<std::string> Write(const std::filesystem::path& file,
                                             std::span<const std::uint8_t> bytes);

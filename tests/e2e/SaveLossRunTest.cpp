@@ -33,6 +33,12 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     return files;
 }
 
+// The state without the seconds of the run that printed it.
+std::string SavedPart(const std::string& state) {
+    const std::size_t cut = state.find(", \"resources\"");
+    return cut == std::string::npos ? state : state.substr(cut);
+}
+
 constexpr long long StartTicks = 638000000000000000, TicksPerSecond = 10'000'000;
 
 class SaveLossRunTest : public testing::Test {
@@ -94,4 +100,18 @@ TEST_F(SaveLossRunTest, ASecondGameOnTheSameDataDirectoryTouchesNothing) {
     const Session next = Play(0, 60);
     EXPECT_EQ(next.exitCode, 0) << next.err;
     EXPECT_FALSE(fs::exists(leftover));
+}
+
+TEST_F(SaveLossRunTest, ABackupPlaceTakenByAFolderStillLetsEverySaveBeWritten) {
+    data = dir / "b";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    fs::create_directories(SaveFile().string() + ".bak/kept");
+    for (int session = 1; session <= 2; ++session) {
+        const Session played = Play(30, 30 * session);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_NE(played.err.find("Cannot keep the previous save as a backup"), std::string::npos) << played.err;
+        const Session loaded = Play(0, 30 * session + 30);
+        EXPECT_EQ(SavedPart(loaded.out), SavedPart(played.out));
+    }
+    EXPECT_TRUE(fs::is_directory(SaveFile().string() + ".bak/kept")); // the player's folder stays
 }

@@ -85,6 +85,32 @@ protected:
     Engine::Clock clock{DateTime::FromParts(2026, 3, 10, 12, 0, 0)};
 };
 
+TEST_F(SaveLossTest, ABackupThatCannotBeKeptDoesNotStopTheSave) {
+    struct Case {
+        const char* name;
+        std::function<void(FileFaults&)> block;
+    };
+    const Case cases[] = {
+        {"backup place taken by a folder", [&](FileFaults&) { fs::create_directories(Backup() / "x"); }},
+        {"backup cannot be replaced", [](FileFaults& f) { f.FailAt(FileStep::Rename, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder());
+        auto p = Loaded();
+        SaveWater(*p, 11);
+        for (const double water : {22.0, 33.0}) { // every later save too
+            FileFaults faults;
+            c.block(faults);
+            LogCapture log;
+            SaveWater(*p, water);
+            EXPECT_FALSE(p->LastSaveError()) << *p->LastSaveError();
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot keep the previous save as a backup"));
+            EXPECT_EQ(Decode(File()).resources->GetOr(ForestResources::Water, 0), water);
+        }
+    }
+}
+
 TEST_F(SaveLossTest, DamagedFilesMovedAsideWithinOneSecondKeepTheirOwnNames) {
     constexpr int damaged = 150;
     for (int i = 0; i < damaged; ++i) {

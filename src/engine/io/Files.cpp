@@ -65,8 +65,11 @@ FileFaults::Hit FileFaults::Reach(FileStep step) {
     FileFaults* f = ActiveFaults();
     if (!f) return {};
     const int n = ++f->counts_[static_cast<int>(step)];
+    if (f->stopped_) return Hit{false, true, 0}; // nothing runs after a kill
     for (const Rule& r : f->rules_) {
-        if (r.step == step && r.occurrence == n) return Hit{!r.crash, r.crash, r.bytes};
+        if (r.step != step || r.occurrence != n) continue;
+        f->stopped_ = r.crash;
+        return Hit{!r.crash, r.crash, r.bytes};
     }
     return {};
 }
@@ -109,7 +112,8 @@ std::optional<std::uintmax_t> Length(const fs::path& path) {
 }
 
 IoResult<std::vector<std::uint8_t>> ReadAll(const fs::path& path, std::size_t maxBytes) {
-    if (FileFaults::Reach(FileStep::Read).fail) return Injected("Cannot read", path);
+    if (const FileFaults::Hit hit = FileFaults::Reach(FileStep::Read); hit.fail || hit.crash)
+        return Injected("Cannot read", path);
     // Non-blocking open, so a pipe put in place of a file cannot hang the game.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return IoStatus::Fail(Describe("Cannot open", path, errno));

@@ -94,6 +94,7 @@ public:
     void FailAt(FileStep step, int occurrence = 1);
     // The n-th time step is reached the operation stops there and leaves everything
     // as a killed process would. At Write, bytesWritten bytes reach the file first.
+    // From then on every step stops the same way: nothing runs after a kill.
     void CrashAt(FileStep step, int occurrence = 1, std::size_t bytesWritten = 0);
     // How often each step was reached while this lived.
     int Count(FileStep step) const;
@@ -114,6 +115,7 @@ private:
     };
     std::vector<Rule> rules_;
     int counts_[7] = {};
+    bool stopped_ = false;
     FileFaults* previous_;
 };
 
