@@ -199,7 +199,7 @@ SaveModel PersistData::CreateSaveModel() const {
 void PersistData::Save() {
     Log::Info("Saving game");
     if (!HasDataDirectory()) {
-        ReportSaveFailure("no data directory");
+        ReportSaveFailure("no data directory", false);
         return;
     }
     const std::vector<std::uint8_t> bytes = SaveSerializer::Serialize(CreateSaveModel());
@@ -212,8 +212,10 @@ void PersistData::Save() {
     lastSaveError.reset();
 }
 
-void PersistData::ReportSaveFailure(const std::string& why) {
-    const std::string message = "Saving game failed, the previous save is kept: " + why;
+void PersistData::ReportSaveFailure(const std::string& why, bool describeDisk) {
+    // Says what the player still has: the file may have been moved aside at the start.
+    const std::string message = "Saving game failed: " + why +
+                                (describeDisk ? "; " + SaveFileStore::DescribeOnDisk(SaveFilePath()) : "");
     Log::Error(message);
     lastSaveError = message;
     OnSaveFailed.Invoke(message);
@@ -221,17 +223,26 @@ void PersistData::ReportSaveFailure(const std::string& why) {
 
 // ------------------------------------------------------------ loading
 
-std::optional<SaveModel> PersistData::LoadSaveFile() {
+std::optional<SaveModel> PersistData::LoadSaveFile() { return ReadSaveFile(true); }
+
+std::optional<SaveModel> PersistData::ReadSaveFile(bool backupWhenMissing) {
+    using Status = SaveFileStore::ReadResult::Status;
     const std::filesystem::path file = SaveFilePath();
     // Temporary files are another writer's work in progress unless this game
     // alone holds the data directory.
     if (_DataDirectory && _DataDirectory->Locked()) SaveFileStore::RemoveLeftovers(file);
     SaveFileStore::ReadResult read = SaveFileStore::Read(file, MaxSaveBytes);
-    if (read.status == SaveFileStore::ReadResult::Status::Missing) return std::nullopt;
-    if (read.status == SaveFileStore::ReadResult::Status::Read && read.bytes.empty()) return std::nullopt;
-
+    const bool absent = read.status == Status::Missing || (read.status == Status::Read && read.bytes.empty());
+    if (absent) {
+        // No file where a backup is: a save that was moved aside, then never
+        // written again (a full disk, a kill). The backup is the game.
+        if (!backupWhenMissing || !Engine::Files::Exists(SaveFileStore::BackupPath(file))) return std::nullopt;
+        Log::Warning("Save file " + file.filename().string() +
+                     (read.status == Status::Missing ? " is missing" : " is empty") + "; trying the backup");
+        return ReadBackup(file);
+    }
     std::string error = read.error;
-    if (read.status == SaveFileStore::ReadResult::Status::Read) {
+    if (read.status == Status::Read) {
         SaveDecodeResult decoded = SaveSerializer::Deserialize(read.bytes);
         if (decoded) return std::move(decoded.record);
         error = decoded.error;
@@ -241,18 +252,32 @@ std::optional<SaveModel> PersistData::LoadSaveFile() {
     const auto aside = SaveFileStore::MoveAside(file, ".damaged-" + Stamp(Now()));
     Log::Error("Save file " + file.filename().string() + " cannot be read (" + error + ")" +
                (aside ? "; moved aside as " + aside->filename().string() : "; it could not be moved aside"));
-    SaveFileStore::ReadResult backup = SaveFileStore::Read(SaveFileStore::BackupPath(file), MaxSaveBytes);
-    if (backup.status == SaveFileStore::ReadResult::Status::Read && !backup.bytes.empty()) {
+    return ReadBackup(file);
+}
+
+std::optional<SaveModel> PersistData::ReadBackup(const std::filesystem::path& file) {
+    const std::filesystem::path backupFile = SaveFileStore::BackupPath(file);
+    SaveFileStore::ReadResult backup = SaveFileStore::Read(backupFile, MaxSaveBytes);
+    if (backup.status == SaveFileStore::ReadResult::Status::Missing ||
+        (backup.status == SaveFileStore::ReadResult::Status::Read && backup.bytes.empty())) {
+        Log::Error("No usable backup save; starting from the default state");
+        return std::nullopt;
+    }
+    std::string error = backup.error;
+    if (backup.status == SaveFileStore::ReadResult::Status::Read) {
         SaveDecodeResult decoded = SaveSerializer::Deserialize(backup.bytes);
         if (decoded) {
-            Log::Warning("Loaded the backup save " + SaveFileStore::BackupPath(file).filename().string());
+            Log::Warning("Loaded the backup save " + backupFile.filename().string());
             return std::move(decoded.record);
         }
-        Log::Error("Backup save cannot be read either (" + decoded.error +
-                   "); starting from the default state");
-    } else {
-        Log::Error("No usable backup save; starting from the default state");
+        error = decoded.error;
     }
+    // Kept aside too: otherwise the first save of the default state would later
+    // be rotated over it.
+    const auto aside = SaveFileStore::MoveAside(backupFile, ".damaged-" + Stamp(Now()));
+    Log::Error("Backup save cannot be read either (" + error + ")" +
+               (aside ? "; moved aside as " + aside->filename().string() : "") +
+               "; starting from the default state");
     return std::nullopt;
 }
 
@@ -444,7 +469,8 @@ void PersistData::LoadTaskProgress(const SaveModel& record) {
 }
 
 void PersistData::RestoreFromBackground() {
-    std::optional<SaveModel> record = LoadSaveFile();
+    // The backup is no record of the pause: its time away was played already.
+    std::optional<SaveModel> record = ReadSaveFile(false);
     if (!record) {
         // Normally written at the pause just before; without it there is nothing to replay.
         Log::Warning("No save file to restore from; the game goes on as it was");

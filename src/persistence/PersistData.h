@@ -37,7 +37,7 @@ public:
     static inline Engine::Event<> OnResetCompleted;
     static inline Engine::Event<> OnApplicationRestore;
     static inline Engine::Event<int> OnKnowledgeReqMet;
-    // A save could not be written (the previous file is intact); the text says why.
+    // A save could not be written; the text says why and what is on disk.
     static inline Engine::Event<const std::string&> OnSaveFailed;
 
     // Under the data directory.
@@ -69,7 +69,8 @@ public:
     void Save();
     void Load();
     void RestoreFromBackground();
-    // The decoded save file, or none when there is no usable file.
+    // The decoded save file (or its backup when the file is missing, empty or
+    // damaged), or none when there is no usable file.
     std::optional<Model::SaveModel> LoadSaveFile();
     // The record a save writes now (the save's time stamp is the current time).
     Model::SaveModel CreateSaveModel() const;
@@ -102,7 +103,9 @@ private:
     bool HasDataDirectory() const { return _DataDirectory && !_DataDirectory->Empty(); }
     void GrantResetBoons(GameHandler& gameHandler);
     void SaveOnDisable();
-    void ReportSaveFailure(const std::string& why);
+    void ReportSaveFailure(const std::string& why, bool describeDisk = true);
+    std::optional<Model::SaveModel> ReadSaveFile(bool backupWhenMissing);
+    std::optional<Model::SaveModel> ReadBackup(const std::filesystem::path& file);
 
     void LoadForestData(const Model::SaveModel& record);
     void UpdateGeneratorData(const Model::SaveModel& record, bool newGameData);

@@ -30,6 +30,15 @@ std::optional<std::string> SaveFileStore::Write(const std::filesystem::path& fil
     return std::nullopt;
 }
 
+std::string SaveFileStore::DescribeOnDisk(const std::filesystem::path& file) {
+    const std::filesystem::path backup = BackupPath(file);
+    if (Files::Length(file).value_or(0) > 0) return "the previous save " + file.filename().string() + " is kept";
+    if (Files::Length(backup).value_or(0) > 0)
+        return "there is no save file, only the backup " + backup.filename().string() +
+               ", which the next start loads";
+    return "there is neither a save file nor a backup";
+}
+
 SaveFileStore::ReadResult SaveFileStore::Read(const std::filesystem::path& file, std::size_t maxBytes) {
     ReadResult r;
     if (!Files::Exists(file)) return r;

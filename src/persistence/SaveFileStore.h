@@ -22,6 +22,8 @@ public:
     // The error text, or none.
     static std::optional<std::string> Write(const std::filesystem::path& file,
                                             std::span<const std::uint8_t> bytes);
+    // What is on disk now, for a player told that a save failed.
+    static std::string DescribeOnDisk(const std::filesystem::path& file);
 
     struct ReadResult {
         enum class Status { Missing, Read, Failed } status = Status::Missing;

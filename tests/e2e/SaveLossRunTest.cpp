@@ -76,7 +76,31 @@ protected:
     fs::path data = fs::path(testing::TempDir()) / "unused";
 };
 
+// A save the file system refuses: a file size limit far below a save's size,
+// reported as an error (the signal it would raise ignored).
+const std::string SmallDisk = "trap '' XFSZ; ulimit -f 8;";
+
 } // namespace
+
+TEST_F(SaveLossRunTest, ASaveMovedAsideAndNeverWrittenAgainComesBackFromTheBackup) {
+    data = dir / "d";
+    const Session played = Play(60, 0);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    ASSERT_EQ(Play(0, 60).exitCode, 0); // the backup now holds the same game
+    std::ofstream(SaveFile(), std::ios::trunc) << "damaged";
+
+    // Moved aside, the backup loaded, and then the disk is full at the save.
+    const Session full = Play(0, 60, SmallDisk);
+    EXPECT_EQ(full.exitCode, 3) << full.err;
+    EXPECT_NE(full.err.find("only the backup forestdefault.dat.bak"), std::string::npos) << full.err;
+    EXPECT_FALSE(fs::exists(SaveFile()));
+
+    for (int restart = 0; restart < 2; ++restart) { // and it stays so
+        const Session again = Play(0, 60);
+        ASSERT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_EQ(SavedPart(again.out), SavedPart(played.out)) << "restart " << restart;
+    }
+}
 
 TEST_F(SaveLossRunTest, ASecondGameOnTheSameDataDirectoryTouchesNothing) {
     data = dir / "d";

@@ -352,7 +352,7 @@ TEST_F(PersistDataTest, AnUnreadableFileIsMovedAsideAndTheBackupLoaded) {
     WriteFile(SaveFileStore::BackupPath(File()), "junk");
     p->Load();
     EXPECT_EQ(p->GameData.Resources[ForestResources::Water], 5.0);
-    EXPECT_EQ(DamagedFiles().size(), 2u);
+    EXPECT_EQ(DamagedFiles().size(), 3u); // the file and, this time, the backup
 }
 
 TEST_F(PersistDataTest, AFailedWriteKeepsTheOldFileAndIsReported) {

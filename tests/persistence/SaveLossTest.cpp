@@ -85,6 +85,86 @@ protected:
     Engine::Clock clock{DateTime::FromParts(2026, 3, 10, 12, 0, 0)};
 };
 
+TEST_F(SaveLossTest, AMissingOrEmptyFileNextToABackupLoadsTheBackupAndKeepsIt) {
+    const std::pair<const char*, std::function<void(const fs::path&)>> losses[] = {
+        {"missing", [](const fs::path& f) { fs::remove(f); }},
+        {"empty", [](const fs::path& f) { Write(f, ""); }},
+    };
+    for (const auto& [name, lose] : losses) {
+        SCOPED_TRACE(name);
+        fs::remove_all(Folder());
+        auto p = Loaded();
+        SaveWater(*p, 11);
+        SaveWater(*p, 22); // the backup holds 11
+        lose(File());
+
+        LogCapture log;
+        auto q = Loaded();
+        EXPECT_EQ(q->GameData.Resources[ForestResources::Water], 11.0);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("forestdefault.dat is ") + name));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "Loaded the backup save"));
+        q->Save();
+        q->Save();
+        // Both saves carry the loaded game; the first start's state never reached the backup.
+        EXPECT_EQ(Decode(Backup()).resources->GetOr(ForestResources::Water, 0), 11.0);
+        EXPECT_EQ(Loaded()->GameData.Resources[ForestResources::Water], 11.0);
+    }
+}
+
+TEST_F(SaveLossTest, ABackupThatCannotBeReadIsKeptAsideNotRotatedAway) {
+    // A backup this build cannot read (damaged, or from a newer build) next to no file.
+    Write(Backup(), "a save of a later build");
+    LogCapture log;
+    auto p = Loaded();
+    EXPECT_EQ(p->GameData.Resources[ForestResources::Water], 5.0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Backup save cannot be read"));
+    SaveWater(*p, 7);
+    SaveWater(*p, 8); // rotates the first save into the backup
+    EXPECT_EQ(ContentsOf(".bak.damaged-"), std::vector<std::string>{"a save of a later build"});
+}
+
+TEST_F(SaveLossTest, AFailedSaveSaysWhatIsReallyOnDisk) {
+    struct Case {
+        const char* name;
+        std::function<void()> before; // what the session found at its start
+        const char* onDisk;
+    };
+    const auto twoSaves = [&] {
+        auto p = Loaded();
+        SaveWater(*p, 11);
+        SaveWater(*p, 22);
+    };
+    const Case cases[] = {
+        {"a save and its backup", twoSaves, "the previous save forestdefault.dat is kept"},
+        {"the save moved aside at the start",
+         [&] {
+             twoSaves();
+             Write(File(), "damaged");
+         },
+         "there is no save file, only the backup forestdefault.dat.bak, which the next start loads"},
+        {"nothing", [] {}, "there is neither a save file nor a backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder());
+        c.before();
+        auto p = Loaded();
+        std::vector<std::string> reported;
+        const Engine::Subscription failures =
+            PersistData::OnSaveFailed.Subscribe([&](const std::string& why) { reported.push_back(why); });
+        {
+            FileFaults faults; // the disk refuses every new file
+            faults.FailAt(FileStep::Open, 1);
+            faults.FailAt(FileStep::Open, 2);
+            SaveWater(*p, 33);
+        }
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find("Saving game failed"), std::string::npos) << reported[0];
+        EXPECT_NE(reported[0].find(c.onDisk), std::string::npos) << reported[0];
+        EXPECT_EQ(p->LastSaveError(), reported[0]);
+    }
+}
+
 TEST_F(SaveLossTest, ABackupThatCannotBeKeptDoesNotStopTheSave) {
     struct Case {
         const char* name;
