@@ -166,7 +166,7 @@ SaveModel PersistData::CreateSaveModel() const {
     m.resources.emplace();
     for (const auto& [resource, amount] : GameData.Resources)
         m.resources->Set(resource, amount);
-    m.timeStamp = Now();
+    m.timeStamp = SaveStamp();
     m.currentForestBeginDate = GameData.CurrentForestBeginDate;
     m.storyProgress = GameData.StoryProgress;
     m.currentStory = GameData.CurrentStory;
@@ -196,19 +196,36 @@ SaveModel PersistData::CreateSaveModel() const {
     return m;
 }
 
+Engine::DateTime PersistData::SaveStamp() const {
+    const Engine::DateTime now = Now();
+    if (!stampOnDisk) return now;
+    // The stamp never goes back. With the device clock set back it is the stamp
+    // on disk carried on by the time played since, so that the next start pays
+    // neither hours already paid nor the hours played as time away.
+    const std::int64_t played = (now - stampOnDiskSeenAt).Ticks();
+    return std::max(now, stampOnDisk->AddTicks(std::max<std::int64_t>(played, 0)));
+}
+
+void PersistData::SetStampOnDisk(Engine::DateTime stamp) {
+    stampOnDisk = stamp;
+    stampOnDiskSeenAt = Now();
+}
+
 void PersistData::Save() {
     Log::Info("Saving game");
     if (!HasDataDirectory()) {
         ReportSaveFailure("no data directory", false);
         return;
     }
-    const std::vector<std::uint8_t> bytes = SaveSerializer::Serialize(CreateSaveModel());
+    const SaveModel record = CreateSaveModel();
+    const std::vector<std::uint8_t> bytes = SaveSerializer::Serialize(record);
     // Written beside the file and renamed over it, the previous one kept as a
     // backup: a failed or interrupted write never costs the existing save.
     if (auto error = SaveFileStore::Write(SaveFilePath(), bytes)) {
         ReportSaveFailure(*error);
         return;
     }
+    SetStampOnDisk(record.timeStamp);
     lastSaveError.reset();
 }
 
@@ -336,7 +353,9 @@ void PersistData::Load() {
     std::optional<SaveModel> record = LoadSaveFile();
     GameData = CreateDefaultGameData(Now());
     ForesHealthProgressed = false;
+    stampOnDisk.reset();
     if (record) {
+        SetStampOnDisk(record->timeStamp);
         GameData.TimeStamp = record->timeStamp;
         if (record->seenKnowledge) GameData.SeenKnowledge = *record->seenKnowledge;
         LoadForestData(*record);
@@ -474,6 +493,12 @@ void PersistData::RestoreFromBackground() {
     if (!record) {
         // Normally written at the pause just before; without it there is nothing to replay.
         Log::Warning("No save file to restore from; the game goes on as it was");
+        return;
+    }
+    if (lastSaveError || record->timeStamp != stampOnDisk) {
+        // The save at the pause failed: the file on disk is an older one, whose
+        // time away the game has played since.
+        Log::Warning("The save file is not the one written at the pause; the game goes on as it was");
         return;
     }
     GameData.TimeStamp = record->timeStamp;

@@ -72,7 +72,8 @@ public:
     // The decoded save file (or its backup when the file is missing, empty or
     // damaged), or none when there is no usable file.
     std::optional<Model::SaveModel> LoadSaveFile();
-    // The record a save writes now (the save's time stamp is the current time).
+    // The record a save writes now (the save's time stamp is the current time, but
+    // never earlier than that of the save loaded or last written).
     Model::SaveModel CreateSaveModel() const;
 
     // The spirit migration and the permanent upgrades.
@@ -106,6 +107,8 @@ private:
     void ReportSaveFailure(const std::string& why, bool describeDisk = true);
     std::optional<Model::SaveModel> ReadSaveFile(bool backupWhenMissing);
     std::optional<Model::SaveModel> ReadBackup(const std::filesystem::path& file);
+    Engine::DateTime SaveStamp() const;
+    void SetStampOnDisk(Engine::DateTime stamp);
 
     void LoadForestData(const Model::SaveModel& record);
     void UpdateGeneratorData(const Model::SaveModel& record, bool newGameData);
@@ -130,6 +133,9 @@ private:
     bool resetInProgress = false;
     std::deque<int> queuedKnowledge;
     std::optional<std::string> lastSaveError;
+    // The time stamp of the save last loaded or written, and the device clock then.
+    std::optional<Engine::DateTime> stampOnDisk;
+    Engine::DateTime stampOnDiskSeenAt;
     std::function<void(const Model::UpgradeOffer&)> _ResetUpgradeBought;
 };
 

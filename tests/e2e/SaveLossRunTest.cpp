@@ -126,6 +126,22 @@ TEST_F(SaveLossRunTest, ASecondGameOnTheSameDataDirectoryTouchesNothing) {
     EXPECT_FALSE(fs::exists(leftover));
 }
 
+TEST_F(SaveLossRunTest, SettingTheClockBackAndForthPaysNoHourTwice) {
+    data = dir / "c";
+    const Session played = Play(120, 0);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    // Each step: a session with the clock two hours behind, then one at the right
+    // time again, with no time gone by in between.
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        const Session behind = Play(0, 120 - 2 * 3600);
+        const Session right = Play(0, 120);
+        ASSERT_EQ(behind.exitCode, 0) << behind.err;
+        ASSERT_EQ(right.exitCode, 0) << right.err;
+        EXPECT_EQ(SavedPart(right.out), SavedPart(played.out)); // Water and all
+    }
+}
+
 TEST_F(SaveLossRunTest, ABackupPlaceTakenByAFolderStillLetsEverySaveBeWritten) {
     data = dir / "b";
     ASSERT_EQ(Play(30, 0).exitCode, 0);

@@ -165,6 +165,53 @@ TEST_F(SaveLossTest, AFailedSaveSaysWhatIsReallyOnDisk) {
     }
 }
 
+TEST_F(SaveLossTest, TheSavedTimeStampNeverGoesBackAndTimeAwayIsPaidOnce) {
+    const DateTime start = clock.Now();
+    SaveWater(*Loaded(), 10);
+
+    // A session with the device clock two hours behind plays a minute and saves.
+    clock.Advance(-2 * 3600);
+    auto behind = Loaded();
+    EXPECT_FALSE(behind->IdleIncomeModel);
+    clock.Advance(60);
+    behind->Save();
+    EXPECT_EQ(Decode(File()).timeStamp, start.AddSeconds(60)); // the loaded stamp, carried on by the minute played
+
+    // The clock put right, a minute later: that minute was played, not away.
+    clock.Set(start.AddSeconds(60));
+    auto rightAgain = Loaded();
+    EXPECT_FALSE(rightAgain->IdleIncomeModel);
+    for (const Model::Generator& g : rightAgain->GameData.Generators)
+        EXPECT_LE(g.IdleTime, g.TimerCurrent) << static_cast<int>(g.Resource);
+
+    // Later, with a clock that is right, the stamp is the clock again.
+    clock.Advance(3600);
+    rightAgain->Save();
+    EXPECT_EQ(Decode(File()).timeStamp, clock.Now());
+}
+
+TEST_F(SaveLossTest, AResumeAfterAFailedPauseSaveDoesNotPayTheOldFileAgain) {
+    auto p = Loaded();
+    SaveWater(*p, 10);
+    clock.Advance(3600);
+    p->Load();
+    ASSERT_TRUE(p->IdleIncomeModel);
+    p->IdleIncomeModel.reset(); // that hour was paid
+    {
+        FileFaults faults;
+        faults.FailAt(FileStep::Open, 1);
+        faults.FailAt(FileStep::Open, 2);
+        p->OnApplicationPause(true);
+    }
+    ASSERT_TRUE(p->LastSaveError());
+    clock.Advance(1800);
+    p->OnApplicationPause(false);
+    // The file on disk is the one from before that hour: at most the pause is away time.
+    if (p->IdleIncomeModel) {
+        EXPECT_LE(p->IdleIncomeModel->IdleTime, 1800.0);
+    }
+}
+
 TEST_F(SaveLossTest, ABackupThatCannotBeKeptDoesNotStopTheSave) {
     struct Case {
         const char* name;
