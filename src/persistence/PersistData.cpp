@@ -48,6 +48,39 @@ std::int64_t TruncatedCount(float count) {
     return static_cast<std::int64_t>(count);
 }
 
+std::string NameOf(ForestResources r) {
+    return Model::IsDefined(r) ? std::string(Model::ForestResourcesNames[static_cast<std::size_t>(r)])
+                               : "resource " + std::to_string(static_cast<int>(r));
+}
+
+// An amount from a damaged or edited file that would do harm reads as 0, logged
+// once: a NaN spreads to everything it touches and is saved again, a negative
+// amount turns prices and production upside down. Positive infinity, which long
+// play reaches, stays.
+template <class T>
+void Repair(T& value, const std::string& what) {
+    if (!std::isnan(static_cast<double>(value)) && !(value < T{0})) return;
+    Log::Warning(what + " in the save file is " + (std::isnan(static_cast<double>(value)) ? "not a number" : "negative") +
+                 "; it reads as 0");
+    value = T{0};
+}
+
+SaveModel RepairedValues(SaveModel record) {
+    if (record.resources)
+        for (auto& [resource, amount] : *record.resources)
+            Repair(amount, "The balance of " + NameOf(resource));
+    if (record.savedGeneratorsState)
+        for (auto& [resource, saved] : *record.savedGeneratorsState)
+            Repair(saved.timerCurrent, "The timer of the " + NameOf(resource) + " generator");
+    if (record.permamentGenerators)
+        for (auto& [resource, count] : *record.permamentGenerators)
+            Repair(count, "The permanent generator count of " + NameOf(resource));
+    if (record.upgradedProduction)
+        for (auto& [resource, factor] : *record.upgradedProduction)
+            Repair(factor, "The permanent production boost of " + NameOf(resource));
+    return record;
+}
+
 std::string Stamp(Engine::DateTime now) {
     std::string s = now.ToString(); // "yyyy-MM-dd HH:mm:ss"
     for (char& c : s)
@@ -261,7 +294,7 @@ std::optional<SaveModel> PersistData::ReadSaveFile(bool backupWhenMissing) {
     std::string error = read.error;
     if (read.status == Status::Read) {
         SaveDecodeResult decoded = SaveSerializer::Deserialize(read.bytes);
-        if (decoded) return std::move(decoded.record);
+        if (decoded) return RepairedValues(std::move(*decoded.record));
         error = decoded.error;
     }
     // A file that is there but unusable is kept aside for inspection, never
@@ -285,7 +318,7 @@ std::optional<SaveModel> PersistData::ReadBackup(const std::filesystem::path& fi
         SaveDecodeResult decoded = SaveSerializer::Deserialize(backup.bytes);
         if (decoded) {
             Log::Warning("Loaded the backup save " + backupFile.filename().string());
-            return std::move(decoded.record);
+            return RepairedValues(std::move(*decoded.record));
         }
         error = decoded.error;
     }

@@ -212,6 +212,50 @@ TEST_F(SaveLossTest, AResumeAfterAFailedPauseSaveDoesNotPayTheOldFileAgain) {
     }
 }
 
+TEST_F(SaveLossTest, HarmfulAmountsReadAsZeroOnceAndInfinityStays) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    auto p = Loaded();
+    Model::SaveModel m = p->CreateSaveModel();
+    m.resources->Set(ForestResources::Water, nan);
+    m.resources->Set(ForestResources::Root, -5);
+    m.resources->Set(ForestResources::Leaf, inf);
+    m.resources->Set(ForestResources::Bark, -inf);
+    m.savedGeneratorsState->Set(ForestResources::Water, Model::GeneratorSaveModel{true, 2, std::nanf("")});
+    m.savedGeneratorsState->Set(ForestResources::Root, Model::GeneratorSaveModel{true, 2, -3.0f});
+    m.permamentGenerators.emplace();
+    m.permamentGenerators->Set(ForestResources::Root, -2);
+    m.upgradedProduction.emplace();
+    m.upgradedProduction->Set(ForestResources::Leaf, std::nanf(""));
+    const std::vector<std::uint8_t> bytes = Core::SaveSerializer::Serialize(m);
+    Write(File(), std::string(bytes.begin(), bytes.end()));
+
+    LogCapture log;
+    auto q = Loaded();
+    const Model::GameData& g = q->GameData;
+    EXPECT_EQ(g.Resources[ForestResources::Water], 0.0);
+    EXPECT_EQ(g.Resources[ForestResources::Root], 0.0);
+    EXPECT_EQ(g.Resources[ForestResources::Leaf], inf);
+    EXPECT_EQ(g.Resources[ForestResources::Bark], 0.0);
+    for (ForestResources r : {ForestResources::Water, ForestResources::Root}) {
+        const Model::Generator* gen = g.FindGenerator(r);
+        ASSERT_NE(gen, nullptr);
+        EXPECT_EQ(gen->TimerCurrent, 0.0f) << static_cast<int>(r);
+        EXPECT_EQ(gen->IdleTime, 0.0f) << static_cast<int>(r);
+    }
+    EXPECT_EQ(g.ResetUpgrades->PermanentGenerator[ForestResources::Root], 0);
+    EXPECT_EQ(g.ResetUpgrades->PermanentProductionBoost[ForestResources::Leaf], 0.0f);
+    std::size_t repaired = 0;
+    for (const auto& line : log.Lines())
+        repaired += line.text.find("in the save file is") != std::string::npos;
+    EXPECT_EQ(repaired, 7u);
+
+    // Saved again, nothing harmful is left in the file.
+    q->Save();
+    const Model::SaveModel saved = Decode(File());
+    for (const auto& [resource, amount] : *saved.resources)
+        EXPECT_TRUE(amount >= 0.0) << static_cast<int>(resource) << " " << amount;
+}
+
 TEST_F(SaveLossTest, ABackupThatCannotBeKeptDoesNotStopTheSave) {
     struct Case {
         const char* name;
