@@ -155,3 +155,25 @@ TEST_F(SaveLossRunTest, ABackupPlaceTakenByAFolderStillLetsEverySaveBeWritten) {
     }
     EXPECT_TRUE(fs::is_directory(SaveFile().string() + ".bak/kept")); // the player's folder stays
 }
+
+TEST_F(SaveLossRunTest, AnArtSheetWrittenToAFullDiskFailsAndLeavesNoBrokenFile) {
+    const fs::path out = dir / "sheet";
+    // Pictures are larger than the limit; so a picture's write fails part way.
+    const Session run = Game("--art-sheet '" + out.string() + "'", "trap '' XFSZ; ulimit -f 64;");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("verdalune: Cannot write"), std::string::npos) << run.err;
+    // What is there is whole: a picture ends with its end chunk, a sound is as long as it says.
+    for (const auto& e : fs::directory_iterator(out)) {
+        const std::string name = e.path().filename().string();
+        const std::string bytes = Read(e.path());
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        if (name.ends_with(".png")) {
+            ASSERT_GE(bytes.size(), 12u) << name;
+            EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND") << name;
+        } else if (name.ends_with(".wav")) {
+            ASSERT_GE(bytes.size(), 8u) << name;
+            const auto u8 = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+            EXPECT_EQ(u8(4) | u8(5) << 8 | u8(6) << 16 | u8(7) << 24, bytes.size() - 8) << name;
+        }
+    }
+}
