@@ -38,7 +38,8 @@ std::optional<std::string> Application::Start() {
         if (const auto refused = dataDirectory_.Lock()) {
             if (refused->heldElsewhere) {
                 dataDirectoryInUse_ = true;
-                return "The data directory '" + dataDirectory_.Path().string() + "' is in use by another game" +
+                return "The data directory '" + dataDirectory_.Path().string() +
+                       "' is in use by another game" +
                        (refused->holder ? " (process " + std::to_string(*refused->holder) + ")" : "") +
                        "; close that one first";
             }

@@ -96,7 +96,8 @@ int RunHeadless(int argc, char** argv) {
     if (outcome.status == App::PlayOutcome::Status::DataDirectoryUnusable ||
         outcome.status == App::PlayOutcome::Status::DataDirectoryInUse) {
         std::fprintf(stderr, "verdalune: %s\n", outcome.error.c_str());
-        return outcome.status == App::PlayOutcome::Status::DataDirectoryInUse ? DataDirectoryInUseExitCode : 1;
+        const bool inUse = outcome.status == App::PlayOutcome::Status::DataDirectoryInUse;
+        return inUse ? DataDirectoryInUseExitCode : 1;
     }
     std::printf("%s\n", outcome.state.c_str());
     std::fflush(stdout);

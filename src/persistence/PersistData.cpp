@@ -60,8 +60,8 @@ std::string NameOf(ForestResources r) {
 template <class T>
 void Repair(T& value, const std::string& what) {
     if (!std::isnan(static_cast<double>(value)) && !(value < T{0})) return;
-    Log::Warning(what + " in the save file is " + (std::isnan(static_cast<double>(value)) ? "not a number" : "negative") +
-                 "; it reads as 0");
+    Log::Warning(what + " in the save file is " +
+                 (std::isnan(static_cast<double>(value)) ? "not a number" : "negative") + "; it reads as 0");
     value = T{0};
 }
 
@@ -286,7 +286,8 @@ std::optional<SaveModel> PersistData::ReadSaveFile(bool backupWhenMissing) {
     if (absent) {
         // No file where a backup is: a save that was moved aside, then never
         // written again (a full disk, a kill). The backup is the game.
-        if (!backupWhenMissing || !Engine::Files::Exists(SaveFileStore::BackupPath(file))) return std::nullopt;
+        if (!backupWhenMissing || !Engine::Files::Exists(SaveFileStore::BackupPath(file)))
+            return std::nullopt;
         Log::Warning("Save file " + file.filename().string() +
                      (read.status == Status::Missing ? " is missing" : " is empty") + "; trying the backup");
         return ReadBackup(file);

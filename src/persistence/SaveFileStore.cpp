@@ -32,7 +32,8 @@ std::optional<std::string> SaveFileStore::Write(const std::filesystem::path& fil
 
 std::string SaveFileStore::DescribeOnDisk(const std::filesystem::path& file) {
     const std::filesystem::path backup = BackupPath(file);
-    if (Files::Length(file).value_or(0) > 0) return "the previous save " + file.filename().string() + " is kept";
+    if (Files::Length(file).value_or(0) > 0)
+        return "the previous save " + file.filename().string() + " is kept";
     if (Files::Length(backup).value_or(0) > 0)
         return "there is no save file, only the backup " + backup.filename().string() +
                ", which the next start loads";

@@ -44,9 +44,8 @@ constexpr long long StartTicks = 638000000000000000, TicksPerSecond = 10'000'000
 class SaveLossRunTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(testing::TempDir()) /
-              ("saveloss-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::path(testing::TempDir()) / ("saveloss-" + test + "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -149,7 +148,8 @@ TEST_F(SaveLossRunTest, ABackupPlaceTakenByAFolderStillLetsEverySaveBeWritten) {
     for (int session = 1; session <= 2; ++session) {
         const Session played = Play(30, 30 * session);
         ASSERT_EQ(played.exitCode, 0) << played.err;
-        EXPECT_NE(played.err.find("Cannot keep the previous save as a backup"), std::string::npos) << played.err;
+        EXPECT_NE(played.err.find("Cannot keep the previous save as a backup"), std::string::npos)
+            << played.err;
         const Session loaded = Play(0, 30 * session + 30);
         EXPECT_EQ(SavedPart(loaded.out), SavedPart(played.out));
     }
@@ -172,7 +172,9 @@ TEST_F(SaveLossRunTest, AnArtSheetWrittenToAFullDiskFailsAndLeavesNoBrokenFile) 
             EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND") << name;
         } else if (name.ends_with(".wav")) {
             ASSERT_GE(bytes.size(), 8u) << name;
-            const auto u8 = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+            const auto u8 = [&](std::size_t i) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+            };
             EXPECT_EQ(u8(4) | u8(5) << 8 | u8(6) << 16 | u8(7) << 24, bytes.size() - 8) << name;
         }
     }

@@ -175,7 +175,8 @@ TEST_F(SaveLossTest, TheSavedTimeStampNeverGoesBackAndTimeAwayIsPaidOnce) {
     EXPECT_FALSE(behind->IdleIncomeModel);
     clock.Advance(60);
     behind->Save();
-    EXPECT_EQ(Decode(File()).timeStamp, start.AddSeconds(60)); // the loaded stamp, carried on by the minute played
+    // The loaded stamp, carried on by the minute played.
+    EXPECT_EQ(Decode(File()).timeStamp, start.AddSeconds(60));
 
     // The clock put right, a minute later: that minute was played, not away.
     clock.Set(start.AddSeconds(60));
@@ -213,7 +214,8 @@ TEST_F(SaveLossTest, AResumeAfterAFailedPauseSaveDoesNotPayTheOldFileAgain) {
 }
 
 TEST_F(SaveLossTest, HarmfulAmountsReadAsZeroOnceAndInfinityStays) {
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
     auto p = Loaded();
     Model::SaveModel m = p->CreateSaveModel();
     m.resources->Set(ForestResources::Water, nan);

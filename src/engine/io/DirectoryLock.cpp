@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <string>
-#include <utility>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Verdalune::Engine {
 
@@ -59,8 +59,9 @@ DirectoryLock::Attempt DirectoryLock::Acquire(const std::filesystem::path& direc
         if (err == EWOULDBLOCK) {
             attempt.heldElsewhere = true;
             attempt.holder = ReadHolder(fd);
-            attempt.error = "'" + directory.string() + "' is in use by " +
-                            (attempt.holder ? "process " + std::to_string(*attempt.holder) : "another process");
+            attempt.error =
+                "'" + directory.string() + "' is in use by " +
+                (attempt.holder ? "process " + std::to_string(*attempt.holder) : "another process");
         } else {
             attempt.error = "cannot lock '" + file.string() + "': " + std::strerror(err);
         }

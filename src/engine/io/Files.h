@@ -69,7 +69,8 @@ IoStatus WriteAtomic(const std::filesystem::path& target, std::string_view text)
 IoStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to);
 // Moves from to the first free name of to, to-2, to-3, ... (never replacing
 // anything, however many are taken) and flushes the directory; where it went.
-IoResult<std::filesystem::path> MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to);
+IoResult<std::filesystem::path> MoveToFreeName(const std::filesystem::path& from,
+                                               const std::filesystem::path& to);
 // Removes a file; a missing one is no failure.
 IoStatus Remove(const std::filesystem::path& path);
 // Removes temporary files a crashed replace of target may have left; returns how many.

@@ -13,7 +13,8 @@ TEST(PngWrite, AFailedWriteAtAnyStepIsReportedAndLeavesThePreviousPicture) {
     const std::string path = (dir / "shot.png").string();
     Bitmap before(2, 2, {1, 2, 3, 255}), after(4, 3, {200, 100, 50, 255});
     ASSERT_TRUE(SavePng(before, path));
-    for (const FileStep step : {FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Close, FileStep::Rename}) {
+    for (const FileStep step :
+         {FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Close, FileStep::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
         LogCapture log;
         {
