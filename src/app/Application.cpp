@@ -13,6 +13,9 @@
 #include "engine/ui/WindowLoop.h"
 #include "persistence/PersistData.h"
 
+#if VERDALUNE_DEVTOOLS
+#include "devtools/DebugOptions.h"
+#endif
 
 namespace Verdalune::App {
 
@@ -26,6 +29,9 @@ Application::Application(ApplicationOptions options)
     scenes_.Register(std::string(LoadingScene),
                      [this](Engine::Scene& scene) { return BuildLoadingScene(scene); });
     scenes_.Register(std::string(GameScene), [this](Engine::Scene& scene) { return BuildGameScene(scene); });
+#if VERDALUNE_DEVTOOLS
+    debugOptions_ = std::make_unique<DevTools::DebugOptions>([this] { return scenes_.ActiveScene(); }, settings_);
+#endif
 }
 
 Application::~Application() {

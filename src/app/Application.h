@@ -30,6 +30,11 @@
 namespace Verdalune::Analytics {
 class AnalyticsEventHandler;
 }
+#if VERDALUNE_DEVTOOLS
+namespace Verdalune::DevTools {
+class DebugOptions;
+}
+#endif
 
 namespace Verdalune::Engine {
 class Container;
@@ -98,6 +103,10 @@ public:
     // a data directory. Its listeners end with the scene.
     Analytics::AnalyticsEventHandler* AnalyticsEvents() const { return analyticsEvents_.lock().get(); }
 
+#if VERDALUNE_DEVTOOLS
+    // The developer's cheat options, acting on the game in the active scene.
+    DevTools::DebugOptions& Debug() { return *debugOptions_; }
+#endif
 
     // The app opening: the loading scene, which starts the analytics check and loads
     // "GameScene" on its first frame. The analytics flag starts false, as in a new process.
@@ -138,6 +147,9 @@ private:
     std::weak_ptr<Engine::Container> game_;
     std::unique_ptr<Analytics::LocalAnalytics> analytics_;
     std::weak_ptr<Analytics::AnalyticsEventHandler> analyticsEvents_;
+#if VERDALUNE_DEVTOOLS
+    std::unique_ptr<DevTools::DebugOptions> debugOptions_;
+#endif
     // Last: its scenes go before the services they were lent.
     Engine::SceneLoader scenes_;
 };
