@@ -108,8 +108,10 @@ DebugOptions::DebugOptions(SceneSource activeScene, Engine::SettingsStore& setti
     for (const Family& family : ResourceFamilies) {
         const std::string prefix = "Add_" + std::string(family.name);
         const ForestResources resource = family.resource;
-        for (const auto& [suffix, amount] : {std::pair{"_1", 1.0}, std::pair{"_100", 100.0}, std::pair{"_alot", ALot}})
-            Register(prefix + suffix, family.name, [this, resource, amount] { AddResource(resource, amount); });
+        for (const auto& step : {std::pair{"_1", 1.0}, std::pair{"_100", 100.0}, std::pair{"_alot", ALot}}) {
+            const double amount = step.second;
+            Register(prefix + step.first, family.name, [this, resource, amount] { AddResource(resource, amount); });
+        }
     }
     Register("Add_ResetKnowledge_1", "ResetKnowledge",
              [this] { AddResource(ForestResources::ResetKnowledge, 1.0); });
