@@ -30,7 +30,8 @@ Application::Application(ApplicationOptions options)
                      [this](Engine::Scene& scene) { return BuildLoadingScene(scene); });
     scenes_.Register(std::string(GameScene), [this](Engine::Scene& scene) { return BuildGameScene(scene); });
 #if VERDALUNE_DEVTOOLS
-    debugOptions_ = std::make_unique<DevTools::DebugOptions>([this] { return scenes_.ActiveScene(); }, settings_);
+    debugOptions_ =
+        std::make_unique<DevTools::DebugOptions>([this] { return scenes_.ActiveScene(); }, settings_);
 #endif
 }
 

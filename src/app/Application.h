@@ -3,8 +3,9 @@
 // clock, the data directory, the settings store, the fonts, the asset store with
 // the game's art, the sound output, the renderer, the log and the analytics
 // service with the game's milestones), lends them to the scenes it loads, and
-// boots the game: the loading scene, then "GameScene" composed by DependencyBinder. Window mode, headless runs and tests all start the
-// game through it; nothing of it is global, so a test can build one of its own.
+// boots the game: the loading scene, then "GameScene" composed by DependencyBinder.
+// Window mode, headless runs and tests all start the game through it; nothing of
+// it is global, so a test can build one of its own.
 
 #include "app/LoadingController.h"
 #include "app/analytics/LocalAnalytics.h"

@@ -110,7 +110,8 @@ DebugOptions::DebugOptions(SceneSource activeScene, Engine::SettingsStore& setti
         const ForestResources resource = family.resource;
         for (const auto& step : {std::pair{"_1", 1.0}, std::pair{"_100", 100.0}, std::pair{"_alot", ALot}}) {
             const double amount = step.second;
-            Register(prefix + step.first, family.name, [this, resource, amount] { AddResource(resource, amount); });
+            Register(prefix + step.first, family.name,
+                     [this, resource, amount] { AddResource(resource, amount); });
         }
     }
     Register("Add_ResetKnowledge_1", "ResetKnowledge",
@@ -141,7 +142,9 @@ DebugOptions::RunResult DebugOptions::Run(std::string_view name, const std::vect
     return {true, "ran " + option->name};
 }
 
-void DebugOptions::OnPropertyChanged(std::string_view propertyName) { PropertyChanged.Invoke(*this, propertyName); }
+void DebugOptions::OnPropertyChanged(std::string_view propertyName) {
+    PropertyChanged.Invoke(*this, propertyName);
+}
 
 std::optional<DebugOptions::Game> DebugOptions::FindGame() const {
     const Engine::Scene* scene = activeScene ? activeScene() : nullptr;
@@ -182,7 +185,8 @@ void DebugOptions::UnlockForest() {
             // Straight into the balance: the second reset announcement below rebuilds every screen.
             data.Resources.Set(generator.Resource, 100);
         }
-        for (Core::GeneratorHandler* handler : game->gameHandler.GeneratorHandlerList()) handler->StartTimer(false);
+        for (Core::GeneratorHandler* handler : game->gameHandler.GeneratorHandlerList())
+            handler->StartTimer(false);
     }
     game->persistData.PropagadeResetCompleted();
 }

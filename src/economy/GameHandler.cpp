@@ -30,11 +30,13 @@ void GameHandler::WhenInjected(PersistData& persistData, GeneratorHandler::Facto
 Engine::Routine GameHandler::AnalyticsInit() {
     const Engine::WaitSeconds wait{AnalyticsPollSeconds};
     // A service that never comes would otherwise write a line every poll.
-    for (int polls = 0;; ++polls) {
-        if (polls % AnalyticsPollsPerMessage == 0)
-            Engine::Log::Info(polls == 0 ? std::string("Waiting for the analytics service")
-                                         : "Still waiting for the analytics service (" +
-                                               std::to_string(std::lround(polls * double{AnalyticsPollSeconds})) + " s)");
+    for (std::int64_t polls = 0;; ++polls) {
+        if (polls % AnalyticsPollsPerMessage == 0) {
+            const long long waited = std::llround(static_cast<double>(polls) * AnalyticsPollSeconds);
+            Engine::Log::Info(polls == 0
+                                  ? std::string("Waiting for the analytics service")
+                                  : "Still waiting for the analytics service (" + std::to_string(waited) + " s)");
+        }
         co_await wait;
         if (AnalyticsInitialized.load()) {
             if (_GameStarted) _GameStarted();

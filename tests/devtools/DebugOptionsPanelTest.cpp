@@ -78,8 +78,8 @@ TEST(DebugOptionsPanel, GroupsFollowTheRegistryAndTheFilterMatchesNamesOrCategor
     ASSERT_EQ(unlock.size(), 2u);
     EXPECT_EQ(*unlock[0].category, "Forest");
     EXPECT_EQ(unlock[0].options.size(), 8u);
-    EXPECT_EQ(Names(unlock[1]),
-              (std::vector<std::string>{"UnlockWisps", "UnlockSummary", "UnlockForestHealth", "UnlockResetPanel"}));
+    EXPECT_EQ(Names(unlock[1]), (std::vector<std::string>{"UnlockWisps", "UnlockSummary",
+                                                          "UnlockForestHealth", "UnlockResetPanel"}));
 
     EXPECT_TRUE(panel.Groups("no such option").empty());
     panel.SetFilter(std::string(200, 'x'));

@@ -47,7 +47,8 @@ protected:
     double Balance(R r) { return Data().Resources.Get(r); }
     std::map<R, double> Balances() {
         std::map<R, double> all;
-        for (int r = 0; r < Model::ForestResourcesCount; ++r) all[static_cast<R>(r)] = Balance(static_cast<R>(r));
+        for (int r = 0; r < Model::ForestResourcesCount; ++r)
+            all[static_cast<R>(r)] = Balance(static_cast<R>(r));
         return all;
     }
     void Run(std::string_view option) {
@@ -75,17 +76,19 @@ TEST_F(DebugOptionsTest, TheRegistryListsEveryOptionOnceUnderItsCategoryInPanelO
     for (const DebugOptions::Option& o : options) {
         EXPECT_TRUE(names.insert(o.name).second) << o.name << " twice";
         if (categories.empty() || categories.back() != o.category) {
-            EXPECT_EQ(std::count(categories.begin(), categories.end(), o.category), 0) << o.category << " split";
+            EXPECT_EQ(std::count(categories.begin(), categories.end(), o.category), 0)
+                << o.category << " split";
             categories.push_back(o.category);
         }
     }
     std::vector<std::string> expected = {"Forest", "Progress", "Income", "Panels", "Reset"};
     for (const char* family :
-         {"None",   "Water",     "Root",        "Bark",       "Leaf",       "Branch",     "Sun",    "FruitBranch",
-          "Fruit",  "Resin",     "Ants",        "Wisps",      "ForestEssence", "Soil",    "Cone",   "Seed",
-          "Sapling", "RootCore", "MovingRoots", "Movement",   "PlanterAnt", "ForestPatch", "Oak",   "Acorn",
-          "Boar",   "TreeDisease", "Woodpecker", "Lumberjack", "BoarDen",   "Hunter",     "Bear",   "BearLiar",
-          "HunterSquad", "Ent",  "Wildfire",    "IceWind"}) {
+         {"None",          "Water",       "Root",        "Bark",        "Leaf",     "Branch",
+          "Sun",           "FruitBranch", "Fruit",       "Resin",       "Ants",     "Wisps",
+          "ForestEssence", "Soil",        "Cone",        "Seed",        "Sapling",  "RootCore",
+          "MovingRoots",   "Movement",    "PlanterAnt",  "ForestPatch", "Oak",      "Acorn",
+          "Boar",          "TreeDisease", "Woodpecker",  "Lumberjack",  "BoarDen",  "Hunter",
+          "Bear",          "BearLiar",    "HunterSquad", "Ent",         "Wildfire", "IceWind"}) {
         expected.push_back(family);
         for (const char* n : {"_1", "_100", "_alot"}) {
             const DebugOptions::Option* o = Debug().Find(std::string("Add_") + family + n);
@@ -114,7 +117,8 @@ TEST_F(DebugOptionsTest, TheRegistryListsEveryOptionOnceUnderItsCategoryInPanelO
     for (int f = 0; f < Model::ForestTypeCount; ++f)
         for (const char* kind : {"Basic", "Unlocked"})
             EXPECT_NE(Debug().Find("ChangeTo" + std::string(Model::ForestTypeNames[f]) + kind), nullptr);
-    for (const char* absent : {"Add_Energy_1", "Add_WinterWolf_1", "Add_ResetKnowledge_100", "ChangeForest", ""})
+    for (const char* absent :
+         {"Add_Energy_1", "Add_WinterWolf_1", "Add_ResetKnowledge_100", "ChangeForest", ""})
         EXPECT_EQ(Debug().Find(absent), nullptr) << absent;
 }
 
@@ -236,7 +240,8 @@ TEST_F(DebugOptionsTest, AForestJumpMigratesAndAnUnlockedOneStartsWithEverything
             for (const Model::Generator& g : Data().Generators) {
                 allUnlocked = allUnlocked && g.Unlocked;
                 if (!unlocked) continue;
-                EXPECT_EQ(Balance(g.Resource), 100) << Model::ForestResourcesNames[static_cast<int>(g.Resource)];
+                EXPECT_EQ(Balance(g.Resource), 100)
+                    << Model::ForestResourcesNames[static_cast<int>(g.Resource)];
                 EXPECT_TRUE(Data().SeenGeneratorCategory.at(static_cast<std::size_t>(g.Category)));
             }
             EXPECT_EQ(allUnlocked, unlocked);
@@ -272,10 +277,12 @@ TEST_F(DebugOptionsTest, OpenBurningForestTakesTheOfferedBurningForestOrDrawsUnt
     EXPECT_EQ(Data().SeenForestType.GetOr(ForestType::Burning, false), true);
 
     // No offer, or none of them Burning: offers are drawn until one holds it.
-    const std::vector<std::vector<ForestType>> offers = {{}, {ForestType::Storm, ForestType::Lakes, ForestType::Fairy}};
+    const std::vector<std::vector<ForestType>> offers = {
+        {}, {ForestType::Storm, ForestType::Lakes, ForestType::Fairy}};
     for (const auto& types : offers) {
         Data().ResetForests.clear();
-        for (ForestType t : types) Data().ResetForests.push_back(Core::ForestDefinition::GetForestModelFromType(t));
+        for (ForestType t : types)
+            Data().ResetForests.push_back(Core::ForestDefinition::GetForestModelFromType(t));
         Run("ChangeToRegularBasic");
         for (int i = 0; i < 20; ++i) {
             Data().ResetForests.clear();
@@ -315,11 +322,12 @@ TEST_F(DebugOptionsTest, EveryOptionRunsOnALiveGameAndNoneAnnouncesAPropertyChan
     int changes = 0;
     std::string property;
     const DebugOptions* sender = nullptr;
-    Engine::Subscription watch = Debug().PropertyChanged.Subscribe([&](const DebugOptions& s, std::string_view p) {
-        ++changes;
-        sender = &s;
-        property = p;
-    });
+    Engine::Subscription watch =
+        Debug().PropertyChanged.Subscribe([&](const DebugOptions& s, std::string_view p) {
+            ++changes;
+            sender = &s;
+            property = p;
+        });
     for (const DebugOptions::Option& o : Debug().Options()) {
         Run(o.name);
         game.app.RunFixedFrame();

@@ -18,18 +18,23 @@ void AnalyticsEventHandler::Initialize() {
     initialized = true;
     // Markers are read once, here: an event sent before this run is not listened for again.
     if (!Sent(WATER_BOUGHT_ANALYTICS_EVENT))
-        waterBought = GameHandler::OnGeneratorBuy.Subscribe(this, &AnalyticsEventHandler::WaterGeneratorBought);
+        waterBought =
+            GameHandler::OnGeneratorBuy.Subscribe(this, &AnalyticsEventHandler::WaterGeneratorBought);
     if (!Sent(FRUIT_BOUGHT_ANALYTICS_EVENT))
-        fruitBought = GameHandler::OnGeneratorBuy.Subscribe(this, &AnalyticsEventHandler::FruitGeneratorBought);
+        fruitBought =
+            GameHandler::OnGeneratorBuy.Subscribe(this, &AnalyticsEventHandler::FruitGeneratorBought);
     if (!Sent(OPEN_FOREST_HEALTH_ANALYTICS_EVENT))
         forestHealthOpened =
             GameHandler::OnLocationChange.Subscribe(this, &AnalyticsEventHandler::ForestHealthPanelOpened);
     if (!Sent(OPEN_SUMMARY_ANALYTICS_EVENT))
-        summaryOpened = GameHandler::OnLocationChange.Subscribe(this, &AnalyticsEventHandler::SummaryPanelOpened);
+        summaryOpened =
+            GameHandler::OnLocationChange.Subscribe(this, &AnalyticsEventHandler::SummaryPanelOpened);
     if (!Sent(OPEN_WISP_PANEL_ANALYTICS_EVENT))
-        wispPanelOpened = GameHandler::OnLocationChange.Subscribe(this, &AnalyticsEventHandler::WispPanelOpened);
+        wispPanelOpened =
+            GameHandler::OnLocationChange.Subscribe(this, &AnalyticsEventHandler::WispPanelOpened);
     if (!Sent(FINISH_RESET_ANALYTICS_EVENT))
-        resetCompleted = PersistData::OnResetCompleted.Subscribe(this, &AnalyticsEventHandler::ResetCompleted);
+        resetCompleted =
+            PersistData::OnResetCompleted.Subscribe(this, &AnalyticsEventHandler::ResetCompleted);
     if (!Sent(OPEN_RESET_ANALYTICS_EVENT))
         resetStarted = PersistData::OnResetStarted.Subscribe(this, &AnalyticsEventHandler::ResetStarted);
 }

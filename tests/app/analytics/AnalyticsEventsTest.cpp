@@ -35,11 +35,16 @@ namespace {
 using Events = std::vector<std::string>;
 
 const std::vector<std::string_view> AllEvents = {
-    AnalyticsEventHandler::GAME_START_ANALYTICS_EVENT,         AnalyticsEventHandler::WATER_BOUGHT_ANALYTICS_EVENT,
-    AnalyticsEventHandler::FRUIT_BOUGHT_ANALYTICS_EVENT,       AnalyticsEventHandler::STORY_SWITCHED_ANALYTICS_EVENT,
-    AnalyticsEventHandler::OPEN_WISP_PANEL_ANALYTICS_EVENT,    AnalyticsEventHandler::OPEN_SUMMARY_ANALYTICS_EVENT,
-    AnalyticsEventHandler::OPEN_FOREST_HEALTH_ANALYTICS_EVENT, AnalyticsEventHandler::OPEN_RESET_ANALYTICS_EVENT,
-    AnalyticsEventHandler::BUY_RESET_UPGRADE_ANALYTICS_EVENT,  AnalyticsEventHandler::FINISH_RESET_ANALYTICS_EVENT,
+    AnalyticsEventHandler::GAME_START_ANALYTICS_EVENT,
+    AnalyticsEventHandler::WATER_BOUGHT_ANALYTICS_EVENT,
+    AnalyticsEventHandler::FRUIT_BOUGHT_ANALYTICS_EVENT,
+    AnalyticsEventHandler::STORY_SWITCHED_ANALYTICS_EVENT,
+    AnalyticsEventHandler::OPEN_WISP_PANEL_ANALYTICS_EVENT,
+    AnalyticsEventHandler::OPEN_SUMMARY_ANALYTICS_EVENT,
+    AnalyticsEventHandler::OPEN_FOREST_HEALTH_ANALYTICS_EVENT,
+    AnalyticsEventHandler::OPEN_RESET_ANALYTICS_EVENT,
+    AnalyticsEventHandler::BUY_RESET_UPGRADE_ANALYTICS_EVENT,
+    AnalyticsEventHandler::FINISH_RESET_ANALYTICS_EVENT,
 };
 
 void RunFrames(TestGame& game, int frames) {
@@ -79,8 +84,12 @@ struct Step {
 };
 
 std::vector<Step> Milestones() {
-    const auto open = [](Panels panel) { return [panel](GameHandler& h, PersistData&) { h.LocationChanged(panel); }; };
-    const auto buy = [](ForestResources r) { return [r](GameHandler& h, PersistData& p) { BuyWithEnough(h, p, r); }; };
+    const auto open = [](Panels panel) {
+        return [panel](GameHandler& h, PersistData&) { h.LocationChanged(panel); };
+    };
+    const auto buy = [](ForestResources r) {
+        return [r](GameHandler& h, PersistData& p) { BuyWithEnough(h, p, r); };
+    };
     const auto story = [](int id) { return [id](GameHandler& h, PersistData&) { h.StoryProgressed(id); }; };
     const auto upgrade = [](GameHandler& h, PersistData& p) {
         p.StartReset(h);
