@@ -46,6 +46,18 @@ Application::~Application() {
 std::optional<std::string> Application::Start() {
     if (!dataDirectory_.Empty()) {
         if (const Engine::IoStatus made = dataDirectory_.Ensure(); !made) return made.error();
+        // One game per data directory: a second one would take the other's files
+        // from under it. It leaves everything as it found it.
+        if (const auto refused = dataDirectory_.Lock()) {
+            if (refused->heldElsewhere) {
+                dataDirectoryInUse_ = true;
+                return "The data directory '" + dataDirectory_.Path().string() +
+                       "' is in use by another game" +
+                       (refused->holder ? " (process " + std::to_string(*refused->holder) + ")" : "") +
+                       "; close that one first";
+            }
+            Engine::Log::Warning("Playing without holding the data directory: " + refused->error);
+        }
         settings_ = Engine::SettingsStore(dataDirectory_.Path() / Engine::SettingsStore::FileName);
         Analytics::LocalAnalytics::Options analytics;
         analytics.mode = options_.analytics;

@@ -83,6 +83,8 @@ public:
     // analytics log in it), and the fonts and the renderer when there is one. The
     // reason when something cannot be used.
     std::optional<std::string> Start();
+    // Start failed because another game holds the data directory.
+    bool DataDirectoryInUse() const { return dataDirectoryInUse_; }
 
     Engine::Clock& DeviceClock() { return clock_; }
     const Engine::DataDirectory& DataDirectory() const { return dataDirectory_; }
@@ -145,6 +147,7 @@ private:
     std::unique_ptr<Engine::Window> window_;
     Engine::TemplateRegistry templates_;
     std::int64_t fixedFrames_ = 0;
+    bool dataDirectoryInUse_ = false;
     std::weak_ptr<Engine::Container> game_;
     std::unique_ptr<Analytics::LocalAnalytics> analytics_;
     std::weak_ptr<Analytics::AnalyticsEventHandler> analyticsEvents_;
