@@ -8,7 +8,11 @@
 //   game.app.RunFixedFrame();              // 1/60 s; the clock moves with it
 //
 // Nothing is shared between two of them: each has its own clock, directory,
-// fonts, assets and scenes.
+// fonts, assets and scenes. A restart is a new game on the directory of the old
+// one, once that is closed:
+//
+//   first.app.Quit();
+//   Testing::TestGame second(first.directory); // the same save and settings store
 
 #include "../engine/TempDir.h"
 #include "app/Application.h"
@@ -16,6 +20,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 namespace Verdalune::Testing {
@@ -39,6 +44,12 @@ struct TestGame {
         : app(GameOptions(dir.path(), clockStart, renderer)) {
         if (auto error = app.Start()) throw std::runtime_error("the test game cannot start: " + *error);
     }
+    // On the directory of an earlier game (closed by now), as when the app is opened again.
+    explicit TestGame(std::shared_ptr<TempDir> reopened, Engine::DateTime clockStart = TestClockStart(),
+                      App::RendererKind renderer = App::RendererKind::None)
+        : directory(std::move(reopened)), app(GameOptions(dir.path(), clockStart, renderer)) {
+        if (auto error = app.Start()) throw std::runtime_error("the test game cannot start: " + *error);
+    }
 
     // As the app opens: the loading scene, whose first frame hands over to "GameScene".
     void Boot() {
@@ -52,7 +63,9 @@ struct TestGame {
         return *app.GameContainer()->Resolve<T>();
     }
 
-    TempDir dir; // outlives the game, which saves into it as it closes
+    // Outlives the game, which saves into it as it closes; shared with the games reopening it.
+    std::shared_ptr<TempDir> directory = std::make_shared<TempDir>();
+    TempDir& dir = *directory;
     App::Application app;
 };
 
