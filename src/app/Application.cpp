@@ -9,6 +9,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/WindowLoop.h"
+#include "templates/GameTemplates.h"
 
 namespace Verdalune::App {
 
@@ -19,6 +20,7 @@ Application::Application(ApplicationOptions options)
     if (options_.clockStart) clock_.Set(*options_.clockStart);
     // Only the makers: nothing is painted before it is first shown.
     Art::RegisterGameArt(assets_);
+    Templates::RegisterGameTemplates(templates_);
     scenes_.Register(std::string(LoadingScene),
                      [this](Engine::Scene& scene) { return BuildLoadingScene(scene); });
     scenes_.Register(std::string(GameScene), [this](Engine::Scene& scene) { return BuildGameScene(scene); });
@@ -100,9 +102,10 @@ std::shared_ptr<void> Application::BuildGameScene(Engine::Scene& scene) {
     container->BindInstance(dataDirectory_);
     container->BindInstance(settings_);
     container->BindInstance(assets_);
-    Engine::GameObject& root = scene.CreateObject("Root");
+    // The screen: the canvas with the background, Root for the controllers, the touch effect.
+    const Templates::GameSceneObjects screen = Templates::BuildGameScene(scene);
     DependencyBinder& binder = scene.CreateObject("CompositionRoot").AddComponent<DependencyBinder>();
-    binder.Root = &root.transform();
+    binder.Root = &screen.root;
     container->Install(binder);
     game_ = container;
     return container;

@@ -29,7 +29,7 @@ constexpr Color Hex(unsigned rgb, float alpha = 1) {
 
 // The deep green behind everything, top to bottom, and its soft light glows.
 inline constexpr Color ForestTop = Hex(0x24493A), ForestBottom = Hex(0x0E2118);
-inline constexpr Color GlowInner = Hex(0x9FD08A, 0.10f), GlowOuter = Hex(0x9FD08A, 0.04f);
+inline constexpr Color Glow = Hex(0x9FD08A, 0.10f), GlowHaze = Hex(0x9FD08A, 0.004f);
 // Cards.
 inline constexpr Color Parchment = Hex(0xF4EFDD), ParchmentLow = Hex(0xE4DCC2);
 inline constexpr Color ParchmentRow = Hex(0xFBF8EE), ParchmentRowAlt = Hex(0xF0EAD6);
@@ -66,7 +66,7 @@ inline constexpr float ScreenMargin = 32, Padding = 32, Gap = 16;
 // Controls.
 inline constexpr float ButtonHeight = 110, RoundButtonSize = 110, CloseButtonSize = 84, BarHeight = 34;
 inline constexpr float SwitchWidth = 130, SwitchHeight = 70;
-inline constexpr float HintArrowSize = 72;
+inline constexpr float HintArrowSize = 88;
 
 // ---- standard looks ----
 
