@@ -9,8 +9,10 @@
 #include "templates/GameTemplates.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Verdalune;
@@ -26,7 +28,10 @@ struct OwnAssets {
     Engine::Scene scene{"Sprites", Engine::SceneServices{nullptr, &assets, nullptr, {}}};
     Engine::Container container{scene, templates};
 
-    OwnAssets() {
+    // Each (atlas, sprite name) holds a small blank picture.
+    explicit OwnAssets(std::initializer_list<std::pair<std::string_view, std::string_view>> sprites) {
+        for (const auto& [atlas, name] : sprites)
+            Add(atlas, name);
         Templates::RegisterGameTemplates(templates);
         container.BindInstance(assets);
         container.Bind<SpritesManager>().FromTemplate(Utility::PrefabPathFromType<SpritesManager>());
@@ -69,11 +74,10 @@ TEST(SpritesManager, FindsEveryBigPictureByResourceNameAndEveryPanelIconByPanelN
 }
 
 TEST(SpritesManager, AnUnknownNameIsWarnedAboutByNameAndGivesNoPicture) {
-    OwnAssets own;
-    own.Add(Art::BigPictureAtlases[0], "Water_big");
-    own.Add(Art::BigPictureAtlases[1], "Leaf_big");
-    own.Add(Art::BigPictureAtlases[2], "Bark_big");
-    own.Add(Art::ForestUiAtlas, "panel_Forest");
+    OwnAssets own{{Art::BigPictureAtlases[0], "Water_big"},
+                  {Art::BigPictureAtlases[1], "Leaf_big"},
+                  {Art::BigPictureAtlases[2], "Bark_big"},
+                  {Art::ForestUiAtlas, "panel_Forest"}};
     Engine::LogCapture log;
     SpritesManager& sprites = own.Make();
     EXPECT_EQ(sprites.BigResourceSprite("Moonstone"), nullptr);
@@ -100,7 +104,7 @@ TEST(SpritesManager, AMissingAtlasIsLoggedOnceAndLeavesItsTableEmpty) {
          "The Provided Forest UI atlas at: `Sprites/ForestResources/Forest_UI` does not exist!"},
     };
     for (const Case& c : cases) {
-        OwnAssets own;
+        OwnAssets own{};
         const char* names[] = {"Water_big", "Leaf_big", "Bark_big"};
         for (int i : c.bigAtlases)
             own.Add(Art::BigPictureAtlases[static_cast<std::size_t>(i)], names[i]);
@@ -116,11 +120,10 @@ TEST(SpritesManager, AMissingAtlasIsLoggedOnceAndLeavesItsTableEmpty) {
 }
 
 TEST(SpritesManager, TwoPicturesClaimingOneKeyAreAnAssetErrorAndTheFirstIsKept) {
-    OwnAssets own;
-    own.Add(Art::BigPictureAtlases[0], "Water_big");
-    own.Add(Art::BigPictureAtlases[1], "Water_big");
-    own.Add(Art::BigPictureAtlases[2], "Leaf_big");
-    own.Add(Art::ForestUiAtlas, "panel_Forest");
+    OwnAssets own{{Art::BigPictureAtlases[0], "Water_big"},
+                  {Art::BigPictureAtlases[1], "Water_big"},
+                  {Art::BigPictureAtlases[2], "Leaf_big"},
+                  {Art::ForestUiAtlas, "panel_Forest"}};
     Engine::LogCapture log;
     SpritesManager& sprites = own.Make();
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
