@@ -2,6 +2,7 @@
 
 #include "app/DependencyBinder.h"
 #include "app/LoadingController.h"
+#include "app/Utility.h"
 #include "art/ArtNames.h"
 #include "art/GameArt.h"
 #include "engine/di/Container.h"
@@ -20,7 +21,7 @@ Application::Application(ApplicationOptions options)
     if (options_.clockStart) clock_.Set(*options_.clockStart);
     // Only the makers: nothing is painted before it is first shown.
     Art::RegisterGameArt(assets_);
-    Templates::RegisterGameTemplates(templates_);
+    Templates::RegisterGameTemplates(templates_, Utility::PrefabPathFromTypeName);
     scenes_.Register(std::string(LoadingScene),
                      [this](Engine::Scene& scene) { return BuildLoadingScene(scene); });
     scenes_.Register(std::string(GameScene), [this](Engine::Scene& scene) { return BuildGameScene(scene); });

@@ -1,6 +1,5 @@
 #include "templates/GameTemplates.h"
 
-#include "app/Utility.h"
 #include "engine/di/TemplateRegistry.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/PopUpController.h"
@@ -11,17 +10,19 @@ namespace Verdalune::Templates {
 
 namespace {
 
-template <class T> void Add(Engine::TemplateRegistry& registry, Engine::TemplateRegistry::Builder builder) {
-    registry.Register(Utility::PrefabPathFromType<T>(), std::move(builder));
+template <class T>
+void Add(Engine::TemplateRegistry& registry, TemplatePathRule pathOf,
+         Engine::TemplateRegistry::Builder builder) {
+    registry.Register(pathOf(T::TypeName), std::move(builder));
 }
 
 } // namespace
 
-void RegisterGameTemplates(Engine::TemplateRegistry& registry) {
-    Add<Core::SpritesManager>(registry, BuildSpritesManager);
-    Add<UI::PopUpController>(registry, BuildPopUpController);
-    Add<Core::SoundsManager>(registry, BuildSoundsManager);
-    Add<UI::Hint::HintPopUp>(registry, BuildHintPopUp);
+void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule pathOf) {
+    Add<Core::SpritesManager>(registry, pathOf, BuildSpritesManager);
+    Add<UI::PopUpController>(registry, pathOf, BuildPopUpController);
+    Add<Core::SoundsManager>(registry, pathOf, BuildSoundsManager);
+    Add<UI::Hint::HintPopUp>(registry, pathOf, BuildHintPopUp);
 }
 
 } // namespace Verdalune::Templates

@@ -3,10 +3,13 @@
 // (<Class>Template.cpp) and registered under its class's template path, and the
 // game scene's own objects.
 //
+//   Templates::RegisterGameTemplates(registry, Utility::PrefabPathFromTypeName);
+//
 // A new template: write Build<Class> in templates/<Class>Template.cpp, declare it
 // below and add its line to RegisterGameTemplates. The template test
 // (tests/templates) then wants a row for it.
 
+#include <string>
 #include <string_view>
 
 namespace Verdalune::Engine {
@@ -23,8 +26,11 @@ class TouchHandler;
 
 namespace Verdalune::Templates {
 
-// Every template of the game, under Utility::PrefabPathFromType of its class.
-void RegisterGameTemplates(Engine::TemplateRegistry& registry);
+// The template path of a class, from its full type name (the composition root's rule).
+using TemplatePathRule = std::string (*)(std::string_view fullTypeName);
+
+// Every template of the game, each under the path of the class it builds.
+void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule pathOf);
 
 // What "GameScene" holds besides the bound objects: one canvas over the whole
 // screen with the forest background, the transform the controllers are placed

@@ -78,7 +78,7 @@ std::map<std::string, Check> Expected() {
 
 TEST(Templates, EveryTemplateBuildsItsClassOnItsRootWithEveryFieldWired) {
     Engine::TemplateRegistry registry;
-    Templates::RegisterGameTemplates(registry);
+    Templates::RegisterGameTemplates(registry, Utility::PrefabPathFromTypeName);
     Engine::AssetStore assets;
     Art::RegisterGameArt(assets);
     Engine::Scene scene("Templates", Engine::SceneServices{nullptr, &assets, nullptr, {}});

@@ -32,7 +32,7 @@ struct OwnAssets {
     explicit OwnAssets(std::initializer_list<std::pair<std::string_view, std::string_view>> sprites) {
         for (const auto& [atlas, name] : sprites)
             Add(atlas, name);
-        Templates::RegisterGameTemplates(templates);
+        Templates::RegisterGameTemplates(templates, Utility::PrefabPathFromTypeName);
         container.BindInstance(assets);
         container.Bind<SpritesManager>().FromTemplate(Utility::PrefabPathFromType<SpritesManager>());
     }
