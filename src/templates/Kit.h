@@ -146,7 +146,7 @@ struct PopUpButtons {
     bool close = true;
     std::string closeName = "CloseButton";
     // A leaf button at the bottom of the card, when it has a caption.
-    std::string confirmCaption;
+    std::string confirmCaption{};
     std::string confirmName = "ConfirmButton";
 };
 

@@ -82,7 +82,7 @@ struct PanelLook {
 
 inline constexpr PanelLook BackgroundLook{ForestTop, ForestBottom, 0};
 inline constexpr PanelLook CardLook{Parchment, ParchmentLow, RadiusCard, true};
-inline constexpr PanelLook PopUpCardLook{Parchment, ParchmentLow, RadiusPopUp, true};
+inline constexpr PanelLook PopUpCardLook{Parchment, ParchmentLow, RadiusPopUp, true, WoodLight, 6};
 inline constexpr PanelLook InsetLook{ParchmentInset, ParchmentInset, RadiusInset};
 inline constexpr PanelLook WoodLook{Wood, WoodDeep, RadiusCard, true, WoodLight, 4};
 inline constexpr PanelLook LeafLook{Leaf, LeafDeep, ButtonHeight / 2, true};
