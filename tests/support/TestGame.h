@@ -8,19 +8,18 @@
 //   game.app.RunFixedFrame();              // 1/60 s; the clock moves with it
 //
 // Nothing is shared between two of them: each has its own clock, directory,
-// fonts, assets and scenes. A restart is a new game on the directory of the old
-// one, once that is closed:
+// fonts, assets and scenes, unless one is made on another's data directory
+// (the same install started again):
 //
-//   first.app.Quit();
-//   Testing::TestGame second(first.directory); // the same save and settings store
+//   Testing::TestGame again(Testing::TestGame::Setup{.dataDirectory = game.dir.path()});
 
 #include "../engine/TempDir.h"
 #include "app/Application.h"
 #include "engine/di/Container.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <memory>
 #include <stdexcept>
 
 namespace Verdalune::Testing {
@@ -39,15 +38,19 @@ inline App::ApplicationOptions GameOptions(const std::filesystem::path& dataDire
 }
 
 struct TestGame {
+    struct Setup {
+        Engine::DateTime clockStart = TestClockStart();
+        App::RendererKind renderer = App::RendererKind::None;
+        // Empty: a fresh directory of its own.
+        std::filesystem::path dataDirectory{};
+        Analytics::CheckMode analytics = Analytics::CheckMode::Available;
+        std::chrono::milliseconds analyticsCheckTime{0};
+    };
+
     explicit TestGame(Engine::DateTime clockStart = TestClockStart(),
                       App::RendererKind renderer = App::RendererKind::None)
-        : app(GameOptions(dir.path(), clockStart, renderer)) {
-        if (auto error = app.Start()) throw std::runtime_error("the test game cannot start: " + *error);
-    }
-    // On the directory of an earlier game (closed by now), as when the app is opened again.
-    explicit TestGame(std::shared_ptr<TempDir> reopened, Engine::DateTime clockStart = TestClockStart(),
-                      App::RendererKind renderer = App::RendererKind::None)
-        : directory(std::move(reopened)), app(GameOptions(dir.path(), clockStart, renderer)) {
+        : TestGame(Setup{.clockStart = clockStart, .renderer = renderer}) {}
+    explicit TestGame(const Setup& setup) : app(Options(setup, dir)) {
         if (auto error = app.Start()) throw std::runtime_error("the test game cannot start: " + *error);
     }
 
@@ -63,10 +66,18 @@ struct TestGame {
         return *app.GameContainer()->Resolve<T>();
     }
 
-    // Outlives the game, which saves into it as it closes; shared with the games reopening it.
-    std::shared_ptr<TempDir> directory = std::make_shared<TempDir>();
-    TempDir& dir = *directory;
+    TempDir dir; // outlives the game, which saves into it as it closes
     App::Application app;
+
+private:
+    static App::ApplicationOptions Options(const Setup& setup, const TempDir& own) {
+        App::ApplicationOptions options =
+            GameOptions(setup.dataDirectory.empty() ? own.path() : setup.dataDirectory, setup.clockStart,
+                        setup.renderer);
+        options.analytics = setup.analytics;
+        options.analyticsCheckTime = setup.analyticsCheckTime;
+        return options;
+    }
 };
 
 } // namespace Verdalune::Testing

@@ -9,7 +9,6 @@
 #include "ui/HintsController.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace Verdalune;
 using Hints = HintsController::Hints;
@@ -32,10 +31,8 @@ Engine::RectTransform& Rt(Engine::Component& c) {
 } // namespace
 
 TEST(Hints, EachIsShownOncePerInstallAlsoAcrossRestarts) {
-    std::shared_ptr<TempDir> directory;
+    Testing::TestGame game;
     {
-        Testing::TestGame game;
-        directory = game.directory;
         game.Boot();
         Testing::Screen screen(game);
         // Made only when something first asks for it, on the composition root.
@@ -54,7 +51,7 @@ TEST(Hints, EachIsShownOncePerInstallAlsoAcrossRestarts) {
         EXPECT_EQ(target.gameObject().childCount(), 1u);
         game.app.Quit();
     }
-    Testing::TestGame again(directory);
+    Testing::TestGame again(Testing::TestGame::Setup{.dataDirectory = game.dir.path()});
     again.Boot();
     Testing::Screen screen(again);
     HintsController& hints = again.Get<HintsController>();

@@ -66,10 +66,8 @@ TEST(SoundsManager, EachPlayStartsItsOwnSourceOnly) {
 }
 
 TEST(SoundsManager, SwitchedOffEverySourceIsSilentMusicIncludedAndStaysSoAfterARestart) {
-    std::shared_ptr<TempDir> directory;
+    TestGame game;
     {
-        TestGame game;
-        directory = game.directory;
         SoundsManager& sounds = Booted(game);
         sounds.ChangeAudioSettings(false);
         EXPECT_EQ(game.app.Settings().GetInt("AudioEnabled", -1), 0);
@@ -83,7 +81,7 @@ TEST(SoundsManager, SwitchedOffEverySourceIsSilentMusicIncludedAndStaysSoAfterAR
         EXPECT_FALSE(sounds.resetSound->isPlaying());
         game.app.Quit();
     }
-    TestGame again(directory);
+    TestGame again(TestGame::Setup{.dataDirectory = game.dir.path()});
     SoundsManager& sounds = Booted(again);
     Testing::Screen(again).Frames(30);
     EXPECT_FALSE(sounds.AudioEnabled());
