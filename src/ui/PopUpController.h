@@ -5,8 +5,10 @@
 // controller then moves itself above its siblings so the windows cover the rest
 // of the screen. Windows close themselves.
 //
-// A window class joins in two lines: its factory field below, and one entry in
-// Windows() in PopUpController.cpp naming the type it answers.
+// A window class joins with its factory field below (`SettingsView::Factory*
+// _SettingsViewFactory = nullptr;`) and one entry in Windows() in
+// PopUpController.cpp naming the type it answers; the container fills the field
+// from the factory's binding in DependencyBinder.
 
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
