@@ -2,6 +2,7 @@
 
 #include "app/DependencyBinder.h"
 #include "app/LoadingController.h"
+#include "app/Utility.h"
 #include "app/analytics/AnalyticsEventHandler.h"
 #include "art/ArtNames.h"
 #include "art/GameArt.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/WindowLoop.h"
 #include "persistence/PersistData.h"
+#include "templates/GameTemplates.h"
 
 #if VERDALUNE_DEVTOOLS
 #include "devtools/DebugOptions.h"
@@ -26,6 +28,7 @@ Application::Application(ApplicationOptions options)
     if (options_.clockStart) clock_.Set(*options_.clockStart);
     // Only the makers: nothing is painted before it is first shown.
     Art::RegisterGameArt(assets_);
+    Templates::RegisterGameTemplates(templates_, Utility::PrefabPathFromTypeName);
     scenes_.Register(std::string(LoadingScene),
                      [this](Engine::Scene& scene) { return BuildLoadingScene(scene); });
     scenes_.Register(std::string(GameScene), [this](Engine::Scene& scene) { return BuildGameScene(scene); });
@@ -142,9 +145,10 @@ std::shared_ptr<void> Application::BuildGameScene(Engine::Scene& scene) {
     container->BindInstance(dataDirectory_);
     container->BindInstance(settings_);
     container->BindInstance(assets_);
-    Engine::GameObject& root = scene.CreateObject("Root");
+    // The screen: the canvas with the background, Root for the controllers, the touch effect.
+    const Templates::GameSceneObjects screen = Templates::BuildGameScene(scene);
     DependencyBinder& binder = scene.CreateObject("CompositionRoot").AddComponent<DependencyBinder>();
-    binder.Root = &root.transform();
+    binder.Root = &screen.root;
     container->Install(binder);
     game_ = container;
 
