@@ -150,13 +150,13 @@ Bitmap MakeSettingsIcon(int size) {
         cog.Polygon({at(s * 0.26f, -s * 0.085f), at(s * 0.43f, -s * 0.058f), at(s * 0.43f, s * 0.058f), at(s * 0.26f, s * 0.085f)});
     }
     Mask hole = c.NewMask();
-    hole.Circle(cx, cy, s * 0.17f);
+    hole.Circle(cx, cy, s * 0.19f);
     cog.Subtract(hole);
     DropShadow(c, cog, s);
     const float top = cy - s * 0.43f, bottom = cy + s * 0.43f;
     c.Fill(cog, [&](int, int y) { return CreamAt(static_cast<float>(y), top, bottom); });
     // The leaf at its heart.
-    PaintLeaf(c, cx, cy, s * 0.3f, -pi / 4, Hex(0x69b062), Hex(0x3f7d44));
+    PaintLeaf(c, cx, cy, s * 0.4f, -pi / 4, Hex(0x7cc46f), Hex(0x3f7d44));
     return c.Take();
 }
 

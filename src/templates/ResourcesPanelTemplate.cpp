@@ -17,13 +17,13 @@ namespace Look = ResourceSlotLook;
 namespace {
 
 constexpr float CardTop = 6, CardBottomGap = 10;
-constexpr float SidePad = 24, TopPad = 8, BottomPad = 18, HeaderHeight = 56, HeaderGap = 2;
+constexpr float SidePad = 24, TopPad = 6, BottomPad = 16, HeaderHeight = 46, HeaderGap = 2;
 constexpr float ListHeight = Theme::ResourcesPanel.height - CardTop - CardBottomGap - TopPad - HeaderHeight -
                              HeaderGap - BottomPad;
 constexpr float ListWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin - 2 * SidePad;
 constexpr float CellWidth =
     (ListWidth - Look::Bleed - (Look::Columns - 1) * (Look::Bleed + Look::Between)) / Look::Columns;
-constexpr float ArrowDisc = 46;
+constexpr float ArrowDisc = 42;
 
 static_assert(ListHeight >= 2 * Look::Height, "the resources card shows at least two rows of slots");
 
@@ -77,8 +77,8 @@ void BuildResourcesPanel(Engine::GameObject& root) {
     Engine::Component::DestroyImmediate(list.layout);
     auto& grid = list.content.gameObject().AddComponent<Engine::GridLayoutGroup>();
     grid.cellSize = {CellWidth, Look::Height};
-    grid.spacing = {Look::Bleed + Look::Between, 10};
-    grid.padding = {Look::Bleed, 0, 4, 8};
+    grid.spacing = {Look::Bleed + Look::Between, 8};
+    grid.padding = {Look::Bleed, 0, 2, 8};
     grid.constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = Look::Columns;
     panel._ListContent = &list.scroll;
