@@ -15,8 +15,8 @@ void BuildGainHintPool(Engine::GameObject& root) {
     auto& pool = root.AddComponent<UI::GainHintPool>();
     Kit::Root(root, Kit::Place::Fill());
     pool.gainHintPrefab = [](Engine::GameObject& parent) -> Engine::Text& {
-        Engine::Text& text =
-            Kit::Label(parent, "GainHint", Kit::Place::Sized(Look::GainWidth, Look::Height), "", Look::GainText);
+        Engine::Text& text = Kit::Label(parent, "GainHint", Kit::Place::Sized(Look::GainWidth, Look::Height),
+                                        "", Look::GainText);
         text.SetWrap(false);
         Kit::Rect(text.gameObject()).SetPivot({0, 0.5f});
         text.gameObject().SetActive(false);

@@ -18,8 +18,8 @@ namespace {
 
 constexpr float CardTop = 6, CardBottomGap = 10;
 constexpr float SidePad = 24, TopPad = 6, BottomPad = 16, HeaderHeight = 46, HeaderGap = 2;
-constexpr float ListHeight = Theme::ResourcesPanel.height - CardTop - CardBottomGap - TopPad - HeaderHeight -
-                             HeaderGap - BottomPad;
+constexpr float ListHeight =
+    Theme::ResourcesPanel.height - CardTop - CardBottomGap - TopPad - HeaderHeight - HeaderGap - BottomPad;
 constexpr float ListWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin - 2 * SidePad;
 constexpr float CellWidth =
     (ListWidth - Look::Bleed - (Look::Columns - 1) * (Look::Bleed + Look::Between)) / Look::Columns;
@@ -40,7 +40,8 @@ void BuildHeader(Engine::GameObject& card, UI::ResourcesPanel& panel) {
     disc.radius = ArrowDisc / 2;
     disc.shadow = false;
     disc.outlineWidth = 2;
-    Engine::Image& knob = Kit::Panel(header.gameObject(), "Knob", Kit::Place::Right(0, ArrowDisc, ArrowDisc), disc);
+    Engine::Image& knob =
+        Kit::Panel(header.gameObject(), "Knob", Kit::Place::Right(0, ArrowDisc, ArrowDisc), disc);
     knob.SetRaycastTarget(false);
     // Open, it points up (fold away); folded, down.
     Engine::Image& arrow = Kit::Icon(knob.gameObject(), "_Arrow", Kit::Place::Centre(28, 28),
@@ -58,7 +59,8 @@ void BuildResourcesPanel(Engine::GameObject& root) {
     auto& panel = root.AddComponent<UI::ResourcesPanel>();
     Kit::Root(root, Kit::Place::Of(Theme::ResourcesPanel));
 
-    Engine::Image& card = Kit::Card(root, "Card", Kit::Place::Row(CardTop, 0, Theme::ScreenMargin, Theme::ScreenMargin));
+    Engine::Image& card =
+        Kit::Card(root, "Card", Kit::Place::Row(CardTop, 0, Theme::ScreenMargin, Theme::ScreenMargin));
     card.SetRaycastTarget(false);
     Engine::RectTransform& cardRect = Kit::Rect(card.gameObject());
     cardRect.SetPivot({0.5f, 1});
@@ -72,7 +74,8 @@ void BuildResourcesPanel(Engine::GameObject& root) {
 
     BuildHeader(card.gameObject(), panel);
 
-    Kit::ScrollList list = Kit::List(card.gameObject(), "_ListContent", Kit::Place::Sized(ListWidth, ListHeight));
+    Kit::ScrollList list =
+        Kit::List(card.gameObject(), "_ListContent", Kit::Place::Sized(ListWidth, ListHeight));
     // Slots in a grid instead of a column.
     Engine::Component::DestroyImmediate(list.layout);
     auto& grid = list.content.gameObject().AddComponent<Engine::GridLayoutGroup>();

@@ -10,8 +10,8 @@ namespace Verdalune::Templates {
 void BuildSettingsButton(Engine::GameObject& root) {
     auto& settings = root.AddComponent<UI::SettingsButton>();
     constexpr float size = Theme::RoundButtonSize;
-    Kit::Root(root, Kit::Place::TopLeft(Theme::ScreenMargin, Theme::TopBar.top + (Theme::TopBar.height - size) / 2,
-                                        size, size));
+    Kit::Root(root, Kit::Place::TopLeft(Theme::ScreenMargin,
+                                        Theme::TopBar.top + (Theme::TopBar.height - size) / 2, size, size));
     Kit::IconButton button = Kit::RoundButton(root, "settingsButton", Kit::Place::Centre(size, size),
                                               Kit::Sprite(root, Art::ForestUiAtlas, Art::SettingsIcon));
     settings.settingsButton = &button.button;

@@ -12,8 +12,8 @@ void BuildSettingsView(Engine::GameObject& root) {
     Kit::PopUpShell shell = Kit::PopUp(root, "Settings", {860, 470}, {.closeName = "exitButton"});
     view.exitButton = shell.closeButton;
     Engine::GameObject& content = *shell.content;
-    view.musicToggle =
-        &Kit::Switch(content, "musicToggle", Kit::Place::Row(56, 96, Theme::Gap, Theme::Gap), "Sound and music");
+    view.musicToggle = &Kit::Switch(content, "musicToggle", Kit::Place::Row(56, 96, Theme::Gap, Theme::Gap),
+                                    "Sound and music");
     Kit::Label(content, "Note", Kit::Place::Row(168, 60, Theme::Gap, Theme::Gap),
                "Every click, chime and the forest's song", Theme::SmallText);
 }

@@ -18,7 +18,8 @@ Engine::Text* GainHintPool::GetGainHint() {
         return nullptr;
     }
     if (gainHints.empty())
-        for (std::size_t i = 0; i < PoolSize; ++i) gainHints.emplace_back(Make());
+        for (std::size_t i = 0; i < PoolSize; ++i)
+            gainHints.emplace_back(Make());
     Engine::ObjectRef<Engine::Text> next = gainHints.front();
     gainHints.pop_front();
     // A text goes with the slot it last served when a reset rebuilds the slots;

@@ -43,7 +43,8 @@ void IdleIncomeDialog::Show() {
                                  "\n\nYour forest brought you:");
     std::string incomes;
     for (const auto& [resource, amount] : model->Incomes)
-        incomes += Utils::ResourceTools::IconAmountFormatted(resource, amount, 100, 100, "#FFFFFF", " ") + "\n";
+        incomes +=
+            Utils::ResourceTools::IconAmountFormatted(resource, amount, 100, 100, "#FFFFFF", " ") + "\n";
     if (idleIncomes) idleIncomes->SetText(std::move(incomes));
 }
 

@@ -22,7 +22,8 @@ void IdleIncomeManager::WhenInjected(Core::PersistData& persistData, UI::PopUpCo
 
 void IdleIncomeManager::OnEnable() {
     // Never ended on disable; a new one replaces the last, so it is never heard twice.
-    restores = Core::PersistData::OnApplicationRestore.Subscribe(this, &IdleIncomeManager::ApplicationRestored);
+    restores =
+        Core::PersistData::OnApplicationRestore.Subscribe(this, &IdleIncomeManager::ApplicationRestored);
 }
 
 void IdleIncomeManager::ApplicationRestored() {
@@ -44,7 +45,8 @@ Engine::Routine IdleIncomeManager::CheckIdleIncome() {
 
     // Handlers go with a reset: one that is gone has nothing more to give.
     std::vector<Engine::ObjectRef<Core::GeneratorHandler>> handlers;
-    for (Core::GeneratorHandler* handler : _GameHandler->GeneratorHandlerList()) handlers.emplace_back(handler);
+    for (Core::GeneratorHandler* handler : _GameHandler->GeneratorHandlerList())
+        handlers.emplace_back(handler);
     std::size_t notGathered = handlers.size();
     std::vector<bool> visited(handlers.size(), false);
     Utils::ResourceDict gathered;
@@ -67,7 +69,8 @@ Engine::Routine IdleIncomeManager::CheckIdleIncome() {
         co_await Engine::WaitSeconds{GatherSeconds};
     }
 
-    while (!_PersistData->IdleIncomeModel) co_await Engine::WaitSeconds{OfferWaitSeconds};
+    while (!_PersistData->IdleIncomeModel)
+        co_await Engine::WaitSeconds{OfferWaitSeconds};
 
     _PersistData->IdleIncomeModel->Incomes = gathered;
     if (gathered.Count() > 0 && _PopUpController)

@@ -28,7 +28,8 @@ public:
     static constexpr float OfferWaitSeconds = 1;
 
     // Reports the time away measured by the load at start-up.
-    void WhenInjected(Verdalune::Core::PersistData& persistData, Verdalune::UI::PopUpController& popUpController,
+    void WhenInjected(Verdalune::Core::PersistData& persistData,
+                      Verdalune::UI::PopUpController& popUpController,
                       Verdalune::Core::GameHandler& gameHandler);
     // Listens to returns from the background (for as long as it lives, whatever disables it).
     void OnEnable() override;

@@ -42,8 +42,8 @@ void ResourceSlot::AnimateGain(double gained) {
     // The amount is shown already; a floating text that cannot be shown is only reported.
     try {
         const bool gain = gained > 0;
-        const std::string text = Utils::ResourceTools::IconAmountFormatted(displayResource, std::abs(gained), 90,
-                                                                           100, "#FFFFFF", gain ? "+" : "-");
+        const std::string text = Utils::ResourceTools::IconAmountFormatted(
+            displayResource, std::abs(gained), 90, 100, "#FFFFFF", gain ? "+" : "-");
         Engine::Text* hint = gainHintPool ? gainHintPool->GetGainHint() : nullptr;
         if (!hint) throw std::runtime_error("no gain text to show");
         Engine::Transform& moving = hint->transform();

@@ -70,7 +70,8 @@ void ResourcesPanel::UpdateAllResources() {
         }
         if (added) LayOutSlots();
     }
-    for (const auto& [resource, slot] : slotList) slot->Display(Balance(resource));
+    for (const auto& [resource, slot] : slotList)
+        slot->Display(Balance(resource));
 }
 
 ResourceSlot& ResourcesPanel::AddSlot(ForestResources resource) {
@@ -92,9 +93,11 @@ void ResourcesPanel::Reset() {
         for (std::size_t i = 0; i < content->gameObject().childCount(); ++i)
             gone.push_back(&content->gameObject().GetChild(i));
     } else {
-        for (const auto& [resource, slot] : slotList) gone.push_back(&slot->gameObject());
+        for (const auto& [resource, slot] : slotList)
+            gone.push_back(&slot->gameObject());
     }
-    for (Engine::GameObject* object : gone) DestroyImmediate(*object);
+    for (Engine::GameObject* object : gone)
+        DestroyImmediate(*object);
     slotList.Clear();
     UpdateAllResources();
 }

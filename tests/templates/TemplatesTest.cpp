@@ -53,7 +53,8 @@ using Check = std::function<void(Engine::GameObject& root)>;
 
 // The class a template builds, the fields it wires, and anything else it must set.
 template <class T>
-std::pair<std::string, Check> Expect(std::function<Fields(T&)> fields = {}, std::function<void(T&)> more = {}) {
+std::pair<std::string, Check> Expect(std::function<Fields(T&)> fields = {},
+                                     std::function<void(T&)> more = {}) {
     const std::string path = Utility::PrefabPathFromType<T>();
     return {path, [path, fields, more](Engine::GameObject& root) {
                 T* component = root.GetComponent<T>();
@@ -83,17 +84,20 @@ std::map<std::string, Check> Expected() {
                           FIELD(h, bubble)};
         }),
         Expect<UI::ResourcesPanel>(
-            [](UI::ResourcesPanel& p) { return Fields{FIELD(p, _Arrow), FIELD(p, _ListContent)}; },
+            [](UI::ResourcesPanel& p) {
+                return Fields{FIELD(p, _Arrow), FIELD(p, _ListContent)};
+            },
             [](UI::ResourcesPanel& p) { ASSERT_NE(p._ListContent->content(), nullptr); }),
         Expect<UI::ResourceSlot>([](UI::ResourceSlot& s) { return Fields{FIELD(s, resourceText)}; }),
-        Expect<UI::GainHintPool>({}, [](UI::GainHintPool& pool) {
-            // Its maker makes one hidden text under what it is given.
-            ASSERT_TRUE(pool.gainHintPrefab);
-            Engine::Text& text = pool.gainHintPrefab(pool.gameObject());
-            EXPECT_EQ(text.gameObject().parent(), &pool.gameObject());
-            EXPECT_EQ(text.gameObject().name(), "GainHint");
-            EXPECT_FALSE(text.gameObject().activeSelf());
-        }),
+        Expect<UI::GainHintPool>({},
+                                 [](UI::GainHintPool& pool) {
+                                     // Its maker makes one hidden text under what it is given.
+                                     ASSERT_TRUE(pool.gainHintPrefab);
+                                     Engine::Text& text = pool.gainHintPrefab(pool.gameObject());
+                                     EXPECT_EQ(text.gameObject().parent(), &pool.gameObject());
+                                     EXPECT_EQ(text.gameObject().name(), "GainHint");
+                                     EXPECT_FALSE(text.gameObject().activeSelf());
+                                 }),
         Expect<UI::SettingsButton>([](UI::SettingsButton& b) { return Fields{FIELD(b, settingsButton)}; }),
         Expect<UI::Settings::SettingsView>([](UI::Settings::SettingsView& v) {
             return Fields{FIELD(v, musicToggle), FIELD(v, exitButton)};

@@ -38,9 +38,10 @@ struct Look {
 
 // A forest some hours in: fifteen balances, from fractions to millions.
 const std::pair<ForestResources, double> MidGame[] = {
-    {R::Root, 42},        {R::Bark, 1280},     {R::Leaf, 96.5},      {R::Branch, 12},    {R::Energy, 3.4e6},
-    {R::FruitBranch, 3},  {R::Fruit, 250},     {R::Resin, 0.75},     {R::Ants, 9},       {R::Wisps, 2},
-    {R::ForestEssence, 1.2e9}, {R::Soil, 18000}, {R::Cone, 31},     {R::Seed, 640},
+    {R::Root, 42},      {R::Bark, 1280},     {R::Leaf, 96.5},           {R::Branch, 12},
+    {R::Energy, 3.4e6}, {R::FruitBranch, 3}, {R::Fruit, 250},           {R::Resin, 0.75},
+    {R::Ants, 9},       {R::Wisps, 2},       {R::ForestEssence, 1.2e9}, {R::Soil, 18000},
+    {R::Cone, 31},      {R::Seed, 640},
 };
 
 } // namespace
@@ -55,12 +56,15 @@ TEST(TopOfScreenLook, TheBalancesSitInAParchmentCardUnderTheTopBar) {
     // The card below the top bar, its water slot a dark well.
     EXPECT_LT(Distance(At(first, 900, Theme::ResourcesPanel.top + 40), Theme::Parchment), 24);
     const Engine::Rect water =
-        Templates::Kit::Rect(*screen.Find("Canvas/Root/ResourcesPanel/Card/_ListContent/Content/ResourceSlot_Water"))
+        Templates::Kit::Rect(
+            *screen.Find("Canvas/Root/ResourcesPanel/Card/_ListContent/Content/ResourceSlot_Water"))
             .WorldRect();
-    EXPECT_LT(Distance(At(first, water.x + water.width - 20, 1920 - water.center().y), Theme::Hex(0x2A4430)), 40);
+    EXPECT_LT(Distance(At(first, water.x + water.width - 20, 1920 - water.center().y), Theme::Hex(0x2A4430)),
+              40);
 
     Core::GameHandler& economy = look.game.Get<Core::GameHandler>();
-    for (const auto& [resource, amount] : MidGame) economy.AddToBalance(Model::ResourceModel{resource, amount});
+    for (const auto& [resource, amount] : MidGame)
+        economy.AddToBalance(Model::ResourceModel{resource, amount});
     economy.AddToBalance(Model::ResourceModel{R::Water, 1.25e6});
     const Engine::Bitmap busy = look.After(screen, 0.4);
     Keep(busy, "top_mid_game.png");
@@ -87,10 +91,11 @@ TEST(TopOfScreenLook, TheSettingsWindowAndTheOfflineIncomeWindowAreCardsOnADimme
 
     IdleIncomeModel offer;
     offer.IdleTime = 7200;
-    const std::pair<ForestResources, double> incomes[] = {{R::Water, 1.25e6}, {R::Root, 342},  {R::Bark, 88.5},
-                                                          {R::Leaf, 12000},   {R::Energy, 3e9}, {R::Seed, 17},
-                                                          {R::Soil, 4.5e4}};
-    for (const auto& [resource, amount] : incomes) offer.Incomes.Set(resource, amount);
+    const std::pair<ForestResources, double> incomes[] = {
+        {R::Water, 1.25e6}, {R::Root, 342}, {R::Bark, 88.5}, {R::Leaf, 12000},
+        {R::Energy, 3e9},   {R::Seed, 17},  {R::Soil, 4.5e4}};
+    for (const auto& [resource, amount] : incomes)
+        offer.Incomes.Set(resource, amount);
     popUps.ShowWindow(UI::PopUpWindows::IdleIncome, offer);
     const Engine::Bitmap idle = look.After(screen, 0.5);
     Keep(idle, "idle_income_window.png");

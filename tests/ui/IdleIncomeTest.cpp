@@ -1,5 +1,3 @@
-#include "ui/IdleIncomeDialog.h"
-
 #include "../support/Screen.h"
 #include "../support/StaticEvents.h"
 #include "../support/TestGame.h"
@@ -12,6 +10,7 @@
 #include "model/ResourceDict.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
+#include "ui/IdleIncomeDialog.h"
 #include "ui/IdleIncomeManager.h"
 #include "ui/PopUpController.h"
 #include "ui/SoundsManager.h"
@@ -107,8 +106,9 @@ TEST(IdleIncome, ThreeHoursAwayShowTwoHoursButListEverythingTheThreeHoursBrought
 
     const double gained = f.Balance(R::Water) - before;
     const Model::Generator& root = *f.persist.GameData.FindGenerator(R::Root);
-    const double perJob = Utils::ResourceDict::Income(root.Profits[0], 3 * f.persist.GameData.GeneratorModifier(R::Root),
-                                                      &*f.persist.GameData.CurrentForest);
+    const double perJob =
+        Utils::ResourceDict::Income(root.Profits[0], 3 * f.persist.GameData.GeneratorModifier(R::Root),
+                                    &*f.persist.GameData.CurrentForest);
     EXPECT_NEAR(gained / perJob, 3 * Hour / root.TimerInSeconds, 1);
 
     ASSERT_EQ(f.Dialogs().size(), 1u);
@@ -153,8 +153,9 @@ TEST(IdleIncome, GainsOfOneResourceAreSummedOverGeneratorsAndConsumptionIsLeftOu
 
     EXPECT_LT(f.Balance(R::Seed), seed);
     ASSERT_EQ(f.Dialogs().size(), 1u);
-    EXPECT_EQ(Lines(*f.Dialogs()[0]), (std::set<std::string>{Line(R::Acorn, f.Balance(R::Acorn) - acorn),
-                                                              Line(R::Sapling, f.Balance(R::Sapling) - sapling)}));
+    EXPECT_EQ(Lines(*f.Dialogs()[0]),
+              (std::set<std::string>{Line(R::Acorn, f.Balance(R::Acorn) - acorn),
+                                     Line(R::Sapling, f.Balance(R::Sapling) - sapling)}));
     // Both made Acorn: more than either alone could in an hour.
     EXPECT_GT(f.Balance(R::Acorn) - acorn, 2 * Hour / 25);
 }
@@ -179,7 +180,8 @@ TEST(IdleIncome, AStartHoursAfterTheLastGameReportsTheTimeAway) {
                                      .dataDirectory = f.game.dir.path()});
         again.screen.Frames(10);
         ASSERT_EQ(again.Dialogs().size(), 1u);
-        EXPECT_EQ(again.Dialogs()[0]->idleDescription->text(), "You were away:\n02:00:00\n\nYour forest brought you:");
+        EXPECT_EQ(again.Dialogs()[0]->idleDescription->text(),
+                  "You were away:\n02:00:00\n\nYour forest brought you:");
         again.game.app.Quit();
     }
     Testing::ExpectNoStaticListeners();
@@ -230,7 +232,9 @@ TEST(IdleIncome, TheDialogWithoutItsOfferClosesAndSaysWhy) {
 
 TEST(IdleIncome, TheTimeAwayReadsAsHoursMinutesAndSecondsOfADay) {
     const std::pair<double, const char*> cases[] = {
-        {3909, "01:05:09"}, {7200, "02:00:00"}, {11.4, "00:00:11"}, {59.9996, "00:01:00"}, {25 * Hour, "01:00:00"},
+        {3909, "01:05:09"},    {7200, "02:00:00"},      {11.4, "00:00:11"},
+        {59.9996, "00:01:00"}, {25 * Hour, "01:00:00"},
     };
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(IdleIncomeDialog::FormatIdleTime(seconds), text) << seconds;
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(IdleIncomeDialog::FormatIdleTime(seconds), text) << seconds;
 }

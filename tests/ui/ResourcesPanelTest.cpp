@@ -49,7 +49,9 @@ struct Panel {
         ResourceSlot* const* slot = panel->slotList.Find(resource);
         return slot ? *slot : nullptr;
     }
-    void Add(ForestResources resource, double amount) { economy->AddToBalance(Model::ResourceModel{resource, amount}); }
+    void Add(ForestResources resource, double amount) {
+        economy->AddToBalance(Model::ResourceModel{resource, amount});
+    }
 };
 
 // The gain texts a slot shows now (used ones stay under it, faded out).
@@ -58,7 +60,8 @@ std::vector<Engine::Text*> Gains(const ResourceSlot& slot) {
     for (std::size_t i = 0; i < slot.gameObject().childCount(); ++i) {
         Engine::GameObject& child = slot.gameObject().GetChild(i);
         auto* text = child.GetComponent<Engine::Text>();
-        if (child.name() == "GainHint" && child.activeSelf() && text && text->alpha() > 0) shown.push_back(text);
+        if (child.name() == "GainHint" && child.activeSelf() && text && text->alpha() > 0)
+            shown.push_back(text);
     }
     return shown;
 }
@@ -148,14 +151,17 @@ TEST(ResourcesPanel, TheBookkeepingResourcesNeverGetASlot) {
     persist.GameData.Resources.Set(R::Giant, 1);
     game.app.RunFixedFrame();
     Core::GameHandler& economy = game.Get<Core::GameHandler>();
-    for (ForestResources r : hidden) economy.AddToBalance(Model::ResourceModel{r, 4});
+    for (ForestResources r : hidden)
+        economy.AddToBalance(Model::ResourceModel{r, 4});
     economy.AddToBalance(Model::ResourceModel{R::Bark, 4});
 
     ResourcesPanel& panel = game.Get<ResourcesPanel>();
-    for (ForestResources r : hidden) EXPECT_FALSE(panel.slotList.Contains(r)) << Utils::Extensions::Readable(r);
+    for (ForestResources r : hidden)
+        EXPECT_FALSE(panel.slotList.Contains(r)) << Utils::Extensions::Readable(r);
     std::vector<std::string> names;
     const Engine::GameObject& content = panel._ListContent->content()->gameObject();
-    for (std::size_t i = 0; i < content.childCount(); ++i) names.push_back(content.GetChild(i).name());
+    for (std::size_t i = 0; i < content.childCount(); ++i)
+        names.push_back(content.GetChild(i).name());
     EXPECT_EQ(names, (std::vector<std::string>{"ResourceSlot_Water", "ResourceSlot_Bark"}));
 }
 
@@ -164,13 +170,15 @@ TEST(ResourcesPanel, AfterACompletedResetEverySlotIsNewAndEachBalanceFloatsOnePl
     p.Add(R::Root, 12);
     p.Add(R::Bark, 3);
     std::vector<Engine::ObjectRef<ResourceSlot>> before;
-    for (const auto& [resource, slot] : p.panel->slotList) before.emplace_back(slot);
+    for (const auto& [resource, slot] : p.panel->slotList)
+        before.emplace_back(slot);
     ASSERT_EQ(before.size(), 3u);
 
     // Into a new forest with two Roots kept for good: Water 5 and Root 2 are the balances then.
     p.persist->GameData.ResetUpgrades->PermanentGenerator[R::Root] = 2;
     p.economy->ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
-    for (const auto& slot : before) EXPECT_FALSE(slot) << "an old slot is still there";
+    for (const auto& slot : before)
+        EXPECT_FALSE(slot) << "an old slot is still there";
     ASSERT_EQ(p.panel->slotList.Count(), 2u);
     for (const auto& [resource, amount] : {std::pair{R::Water, "+5"}, std::pair{R::Root, "+2"}}) {
         ResourceSlot* slot = p.Slot(resource);
@@ -201,7 +209,8 @@ TEST(ResourcesPanel, TheHundredAndFirstGainTextIsTheFirstAgainEvenWhileItStillMo
     Engine::Text* first = Gains(water)[0];
     screen.Seconds(0.5); // half way through its move
 
-    for (int i = 0; i < 99; ++i) p.Add(R::Water, 1);
+    for (int i = 0; i < 99; ++i)
+        p.Add(R::Water, 1);
     EXPECT_NE(Gains(water).back(), first);
     p.Add(R::Seed, 3);
     ResourceSlot& seed = *p.Slot(R::Seed);

@@ -1,5 +1,3 @@
-#include "ui/Settings/SettingsView.h"
-
 #include "../support/Screen.h"
 #include "../support/StaticEvents.h"
 #include "../support/TestGame.h"
@@ -8,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "ui/PopUpController.h"
+#include "ui/Settings/SettingsView.h"
 #include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 
@@ -63,10 +62,12 @@ TEST(Settings, TheSwitchShowsTheSoundAndTurnsItAllOffForGoodMusicIncluded) {
         EXPECT_TRUE(view.musicToggle->isOn()); // first start: on
         EXPECT_FALSE(game.app.Settings().HasKey("AudioEnabled"));
 
-        player.screen.Tap(*player.screen.Find("Canvas/Root/PopUpController/SettingsView/Card/Content/musicToggle"));
+        player.screen.Tap(
+            *player.screen.Find("Canvas/Root/PopUpController/SettingsView/Card/Content/musicToggle"));
         EXPECT_FALSE(view.musicToggle->isOn());
         EXPECT_EQ(game.app.Settings().GetInt("AudioEnabled", -1), 0);
-        for (Engine::AudioSource* source : Sources(sounds)) EXPECT_FALSE(source->enabled()) << source->name();
+        for (Engine::AudioSource* source : Sources(sounds))
+            EXPECT_FALSE(source->enabled()) << source->name();
         EXPECT_FALSE(sounds.mainAudio->isPlaying());
 
         player.Close(view);
@@ -79,7 +80,8 @@ TEST(Settings, TheSwitchShowsTheSoundAndTurnsItAllOffForGoodMusicIncluded) {
     TestGame again(TestGame::Setup{.dataDirectory = game.dir.path()});
     Player player(again);
     SoundsManager& sounds = again.Get<SoundsManager>();
-    for (Engine::AudioSource* source : Sources(sounds)) EXPECT_FALSE(source->enabled()) << source->name();
+    for (Engine::AudioSource* source : Sources(sounds))
+        EXPECT_FALSE(source->enabled()) << source->name();
     SettingsView& view = player.Open();
     EXPECT_FALSE(view.musicToggle->isOn());
 
