@@ -13,7 +13,7 @@ inline constexpr float Bleed = 16;   // the well's part left of the slot's rect
 inline constexpr float Between = 12; // gap between two wells
 inline constexpr int Columns = 2;
 inline constexpr float TextSize = 30; // icon at 120 %, amount at 110 % of it
-inline constexpr Theme::PanelLook WellLook{Theme::Hex(0x36573B), Theme::Hex(0x27412D), Height / 2};
+inline constexpr Theme::PanelLook WellLook{Theme::Hex(0x284230), Theme::Hex(0x1C3022), Height / 2};
 inline constexpr Theme::TextLook AmountText{TextSize, Theme::Cream, false, Theme::TextAlign::Left};
 // The floating gain text: the behaviour colours it (white, or red for a loss).
 inline constexpr Theme::TextLook GainText{TextSize, Theme::White, true, Theme::TextAlign::Left};

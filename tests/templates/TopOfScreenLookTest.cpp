@@ -68,7 +68,8 @@ TEST(TopOfScreenLook, TheBalancesSitInAParchmentCardUnderTheTopBar) {
     economy.AddToBalance(Model::ResourceModel{R::Water, 1.25e6});
     const Engine::Bitmap busy = look.After(screen, 0.4);
     Keep(busy, "top_mid_game.png");
-    economy.AddToBalance(Model::ResourceModel{R::Seed, -40});
+    screen.Seconds(2); // the first gains have faded
+    economy.AddToBalance(Model::ResourceModel{R::Bark, -80});
     economy.AddToBalance(Model::ResourceModel{R::Water, 5000});
     Keep(look.After(screen, 0.5), "top_mid_game_loss.png");
 
