@@ -9,8 +9,6 @@
 #include "engine/render/Font.h"
 #include "engine/render/Png.h"
 #include "engine/render/Window.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Pointer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
@@ -54,7 +52,7 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
         h = WidgetGallery::Build(scene);
         AttachUi(scene, app.Renderer(), UiFrameOptions{Color{0.06f, 0.12f, 0.09f, 1}, [&last](Renderer& r) {
                                                            last = r.Screenshot();
-                                                       }});
+                                                       }, {}});
         // Gentle motion, to see tweens drawn: the first button breathes.
         if (GameObject* grow = scene.Find("Gallery/Controls/Grow"))
             Tweens::Scale(grow->transform(), 1.06f, 0.9f)
