@@ -346,3 +346,20 @@ TEST(Widgets, ReferencesToDestroyedObjectsReadAsNullAndTheWidgetsKeepWorking) {
     EXPECT_TRUE(toggle.isOn());
     EXPECT_FLOAT_EQ(slider.value(), 0.5f);
 }
+
+TEST(PointerInput, TwoScenesHaveTheirOwnCanvasesAndPointers) {
+    UiTestScene a, b;
+    int inA = 0, inB = 0;
+    a.MakeButton("Button", a.canvasObject, {540, 960}, {400, 200}, inA);
+    b.MakeButton("Button", b.canvasObject, {540, 960}, {400, 200}, inB);
+    EXPECT_EQ(Canvas::All(a.scene), std::vector<Canvas*>{&a.canvas});
+    EXPECT_EQ(Canvas::All(b.scene), std::vector<Canvas*>{&b.canvas});
+
+    a.Frame([&] { a.pointer.Press({540, 960}); });
+    EXPECT_TRUE(a.pointer.IsDown());
+    EXPECT_FALSE(b.pointer.IsDown()) << "a press in one scene is not a press in the other";
+    b.Tap({540, 960}); // the other scene's frames run while the first press is held
+    a.Frame([&] { a.pointer.Release({540, 960}); });
+    EXPECT_EQ(inA, 1);
+    EXPECT_EQ(inB, 1);
+}
