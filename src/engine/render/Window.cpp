@@ -75,6 +75,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
               std::to_string(size.width) + "x" + std::to_string(size.height) + " (" + std::to_string(ow) + "x" +
               std::to_string(oh) + " pixels)");
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, fonts);
+    // Making a renderer may hide and show the window again (SDL recreates it for
+    // OpenGL): those are not the player sending the app away.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return w;
 }
 
