@@ -196,7 +196,10 @@ TEST(Protocol, QuitSavesAndTheNextSessionComesBackToTheSameState) {
         quitAt = game.Ok("clock 0")["clock"];
         const json answer = game.Send("quit");
         EXPECT_EQ(answer, json({{"ok", true}}));
-        game.Write("frames 1\n"); // after quit nothing more is read
+        try {
+            game.Write("frames 1\n"); // after quit nothing more is read (the game may be gone already)
+        } catch (const std::runtime_error&) {
+        }
         EXPECT_EQ(game.Wait(), 0);
         EXPECT_TRUE(std::filesystem::exists(game.SavePath()));
     }
