@@ -7,6 +7,7 @@
 // game through it; nothing of it is global, so a test can build one of its own.
 
 #include "app/LoadingController.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,6 @@
 #include "engine/di/TemplateRegistry.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // noise and a seeded random source (no global state, so every picture comes
 // out the same on every run).
 
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "art/ArtCache.h"
 #include "art/GameArt.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
-#include "engine/render/AssetStore.h"
 
 #include <gtest/gtest.h>
 

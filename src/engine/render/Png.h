@@ -1,7 +1,7 @@
 #pragma once
 // PNG files for screenshots, contact sheets and golden images.
 
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
 
 #include <optional>
 #include <string>
