@@ -1,4 +1,4 @@
-#include "art/Canvas.h"
+#include "art/PaintSurface.h"
 
 #include "engine/render/GlyphRaster.h"
 
