@@ -103,9 +103,10 @@ private:
     std::vector<float> v_;
 };
 
-class Canvas {
+// The picture being painted: masks, gradients and other pictures blended onto one bitmap.
+class PaintSurface {
 public:
-    Canvas(int width, int height, Color fill = {0, 0, 0, 0});
+    PaintSurface(int width, int height, Color fill = {0, 0, 0, 0});
     int Width() const { return bmp_.width; }
     int Height() const { return bmp_.height; }
     Bitmap& Pixels() { return bmp_; }
