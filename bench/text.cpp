@@ -3,7 +3,7 @@
 // nothing for our own CPU).
 #include "BenchCommon.h"
 
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Font.h"

@@ -1,7 +1,7 @@
 #include "Gallery.h"
 
 #include "app/Application.h"
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

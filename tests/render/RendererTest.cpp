@@ -1,4 +1,4 @@
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Font.h"

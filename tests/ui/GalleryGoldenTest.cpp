@@ -1,4 +1,4 @@
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
 #include "engine/render/Font.h"
 #include "engine/render/Png.h"
 
