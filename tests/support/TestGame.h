@@ -10,7 +10,7 @@
 // Nothing is shared between two of them: each has its own clock, directory,
 // fonts, assets and scenes.
 
-#include "../engine/TempDir.h"
+#include "TempDir.h"
 #include "app/Application.h"
 #include "engine/di/Container.h"
 

@@ -1,3 +1,4 @@
+#include "../../support/StaticEvents.h"
 #include "content/ForestDefinition.h"
 #include "content/GeneratorsDefinition.h"
 #include "economy/GameHandler.h"
@@ -6,7 +7,6 @@
 #include "engine/di/Container.h"
 #include "engine/io/DataDirectory.h"
 #include "persistence/PersistData.h"
-#include "../support/StaticEvents.h"
 
 #include <cmath>
 #include <filesystem>
