@@ -1,18 +1,49 @@
-# Run by ctest: the include roots of the layers hold only where every include
-# goes through them. So no source of src/ climbs out of its folder with "../",
-# and outside src/engine nothing names SDL or Dear ImGui, in any spelling
-# (<SDL2/SDL.h> would reach the system's copy past the private include paths).
+# Run by ctest: every include of src/ read against the layers (LAYER_MAP, written
+# at configure time: each layer's folder and the folders it may include from).
+# The compiler already refuses what a layer's sources reach past their layer;
+# this also covers headers that only upper layers compile, and the two ways
+# around the include roots: climbing out with "../", and naming SDL or Dear
+# ImGui by a path of the system's (<SDL2/SDL.h>) outside src/engine.
+cmake_minimum_required(VERSION 3.25)
+include(${LAYER_MAP})
+file(GLOB tops LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*)
 file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 set(failures "")
 foreach(file IN LISTS sources)
-  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
-  file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
-  foreach(line IN LISTS includes)
-    if(line MATCHES "include[ \t]*[<\"]\\.\\./")
-      list(APPEND failures "${relative}: ${line} (include by the layer's path)")
+  file(RELATIVE_PATH relative ${SOURCE_DIR}/src ${file})
+  # The innermost layer the file belongs to (none for main/).
+  set(layer "")
+  foreach(folder IN LISTS LAYER_FOLDERS)
+    string(LENGTH "${folder}" length)
+    string(LENGTH "${layer}" best)
+    if(relative MATCHES "^${folder}/" AND length GREATER best)
+      set(layer "${folder}")
     endif()
-    if(NOT relative MATCHES "^src/engine/" AND line MATCHES "include[ \t]*[<\"](SDL|imgui)")
-      list(APPEND failures "${relative}: ${line} (SDL and ImGui are the engine's)")
+  endforeach()
+
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "include[ \t]*[<\"]([^>\"]*)[>\"]")
+      continue()
+    endif()
+    set(path "${CMAKE_MATCH_1}")
+    if(path MATCHES "^\\.\\./")
+      list(APPEND failures "src/${relative}: <${path}> climbs out of its folder")
+    endif()
+    if(path MATCHES "^(SDL|imgui)" AND NOT relative MATCHES "^engine/")
+      list(APPEND failures "src/${relative}: <${path}>: SDL and Dear ImGui are the engine's")
+    endif()
+    string(REGEX REPLACE "/.*" "" top "${path}")
+    if(layer AND path MATCHES "/" AND top IN_LIST tops)
+      set(seen FALSE)
+      foreach(visible IN LISTS LAYER_SEES_${layer})
+        if(path MATCHES "^${visible}/")
+          set(seen TRUE)
+        endif()
+      endforeach()
+      if(NOT seen)
+        list(APPEND failures "src/${relative}: <${path}> is not a layer that ${layer}/ uses")
+      endif()
     endif()
   endforeach()
 endforeach()
@@ -21,4 +52,4 @@ if(failures)
   message(FATAL_ERROR "${text}")
 endif()
 list(LENGTH sources count)
-message(STATUS "${count} files include only through the layers")
+message(STATUS "the includes of ${count} files keep to the layers")

@@ -4,6 +4,7 @@
 #   BUILDS  a header the layer may use compiles from inside it;
 #   FAILS   a header it may not use is not found, and the build stops there;
 #   LINKS   the whole layer links with nothing but the layers it uses.
+cmake_minimum_required(VERSION 3.25)
 set(good "")
 set(bad "")
 foreach(probe IN LISTS PROBES)

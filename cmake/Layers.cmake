@@ -41,8 +41,59 @@ function(verdalune_layer target folder)
     target_include_directories(${target} INTERFACE ${root})
     target_link_libraries(${target} INTERFACE ${LAYER_USES})
   endif()
-  set_property(TARGET ${target} PROPERTY VERDALUNE_LAYER_LIBS ${LAYER_LIBS})
+  set_target_properties(${target} PROPERTIES
+    VERDALUNE_LAYER_FOLDER ${folder} VERDALUNE_LAYER_USES "${LAYER_USES}" VERDALUNE_LAYER_LIBS "${LAYER_LIBS}")
   set_property(GLOBAL APPEND PROPERTY VERDALUNE_LAYERS ${target})
+endfunction()
+
+# A name for several layers at once (engine = all of engine/); more may be added
+# with verdalune_layer_group_add.
+function(verdalune_layer_group name)
+  add_library(${name} INTERFACE)
+  verdalune_layer_group_add(${name} ${ARGN})
+endfunction()
+
+function(verdalune_layer_group_add name)
+  target_link_libraries(${name} INTERFACE ${ARGN})
+  set_property(TARGET ${name} APPEND PROPERTY VERDALUNE_LAYER_USES ${ARGN})
+endfunction()
+
+# The folders of src/ that code of <target> may include from: its own and those
+# of every layer it uses, directly or through others.
+function(verdalune_layer_visible target out)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_property(uses TARGET ${current} PROPERTY VERDALUNE_LAYER_USES)
+    list(APPEND todo ${uses})
+  endwhile()
+  set(folders "")
+  foreach(layer IN LISTS seen)
+    get_property(folder TARGET ${layer} PROPERTY VERDALUNE_LAYER_FOLDER)
+    if(folder)
+      list(APPEND folders ${folder})
+    endif()
+  endforeach()
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# Writes, for the include check, every layer's folder with the folders it may
+# include from.
+function(verdalune_write_layer_map file)
+  get_property(layers GLOBAL PROPERTY VERDALUNE_LAYERS)
+  set(text "")
+  foreach(layer IN LISTS layers)
+    get_property(folder TARGET ${layer} PROPERTY VERDALUNE_LAYER_FOLDER)
+    verdalune_layer_visible(${layer} visible)
+    string(APPEND text "list(APPEND LAYER_FOLDERS \"${folder}\")\n")
+    string(APPEND text "set(\"LAYER_SEES_${folder}\" \"${visible}\")\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
 endfunction()
 
 # A probe is one source file that includes <header> as code of <layer> would; it
@@ -76,4 +127,13 @@ function(verdalune_add_layer_test name)
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DCONFIG=$<CONFIG> "-DGENERATOR=${CMAKE_GENERATOR}"
             "-DPROBES=${probes}"
             -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayerProbes.cmake)
+endfunction()
+
+# The test that reads every include of src/ against the layers: see CheckIncludes.cmake.
+function(verdalune_add_include_test name)
+  set(map ${CMAKE_BINARY_DIR}/layers/layer-map.cmake)
+  verdalune_write_layer_map(${map})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLAYER_MAP=${map}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
 endfunction()
