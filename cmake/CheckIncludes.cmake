@@ -3,7 +3,8 @@
 # The compiler already refuses what a layer's sources reach past their layer;
 # this also covers headers that only upper layers compile, and the two ways
 # around the include roots: climbing out with "../", and naming SDL or Dear
-# ImGui by a path of the system's (<SDL2/SDL.h>) outside src/engine.
+# ImGui by a path of the system's (<SDL2/SDL.h>) where they are not private:
+# SDL is the engine's, ImGui the developer tools' (engine/debug and devtools).
 cmake_minimum_required(VERSION 3.25)
 include(${LAYER_MAP})
 file(GLOB tops LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*)
@@ -30,8 +31,12 @@ foreach(file IN LISTS sources)
     if(path MATCHES "^\\.\\./")
       list(APPEND failures "src/${relative}: <${path}> climbs out of its folder")
     endif()
-    if(path MATCHES "^(SDL|imgui)" AND NOT relative MATCHES "^engine/")
-      list(APPEND failures "src/${relative}: <${path}>: SDL and Dear ImGui are the engine's")
+    if(path MATCHES "^SDL" AND NOT relative MATCHES "^engine/")
+      list(APPEND failures "src/${relative}: <${path}>: SDL is the engine's")
+    endif()
+    if(path MATCHES "^imgui" AND NOT relative MATCHES "^(engine/debug|devtools)/"
+       OR path MATCHES "^imgui" AND relative MATCHES "^devtools/gallery/")
+      list(APPEND failures "src/${relative}: <${path}>: Dear ImGui is the developer tools'")
     endif()
     string(REGEX REPLACE "/.*" "" top "${path}")
     if(layer AND path MATCHES "/" AND top IN_LIST tops)

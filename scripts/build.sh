@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one flavour. Usage: scripts/build.sh [release|sanitize|fuzz]
+# Configures and builds one flavour. Usage: scripts/build.sh [release|sanitize|nodevtools|fuzz]
 # VERDALUNE_JOBS sets how many compiles run at once (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,8 +9,9 @@ jobs=${VERDALUNE_JOBS:-$(nproc)}
 case "$flavour" in
   release)  dir=build;          args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build-sanitize; args=(-DCMAKE_BUILD_TYPE=Debug -DVERDALUNE_SANITIZE=ON -DVERDALUNE_BENCH=OFF) ;;
+  nodevtools) dir=build-nodevtools; args=(-DCMAKE_BUILD_TYPE=Debug -DVERDALUNE_DEVTOOLS=OFF -DVERDALUNE_BENCH=OFF) ;;
   fuzz)     dir=build-fuzz;     args=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DVERDALUNE_FUZZ=ON -DVERDALUNE_TESTS=OFF -DVERDALUNE_BENCH=OFF) ;;
-  *) echo "usage: scripts/build.sh [release|sanitize|fuzz]" >&2; exit 2 ;;
+  *) echo "usage: scripts/build.sh [release|sanitize|nodevtools|fuzz]" >&2; exit 2 ;;
 esac
 cmake -S . -B "$dir" "${args[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -2,13 +2,22 @@
 
 #include "app/DependencyBinder.h"
 #include "app/LoadingController.h"
+#include "app/Utility.h"
+#include "app/analytics/AnalyticsEventHandler.h"
 #include "art/ArtNames.h"
 #include "art/GameArt.h"
+#include "economy/GameHandler.h"
 #include "engine/di/Container.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/WindowLoop.h"
+#include "persistence/PersistData.h"
+#include "templates/GameTemplates.h"
+
+#if VERDALUNE_DEVTOOLS
+#include "devtools/DebugOptions.h"
+#endif
 
 namespace Verdalune::App {
 
@@ -19,21 +28,45 @@ Application::Application(ApplicationOptions options)
     if (options_.clockStart) clock_.Set(*options_.clockStart);
     // Only the makers: nothing is painted before it is first shown.
     Art::RegisterGameArt(assets_);
+    Templates::RegisterGameTemplates(templates_, Utility::PrefabPathFromTypeName);
     scenes_.Register(std::string(LoadingScene),
                      [this](Engine::Scene& scene) { return BuildLoadingScene(scene); });
     scenes_.Register(std::string(GameScene), [this](Engine::Scene& scene) { return BuildGameScene(scene); });
+#if VERDALUNE_DEVTOOLS
+    debugOptions_ =
+        std::make_unique<DevTools::DebugOptions>([this] { return scenes_.ActiveScene(); }, settings_);
+#endif
 }
 
 Application::~Application() {
     // The game saves as its scene unloads: while the services and the log are all still here.
     scenes_.Unload();
+    // A check still under way is stopped and joined while its log lines still reach our log.
+    analytics_.reset();
     if (previousLog_) Engine::Log::SetSink(std::move(*previousLog_));
 }
 
 std::optional<std::string> Application::Start() {
     if (!dataDirectory_.Empty()) {
         if (const Engine::IoStatus made = dataDirectory_.Ensure(); !made) return made.error();
+        // One game per data directory: a second one would take the other's files
+        // from under it. It leaves everything as it found it.
+        if (const auto refused = dataDirectory_.Lock()) {
+            if (refused->heldElsewhere) {
+                dataDirectoryInUse_ = true;
+                return "The data directory '" + dataDirectory_.Path().string() +
+                       "' is in use by another game" +
+                       (refused->holder ? " (process " + std::to_string(*refused->holder) + ")" : "") +
+                       "; close that one first";
+            }
+            Engine::Log::Warning("Playing without holding the data directory: " + refused->error);
+        }
         settings_ = Engine::SettingsStore(dataDirectory_.Path() / Engine::SettingsStore::FileName);
+        Analytics::LocalAnalytics::Options analytics;
+        analytics.mode = options_.analytics;
+        analytics.checkTime = options_.analyticsCheckTime;
+        analytics_ = std::make_unique<Analytics::LocalAnalytics>(
+            dataDirectory_.Path(), [this] { return clock_.Now(); }, std::move(analytics));
     }
     if (options_.renderer == RendererKind::None) return std::nullopt;
     if (auto error = fonts_.Init(options_.fonts)) return error;
@@ -58,7 +91,18 @@ Engine::Container* Application::GameContainer() const {
     return game_.lock().get();
 }
 
-void Application::Boot() { scenes_.LoadScene(LoadingScene); }
+std::vector<std::string> Application::LoggedEvents() const {
+    return analytics_ ? analytics_->LoggedEvents() : std::vector<std::string>{};
+}
+
+void Application::WaitForAnalyticsCheck() {
+    if (analytics_) analytics_->WaitForChecks();
+}
+
+void Application::Boot() {
+    Core::GameHandler::AnalyticsInitialized = false;
+    scenes_.LoadScene(LoadingScene);
+}
 
 void Application::RunFrame(float dt) { scenes_.RunFrame(dt); }
 
@@ -89,7 +133,8 @@ void Application::AttachFrame(Engine::Scene& scene) {
 
 std::shared_ptr<void> Application::BuildLoadingScene(Engine::Scene& scene) {
     AttachFrame(scene);
-    scene.CreateObject("LoadingController").AddComponent<Controllers::LoadingController>(scenes_);
+    scene.CreateObject("LoadingController")
+        .AddComponent<Controllers::LoadingController>(scenes_, analytics_.get());
     return nullptr;
 }
 
@@ -100,12 +145,34 @@ std::shared_ptr<void> Application::BuildGameScene(Engine::Scene& scene) {
     container->BindInstance(dataDirectory_);
     container->BindInstance(settings_);
     container->BindInstance(assets_);
-    Engine::GameObject& root = scene.CreateObject("Root");
+    // The screen: the canvas with the background, Root for the controllers, the touch effect.
+    const Templates::GameSceneObjects screen = Templates::BuildGameScene(scene);
     DependencyBinder& binder = scene.CreateObject("CompositionRoot").AddComponent<DependencyBinder>();
-    binder.Root = &root.transform();
+    binder.Root = &screen.root;
     container->Install(binder);
     game_ = container;
-    return container;
+
+    // The milestones are reported for as long as the game is loaded (the app's run).
+    struct Contents {
+        std::shared_ptr<Engine::Container> container;
+        std::shared_ptr<Analytics::AnalyticsEventHandler> analytics;
+    };
+    auto contents = std::make_shared<Contents>(Contents{container, nullptr});
+    if (analytics_) {
+        contents->analytics = std::make_shared<Analytics::AnalyticsEventHandler>(settings_, *analytics_);
+        ConnectAnalytics(*container, *contents->analytics);
+        analyticsEvents_ = contents->analytics;
+    }
+    return contents;
+}
+
+void Application::ConnectAnalytics(Engine::Container& container, Analytics::AnalyticsEventHandler& events) {
+    // In time: the game handler's poll first looks at the flag a frame later at the earliest.
+    Analytics::AnalyticsEventHandler* reports = &events;
+    container.Resolve<Core::GameHandler>()->SetGameStarted([reports] { reports->GameStarted(); });
+    container.Resolve<Core::GameHandler>()->SetSeenNextStory([reports] { reports->SeenNextStory(); });
+    container.Resolve<Core::PersistData>()->SetResetUpgradeBought(
+        [reports](const Model::UpgradeOffer& upgrade) { reports->ResetUpgradeBought(upgrade); });
 }
 
 } // namespace Verdalune::App

@@ -1,12 +1,14 @@
 #pragma once
 // The application: it owns the platform services the game runs on (the device
 // clock, the data directory, the settings store, the fonts, the asset store with
-// the game's art, the sound output, the renderer and the log), lends them to the
-// scenes it loads, and boots the game: the loading scene, then "GameScene"
-// composed by DependencyBinder. Window mode, headless runs and tests all start the
-// game through it; nothing of it is global, so a test can build one of its own.
+// the game's art, the sound output, the renderer, the log and the analytics
+// service with the game's milestones), lends them to the scenes it loads, and
+// boots the game: the loading scene, then "GameScene" composed by DependencyBinder.
+// Window mode, headless runs and tests all start the game through it; nothing of
+// it is global, so a test can build one of its own.
 
 #include "app/LoadingController.h"
+#include "app/analytics/LocalAnalytics.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/DateTime.h"
@@ -17,12 +19,23 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Font.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace Verdalune::Analytics {
+class AnalyticsEventHandler;
+}
+#if VERDALUNE_DEVTOOLS
+namespace Verdalune::DevTools {
+class DebugOptions;
+}
+#endif
 
 namespace Verdalune::Engine {
 class Container;
@@ -49,6 +62,10 @@ struct ApplicationOptions {
     Engine::FontConfig fonts = Engine::FontConfig::Default();
     // Where log lines go while the application lives; standard error without one.
     Engine::Log::Sink log;
+    // How the analytics service's dependency check turns out (Analytics::ParseCheckMode
+    // reads the names), and how long it takes to answer (a slow service).
+    Analytics::CheckMode analytics = Analytics::CheckMode::Available;
+    std::chrono::milliseconds analyticsCheckTime{0};
 };
 
 class Application {
@@ -62,9 +79,12 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Opens what can fail: the data directory, and the fonts and the renderer when
-    // there is one. The reason when something cannot be used.
+    // Opens what can fail: the data directory (with the settings store and the
+    // analytics log in it), and the fonts and the renderer when there is one. The
+    // reason when something cannot be used.
     std::optional<std::string> Start();
+    // Start failed because another game holds the data directory.
+    bool DataDirectoryInUse() const { return dataDirectoryInUse_; }
 
     Engine::Clock& DeviceClock() { return clock_; }
     const Engine::DataDirectory& DataDirectory() const { return dataDirectory_; }
@@ -76,7 +96,23 @@ public:
     Engine::Renderer* Renderer() const;
     Engine::SceneLoader& Scenes() { return scenes_; }
 
-    // The app opening: the loading scene, which loads "GameScene" on its first frame.
+    // The analytics events logged in this run, in order (empty without a data directory).
+    std::vector<std::string> LoggedEvents() const;
+    // Blocks until the analytics check asked for at boot has answered; then
+    // Core::GameHandler::AnalyticsInitialized says how it went. For tools and
+    // tests that need a known outcome; the game itself never waits.
+    void WaitForAnalyticsCheck();
+    // The game's milestones while "GameScene" is loaded; null otherwise and without
+    // a data directory. Its listeners end with the scene.
+    Analytics::AnalyticsEventHandler* AnalyticsEvents() const { return analyticsEvents_.lock().get(); }
+
+#if VERDALUNE_DEVTOOLS
+    // The developer's cheat options, acting on the game in the active scene.
+    DevTools::DebugOptions& Debug() { return *debugOptions_; }
+#endif
+
+    // The app opening: the loading scene, which starts the analytics check and loads
+    // "GameScene" on its first frame. The analytics flag starts false, as in a new process.
     void Boot();
     Engine::Scene* ActiveScene() const { return scenes_.ActiveScene(); }
     // The container that composed "GameScene" while it is loaded, else null.
@@ -97,6 +133,7 @@ private:
     std::shared_ptr<void> BuildLoadingScene(Engine::Scene& scene);
     std::shared_ptr<void> BuildGameScene(Engine::Scene& scene);
     void AttachFrame(Engine::Scene& scene);
+    void ConnectAnalytics(Engine::Container& container, Analytics::AnalyticsEventHandler& events);
 
     ApplicationOptions options_;
     std::optional<Engine::Log::Sink> previousLog_;
@@ -110,7 +147,13 @@ private:
     std::unique_ptr<Engine::Window> window_;
     Engine::TemplateRegistry templates_;
     std::int64_t fixedFrames_ = 0;
+    bool dataDirectoryInUse_ = false;
     std::weak_ptr<Engine::Container> game_;
+    std::unique_ptr<Analytics::LocalAnalytics> analytics_;
+    std::weak_ptr<Analytics::AnalyticsEventHandler> analyticsEvents_;
+#if VERDALUNE_DEVTOOLS
+    std::unique_ptr<DevTools::DebugOptions> debugOptions_;
+#endif
     // Last: its scenes go before the services they were lent.
     Engine::SceneLoader scenes_;
 };

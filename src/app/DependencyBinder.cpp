@@ -1,10 +1,26 @@
 #include "app/DependencyBinder.h"
 
+#include "app/Utility.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
 #include "persistence/PersistData.h"
+#include "ui/Hint/HintPopUp.h"
+#include "ui/HintsController.h"
+#include "ui/PopUpController.h"
+#include "ui/SoundsManager.h"
+#include "ui/SpritesManager.h"
 
 using namespace Verdalune;
+
+template <class T>
+Engine::Container::SingleBinding<T> DependencyBinder::BindFromTemplate() {
+    return container().Bind<T>().FromTemplate(Utility::PrefabPathFromType<T>());
+}
+
+template <class F>
+void DependencyBinder::BindFactoryFromTemplate() {
+    container().BindFactory<F>().FromTemplate(Utility::PrefabPathFromType<typename F::Product>());
+}
 
 void DependencyBinder::InstallBindings() {
     BindControllers();
@@ -14,12 +30,17 @@ void DependencyBinder::InstallBindings() {
     BindPrefabFactories();
 }
 
-// Single instances the game runs on, built at once. The persistence object comes
-// first: it loads the save when it wakes, before the game handler's injection
-// reads the current forest.
+// Single instances the game runs on, built at once unless said otherwise. The
+// persistence object comes first: it loads the save when it wakes, before the
+// game handler's injection reads the current forest. The hints are made when
+// something first needs them.
 void DependencyBinder::BindControllers() {
     container().Bind<Core::PersistData>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<Core::GameHandler>().FromNewComponentOn(gameObject()).NonLazy();
+    container().Bind<HintsController>().FromNewComponentOn(gameObject());
+    BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
 }
 
 // The five main panels, from their templates, built when first injected.
@@ -34,4 +55,5 @@ void DependencyBinder::BindSmallElements() {}
 // Makers of the short-lived pieces; the caller places what they make.
 void DependencyBinder::BindPrefabFactories() {
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    BindFactoryFromTemplate<UI::Hint::HintPopUp::Factory>();
 }

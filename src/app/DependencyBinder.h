@@ -18,6 +18,13 @@ public:
     void InstallBindings() override;
 
 private:
+    // A single instance built from its class's template.
+    template <class T>
+    Verdalune::Engine::Container::SingleBinding<T> BindFromTemplate();
+    // A factory building its product from the product's template.
+    template <class F>
+    void BindFactoryFromTemplate();
+
     void BindControllers();
     void BindMainPanels();
     void BindAdditionalPanels();

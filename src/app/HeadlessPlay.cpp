@@ -113,7 +113,12 @@ PlayOutcome Play(const PlayOptions& options) {
     if (options.clockTicks)
         appOptions.clockStart = Engine::DateTime(*options.clockTicks, Engine::DateTimeKind::Local);
     Application app(std::move(appOptions));
-    if (app.Start()) {
+    if (const auto error = app.Start()) {
+        if (app.DataDirectoryInUse()) {
+            outcome.status = PlayOutcome::Status::DataDirectoryInUse;
+            outcome.error = *error;
+            return outcome;
+        }
         outcome.status = PlayOutcome::Status::DataDirectoryUnusable;
         outcome.error = "cannot use '" +
                         (options.dataDir.empty() ? dataDirectory.string() : options.dataDir) +

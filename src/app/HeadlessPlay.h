@@ -23,11 +23,12 @@ struct PlayOptions {
 };
 
 struct PlayOutcome {
-    enum class Status { Played, DataDirectoryUnusable, SaveFailed };
+    // DataDirectoryInUse: another game holds the data directory; nothing was touched.
+    enum class Status { Played, DataDirectoryUnusable, DataDirectoryInUse, SaveFailed };
     Status status = Status::Played;
     // The state as one JSON line, when the game was played (also when its save failed).
     std::string state;
-    // Why the data directory cannot be used, or why the save failed.
+    // Why the data directory cannot be used (or who holds it), or why the save failed.
     std::string error;
 };
 

@@ -225,12 +225,12 @@ std::vector<StoryModel> StormStory() {
         {3, 3, {2}, When(R::StormAbsorber, 1), {},
          "This magical pillar drinks the lightning, and the storm grows weaker around it."},
         {4, 4, {3}, When(R::MovingRoots, 1), {},
-         "I can move again. The wisps say the storm will only end if I take its power into myself."},
+         "I can move again. The wisps say the forest will only be saved if I take the storm's power into myself."},
         {5, 5, {4}, Explore, Gives(R::StormAbsorber, -1),
          "It's time to get rid of this pillar. Aaaahh.. it is so painful, i hope it'll work..."},
         {6, 6, {5}, Explore, Gives(R::ResetKnowledge, 1),
-         "The storm has passed through me and the sky is quiet at last. My bark, roots and leaves held on, and I'm "
-         "still standing."},
+         "The storm has passed through me, and its lightning no longer tears the forest apart. My bark, roots and "
+         "leaves held on, and I'm still standing."},
     });
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace Verdalune::Core {
 
@@ -23,6 +24,25 @@ void GameHandler::WhenInjected(PersistData& persistData, GeneratorHandler::Facto
     SetUpGenerators();
     rebindAfterLoads =
         PersistData::OnloadDataComplete.Subscribe(this, &GameHandler::RefreshGeneratorHandlers);
+    StartRoutine(AnalyticsInit());
+}
+
+Engine::Routine GameHandler::AnalyticsInit() {
+    const Engine::WaitSeconds wait{AnalyticsPollSeconds};
+    // A service that never comes would otherwise write a line every poll.
+    for (std::int64_t polls = 0;; ++polls) {
+        if (polls % AnalyticsPollsPerMessage == 0) {
+            const long long waited = std::llround(static_cast<double>(polls) * AnalyticsPollSeconds);
+            Engine::Log::Info(polls == 0
+                                  ? std::string("Waiting for the analytics service")
+                                  : "Still waiting for the analytics service (" + std::to_string(waited) + " s)");
+        }
+        co_await wait;
+        if (AnalyticsInitialized.load()) {
+            if (_GameStarted) _GameStarted();
+            co_return;
+        }
+    }
 }
 
 bool GameHandler::WorksHere(const Model::Generator& generator) const {

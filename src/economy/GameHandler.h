@@ -5,6 +5,7 @@
 #include "economy/GeneratorHandler.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "model/CostModel.h"
 #include "model/EnumInfo.h"
 #include "model/ForestModel.h"
@@ -58,7 +59,8 @@ public:
     explicit GameHandler(PersistData& persistData);
 
     // Composition: takes its collaborators, builds the generator timers from the
-    // state loaded at that moment and rebinds them after every later load.
+    // state loaded at that moment and rebinds them after every later load, and
+    // starts waiting for the analytics service.
     void WhenInjected(PersistData& persistData, GeneratorHandler::Factory& generatorFacotry);
 
     // Generator timers: one handler per generator of GameData.Generators that
@@ -112,12 +114,21 @@ public:
     // Called back once the new state exists.
     void PrepareResetedGame();
 
+    // Polls the analytics flag every 0.1 s and reports the game's start once it is
+    // set. Says it is waiting when it starts and then once a minute at most.
+    Engine::Routine AnalyticsInit();
+    static constexpr float AnalyticsPollSeconds = 0.1f;
+    // Polls between two waiting messages: a minute of frame time at least.
+    static constexpr int AnalyticsPollsPerMessage = 600;
+
     // Hooks set by whoever composes the game: the main panel's filter refresh
-    // after an unlock, and the once-only "next story" analytics event.
+    // after an unlock, and the once-only analytics events of the start and of
+    // the next story page.
     void SetRefreshFilters(std::function<void()> refreshFilters) {
         _RefreshFilters = std::move(refreshFilters);
     }
     void SetSeenNextStory(std::function<void()> seenNextStory) { _SeenNextStory = std::move(seenNextStory); }
+    void SetGameStarted(std::function<void()> gameStarted) { _GameStarted = std::move(gameStarted); }
 
     PersistData& GetPersistData() const { return *_PersistData; }
 
@@ -132,6 +143,7 @@ private:
     Engine::Subscription rebindAfterLoads;
     std::function<void()> _RefreshFilters;
     std::function<void()> _SeenNextStory;
+    std::function<void()> _GameStarted;
 };
 
 } // namespace Verdalune::Core

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Verdalune {
@@ -52,23 +53,23 @@ void Blit(Bitmap& dst, const Bitmap& src, int ox, int oy) {
         }
 }
 
-// 16-bit PCM WAV, for listening to the sounds and checking their levels.
-bool SaveWav(const Engine::AudioClip& clip, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+// 16-bit PCM WAV, for listening to the sounds and checking their levels. Made in
+// memory, then written as every file of ours is (whole, or not at all).
+Engine::IoStatus SaveWav(const Engine::AudioClip& clip, const std::string& path) {
+    std::vector<std::uint8_t> out;
+    const auto text = [&](std::string_view t) { out.insert(out.end(), t.begin(), t.end()); };
     const auto u32 = [&](std::uint32_t v) {
-        const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-        std::fwrite(b, 1, 4, f);
+        for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
     };
     const auto u16 = [&](std::uint16_t v) {
-        const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-        std::fwrite(b, 1, 2, f);
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
     };
     const auto bytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
+    out.reserve(44 + bytes);
+    text("RIFF");
     u32(36 + bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
+    text("WAVEfmt ");
     u32(16);
     u16(1);
     u16(static_cast<std::uint16_t>(clip.channels));
@@ -76,10 +77,10 @@ bool SaveWav(const Engine::AudioClip& clip, const std::string& path) {
     u32(static_cast<std::uint32_t>(clip.sampleRate * clip.channels * 2));
     u16(static_cast<std::uint16_t>(clip.channels * 2));
     u16(16);
-    std::fwrite("data", 1, 4, f);
+    text("data");
     u32(bytes);
     for (std::int16_t s : clip.samples) u16(static_cast<std::uint16_t>(s));
-    return std::fclose(f) == 0;
+    return Engine::Files::WriteAtomic(path, out);
 }
 
 } // namespace
@@ -143,15 +144,18 @@ int RunArtSheet(int argc, char** argv) {
             }
         }
         const auto path = (dir / FileNameOf(group)).string();
-        if (!Engine::SavePng(sheet, path)) return 1;
+        if (const Engine::IoStatus saved = Engine::WritePng(sheet, path); !saved) {
+            std::fprintf(stderr, "verdalune: %s\n", saved.error().c_str());
+            return 1;
+        }
         std::printf("%s (%zu pictures)\n", path.c_str(), entries.size());
         ++written;
     }
     for (const std::string& name : store.ClipNames())
         if (const Engine::AudioClip* clip = store.GetClip(name)) {
             const auto path = (dir / (name + ".wav")).string();
-            if (!SaveWav(*clip, path)) {
-                std::fprintf(stderr, "verdalune: cannot write %s\n", path.c_str());
+            if (const Engine::IoStatus saved = SaveWav(*clip, path); !saved) {
+                std::fprintf(stderr, "verdalune: %s\n", saved.error().c_str());
                 return 1;
             }
         }

@@ -14,6 +14,7 @@ namespace {
 
 // Bad arguments exit with 2, an unusable data directory with 1.
 constexpr int SaveFailedExitCode = 3;
+constexpr int DataDirectoryInUseExitCode = 4;
 // Longer runs would take hours of machine time; a typo rather than a wish.
 constexpr double MaxPlaySeconds = 1'000'000.0;
 
@@ -92,9 +93,11 @@ int RunHeadless(int argc, char** argv) {
         return 2;
     }
     const App::PlayOutcome outcome = App::Play(*parsed.options);
-    if (outcome.status == App::PlayOutcome::Status::DataDirectoryUnusable) {
+    if (outcome.status == App::PlayOutcome::Status::DataDirectoryUnusable ||
+        outcome.status == App::PlayOutcome::Status::DataDirectoryInUse) {
         std::fprintf(stderr, "verdalune: %s\n", outcome.error.c_str());
-        return 1;
+        const bool inUse = outcome.status == App::PlayOutcome::Status::DataDirectoryInUse;
+        return inUse ? DataDirectoryInUseExitCode : 1;
     }
     std::printf("%s\n", outcome.state.c_str());
     std::fflush(stdout);

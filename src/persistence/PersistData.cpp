@@ -11,8 +11,10 @@
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Verdalune::Core {
 
@@ -27,6 +29,39 @@ namespace {
 
 // Real save files are tens of kilobytes; anything far larger is not one.
 constexpr std::size_t MaxSaveBytes = 16u << 20;
+
+std::string NameOf(ForestResources r) {
+    return Model::IsDefined(r) ? std::string(Model::ForestResourcesNames[static_cast<std::size_t>(r)])
+                               : "resource " + std::to_string(static_cast<int>(r));
+}
+
+// An amount from a damaged or edited file that would do harm reads as 0, logged
+// once: a NaN spreads to everything it touches and is saved again, a negative
+// amount turns prices and production upside down. Positive infinity, which long
+// play reaches, stays.
+template <class T>
+void Repair(T& value, const std::string& what) {
+    if (!std::isnan(static_cast<double>(value)) && !(value < T{0})) return;
+    Log::Warning(what + " in the save file is " +
+                 (std::isnan(static_cast<double>(value)) ? "not a number" : "negative") + "; it reads as 0");
+    value = T{0};
+}
+
+SaveModel RepairedValues(SaveModel record) {
+    if (record.resources)
+        for (auto& [resource, amount] : *record.resources)
+            Repair(amount, "The balance of " + NameOf(resource));
+    if (record.savedGeneratorsState)
+        for (auto& [resource, saved] : *record.savedGeneratorsState)
+            Repair(saved.timerCurrent, "The timer of the " + NameOf(resource) + " generator");
+    if (record.permamentGenerators)
+        for (auto& [resource, count] : *record.permamentGenerators)
+            Repair(count, "The permanent generator count of " + NameOf(resource));
+    if (record.upgradedProduction)
+        for (auto& [resource, factor] : *record.upgradedProduction)
+            Repair(factor, "The permanent production boost of " + NameOf(resource));
+    return record;
+}
 
 std::string Stamp(Engine::DateTime now) {
     std::string s = now.ToString(); // "yyyy-MM-dd HH:mm:ss"
@@ -146,7 +181,7 @@ SaveModel PersistData::CreateSaveModel() const {
     m.resources.emplace();
     for (const auto& [resource, amount] : GameData.Resources)
         m.resources->Set(resource, amount);
-    m.timeStamp = Now();
+    m.timeStamp = SaveStamp();
     m.currentForestBeginDate = GameData.CurrentForestBeginDate;
     m.storyProgress = GameData.StoryProgress;
     m.currentStory = GameData.CurrentStory;
@@ -176,24 +211,43 @@ SaveModel PersistData::CreateSaveModel() const {
     return m;
 }
 
+Engine::DateTime PersistData::SaveStamp() const {
+    const Engine::DateTime now = Now();
+    if (!stampOnDisk) return now;
+    // The stamp never goes back. With the device clock set back it is the stamp
+    // on disk carried on by the time played since, so that the next start pays
+    // neither hours already paid nor the hours played as time away.
+    const std::int64_t played = (now - stampOnDiskSeenAt).Ticks();
+    return std::max(now, stampOnDisk->AddTicks(std::max<std::int64_t>(played, 0)));
+}
+
+void PersistData::SetStampOnDisk(Engine::DateTime stamp) {
+    stampOnDisk = stamp;
+    stampOnDiskSeenAt = Now();
+}
+
 void PersistData::Save() {
     Log::Info("Saving game");
     if (!HasDataDirectory()) {
-        ReportSaveFailure("no data directory");
+        ReportSaveFailure("no data directory", false);
         return;
     }
-    const std::vector<std::uint8_t> bytes = SaveSerializer::Serialize(CreateSaveModel());
+    const SaveModel record = CreateSaveModel();
+    const std::vector<std::uint8_t> bytes = SaveSerializer::Serialize(record);
     // Written beside the file and renamed over it, the previous one kept as a
     // backup: a failed or interrupted write never costs the existing save.
     if (auto error = SaveFileStore::Write(SaveFilePath(), bytes)) {
         ReportSaveFailure(*error);
         return;
     }
+    SetStampOnDisk(record.timeStamp);
     lastSaveError.reset();
 }
 
-void PersistData::ReportSaveFailure(const std::string& why) {
-    const std::string message = "Saving game failed, the previous save is kept: " + why;
+void PersistData::ReportSaveFailure(const std::string& why, bool describeDisk) {
+    // Says what the player still has: the file may have been moved aside at the start.
+    const std::string message = "Saving game failed: " + why +
+                                (describeDisk ? "; " + SaveFileStore::DescribeOnDisk(SaveFilePath()) : "");
     Log::Error(message);
     lastSaveError = message;
     OnSaveFailed.Invoke(message);
@@ -201,17 +255,29 @@ void PersistData::ReportSaveFailure(const std::string& why) {
 
 // ------------------------------------------------------------ loading
 
-std::optional<SaveModel> PersistData::LoadSaveFile() {
-    const std::filesystem::path file = SaveFilePath();
-    SaveFileStore::RemoveLeftovers(file);
-    SaveFileStore::ReadResult read = SaveFileStore::Read(file, MaxSaveBytes);
-    if (read.status == SaveFileStore::ReadResult::Status::Missing) return std::nullopt;
-    if (read.status == SaveFileStore::ReadResult::Status::Read && read.bytes.empty()) return std::nullopt;
+std::optional<SaveModel> PersistData::LoadSaveFile() { return ReadSaveFile(true); }
 
+std::optional<SaveModel> PersistData::ReadSaveFile(bool backupWhenMissing) {
+    using Status = SaveFileStore::ReadResult::Status;
+    const std::filesystem::path file = SaveFilePath();
+    // Temporary files are another writer's work in progress unless this game
+    // alone holds the data directory.
+    if (_DataDirectory && _DataDirectory->Locked()) SaveFileStore::RemoveLeftovers(file);
+    SaveFileStore::ReadResult read = SaveFileStore::Read(file, MaxSaveBytes);
+    const bool absent = read.status == Status::Missing || (read.status == Status::Read && read.bytes.empty());
+    if (absent) {
+        // No file where a backup is: a save that was moved aside, then never
+        // written again (a full disk, a kill). The backup is the game.
+        if (!backupWhenMissing || !Engine::Files::Exists(SaveFileStore::BackupPath(file)))
+            return std::nullopt;
+        Log::Warning("Save file " + file.filename().string() +
+                     (read.status == Status::Missing ? " is missing" : " is empty") + "; trying the backup");
+        return ReadBackup(file);
+    }
     std::string error = read.error;
-    if (read.status == SaveFileStore::ReadResult::Status::Read) {
+    if (read.status == Status::Read) {
         SaveDecodeResult decoded = SaveSerializer::Deserialize(read.bytes);
-        if (decoded) return std::move(decoded.record);
+        if (decoded) return RepairedValues(std::move(*decoded.record));
         error = decoded.error;
     }
     // A file that is there but unusable is kept aside for inspection, never
@@ -219,18 +285,32 @@ std::optional<SaveModel> PersistData::LoadSaveFile() {
     const auto aside = SaveFileStore::MoveAside(file, ".damaged-" + Stamp(Now()));
     Log::Error("Save file " + file.filename().string() + " cannot be read (" + error + ")" +
                (aside ? "; moved aside as " + aside->filename().string() : "; it could not be moved aside"));
-    SaveFileStore::ReadResult backup = SaveFileStore::Read(SaveFileStore::BackupPath(file), MaxSaveBytes);
-    if (backup.status == SaveFileStore::ReadResult::Status::Read && !backup.bytes.empty()) {
+    return ReadBackup(file);
+}
+
+std::optional<SaveModel> PersistData::ReadBackup(const std::filesystem::path& file) {
+    const std::filesystem::path backupFile = SaveFileStore::BackupPath(file);
+    SaveFileStore::ReadResult backup = SaveFileStore::Read(backupFile, MaxSaveBytes);
+    if (backup.status == SaveFileStore::ReadResult::Status::Missing ||
+        (backup.status == SaveFileStore::ReadResult::Status::Read && backup.bytes.empty())) {
+        Log::Error("No usable backup save; starting from the default state");
+        return std::nullopt;
+    }
+    std::string error = backup.error;
+    if (backup.status == SaveFileStore::ReadResult::Status::Read) {
         SaveDecodeResult decoded = SaveSerializer::Deserialize(backup.bytes);
         if (decoded) {
-            Log::Warning("Loaded the backup save " + SaveFileStore::BackupPath(file).filename().string());
-            return std::move(decoded.record);
+            Log::Warning("Loaded the backup save " + backupFile.filename().string());
+            return RepairedValues(std::move(*decoded.record));
         }
-        Log::Error("Backup save cannot be read either (" + decoded.error +
-                   "); starting from the default state");
-    } else {
-        Log::Error("No usable backup save; starting from the default state");
+        error = decoded.error;
     }
+    // Kept aside too: otherwise the first save of the default state would later
+    // be rotated over it.
+    const auto aside = SaveFileStore::MoveAside(backupFile, ".damaged-" + Stamp(Now()));
+    Log::Error("Backup save cannot be read either (" + error + ")" +
+               (aside ? "; moved aside as " + aside->filename().string() : "") +
+               "; starting from the default state");
     return std::nullopt;
 }
 
@@ -289,7 +369,9 @@ void PersistData::Load() {
     std::optional<SaveModel> record = LoadSaveFile();
     GameData = CreateDefaultGameData(Now());
     ForesHealthProgressed = false;
+    stampOnDisk.reset();
     if (record) {
+        SetStampOnDisk(record->timeStamp);
         GameData.TimeStamp = record->timeStamp;
         if (record->seenKnowledge) GameData.SeenKnowledge = *record->seenKnowledge;
         LoadForestData(*record);
@@ -422,10 +504,17 @@ void PersistData::LoadTaskProgress(const SaveModel& record) {
 }
 
 void PersistData::RestoreFromBackground() {
-    std::optional<SaveModel> record = LoadSaveFile();
+    // The backup is no record of the pause: its time away was played already.
+    std::optional<SaveModel> record = ReadSaveFile(false);
     if (!record) {
         // Normally written at the pause just before; without it there is nothing to replay.
         Log::Warning("No save file to restore from; the game goes on as it was");
+        return;
+    }
+    if (lastSaveError || record->timeStamp != stampOnDisk) {
+        // The save at the pause failed: the file on disk is an older one, whose
+        // time away the game has played since.
+        Log::Warning("The save file is not the one written at the pause; the game goes on as it was");
         return;
     }
     GameData.TimeStamp = record->timeStamp;

@@ -37,7 +37,7 @@ public:
     static inline Engine::Event<> OnResetCompleted;
     static inline Engine::Event<> OnApplicationRestore;
     static inline Engine::Event<int> OnKnowledgeReqMet;
-    // A save could not be written (the previous file is intact); the text says why.
+    // A save could not be written; the text says why and what is on disk.
     static inline Engine::Event<const std::string&> OnSaveFailed;
 
     // Under the data directory.
@@ -69,9 +69,11 @@ public:
     void Save();
     void Load();
     void RestoreFromBackground();
-    // The decoded save file, or none when there is no usable file.
+    // The decoded save file (or its backup when the file is missing, empty or
+    // damaged), or none when there is no usable file.
     std::optional<Model::SaveModel> LoadSaveFile();
-    // The record a save writes now (the save's time stamp is the current time).
+    // The record a save writes now (the save's time stamp is the current time, but
+    // never earlier than that of the save loaded or last written).
     Model::SaveModel CreateSaveModel() const;
 
     // The spirit migration and the permanent upgrades (persistence/migration/:
@@ -105,7 +107,11 @@ private:
     bool HasDataDirectory() const { return _DataDirectory && !_DataDirectory->Empty(); }
     void GrantResetBoons(GameHandler& gameHandler);
     void SaveOnDisable();
-    void ReportSaveFailure(const std::string& why);
+    void ReportSaveFailure(const std::string& why, bool describeDisk = true);
+    std::optional<Model::SaveModel> ReadSaveFile(bool backupWhenMissing);
+    std::optional<Model::SaveModel> ReadBackup(const std::filesystem::path& file);
+    Engine::DateTime SaveStamp() const;
+    void SetStampOnDisk(Engine::DateTime stamp);
 
     void LoadForestData(const Model::SaveModel& record);
     void UpdateGeneratorData(const Model::SaveModel& record, bool newGameData);
@@ -130,6 +136,9 @@ private:
     bool resetInProgress = false;
     std::deque<int> queuedKnowledge;
     std::optional<std::string> lastSaveError;
+    // The time stamp of the save last loaded or written, and the device clock then.
+    std::optional<Engine::DateTime> stampOnDisk;
+    Engine::DateTime stampOnDiskSeenAt;
     std::function<void(const Model::UpgradeOffer&)> _ResetUpgradeBought;
 };
 

@@ -1,5 +1,6 @@
 #include "persistence/SaveFileStore.h"
 
+#include "engine/core/Log.h"
 #include "engine/io/Files.h"
 
 namespace Verdalune::Core {
@@ -18,12 +19,25 @@ std::optional<std::string> SaveFileStore::Write(const std::filesystem::path& fil
     // read is no good save: the backup it would replace is kept instead.
     if (Files::FileExists(file)) {
         auto current = Files::ReadAll(file, 64u << 20);
+        // A backup that cannot be written (its place taken by a folder, say) must
+        // not stop every save: the new save is still written, atomically.
         if (current && !current.value().empty())
             if (Engine::IoStatus kept = Files::WriteAtomic(BackupPath(file), current.value()); !kept)
-                return "cannot keep the previous save as a backup: " + kept.error();
+                Engine::Log::Error("Cannot keep the previous save as a backup (" + kept.error() +
+                                   "); saving without one");
     }
     if (Engine::IoStatus written = Files::WriteAtomic(file, bytes); !written) return written.error();
     return std::nullopt;
+}
+
+std::string SaveFileStore::DescribeOnDisk(const std::filesystem::path& file) {
+    const std::filesystem::path backup = BackupPath(file);
+    if (Files::Length(file).value_or(0) > 0)
+        return "the previous save " + file.filename().string() + " is kept";
+    if (Files::Length(backup).value_or(0) > 0)
+        return "there is no save file, only the backup " + backup.filename().string() +
+               ", which the next start loads";
+    return "there is neither a save file nor a backup";
 }
 
 SaveFileStore::ReadResult SaveFileStore::Read(const std::filesystem::path& file, std::size_t maxBytes) {
@@ -42,11 +56,9 @@ SaveFileStore::ReadResult SaveFileStore::Read(const std::filesystem::path& file,
 
 std::optional<std::filesystem::path> SaveFileStore::MoveAside(const std::filesystem::path& file,
                                                               const std::string& suffix) {
-    std::filesystem::path target = file.string() + suffix;
-    for (int n = 2; Files::Exists(target) && n < 100; ++n)
-        target = file.string() + suffix + "-" + std::to_string(n);
-    if (!Files::Rename(file, target)) return std::nullopt;
-    return target;
+    auto moved = Files::MoveToFreeName(file, file.string() + suffix);
+    if (!moved) return std::nullopt;
+    return moved.value();
 }
 
 void SaveFileStore::RemoveLeftovers(const std::filesystem::path& file) {

@@ -17,10 +17,13 @@ class SaveFileStore {
 public:
     static std::filesystem::path BackupPath(const std::filesystem::path& file);
 
-    // Creates the directory if needed, keeps the backup and replaces the file.
+    // Creates the directory if needed, keeps the backup (a backup that cannot be
+    // kept is logged, and the file still written) and replaces the file.
     // The error text, or none.
     static std::optional<std::string> Write(const std::filesystem::path& file,
                                             std::span<const std::uint8_t> bytes);
+    // What is on disk now, for a player told that a save failed.
+    static std::string DescribeOnDisk(const std::filesystem::path& file);
 
     struct ReadResult {
         enum class Status { Missing, Read, Failed } status = Status::Missing;
@@ -29,7 +32,8 @@ public:
     };
     static ReadResult Read(const std::filesystem::path& file, std::size_t maxBytes);
 
-    // Renames a file that cannot be used out of the way; returns the new path, or none.
+    // Renames a file that cannot be used out of the way, to file + suffix (with a
+    // number added when that is taken); returns the new path, or none.
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
                                                           const std::string& suffix);
     // Removes what an interrupted write may have left beside the file and its backup.

@@ -100,8 +100,11 @@ TEST(Application, TwoGamesKeepTheirOwnClockAndFilesAndTheTimeAwayIsTheirOwn) {
     EXPECT_EQ(a.resources->GetOr(Model::ForestResources::Bark, 0), 7);
     EXPECT_EQ(b.resources->GetOr(Model::ForestResources::Bark, 0), 0);
 
-    // The first game opened again an hour later sees that hour away, by its own clock.
-    App::Application again(Testing::GameOptions(first.dir.path(), TestClockStart().AddSeconds(3601)));
+    // The first game opened again an hour later sees that hour away, by its own clock
+    // (from a copy of its files: while the first lives, it holds its directory).
+    TempDir later;
+    std::filesystem::copy(first.dir.path(), later.path(), std::filesystem::copy_options::recursive);
+    App::Application again(Testing::GameOptions(later.path(), TestClockStart().AddSeconds(3601)));
     ASSERT_FALSE(again.Start());
     again.Boot();
     again.RunFrame(0);

@@ -373,8 +373,6 @@ TEST_F(HeadlessRunTest, ASaveThatCannotBeWrittenFailsTheRunAndKeepsTheOldFile) {
         std::function<void()> block; // makes the save folder unusable
     };
     const Case cases[] = {
-        // The previous save cannot be kept as the backup: nothing may be replaced.
-        {"backup place taken", [&] { std::filesystem::create_directory(file.string() + ".bak"); }},
         // The save folder cannot be made at all.
         {"folder is a file",
          [&] {

@@ -8,12 +8,16 @@
 //   game.app.RunFixedFrame();              // 1/60 s; the clock moves with it
 //
 // Nothing is shared between two of them: each has its own clock, directory,
-// fonts, assets and scenes.
+// fonts, assets and scenes, unless one is made on another's data directory
+// (the same install started again):
+//
+//   Testing::TestGame again(Testing::TestGame::Setup{.dataDirectory = game.dir.path()});
 
 #include "TempDir.h"
 #include "app/Application.h"
 #include "engine/di/Container.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -34,9 +38,19 @@ inline App::ApplicationOptions GameOptions(const std::filesystem::path& dataDire
 }
 
 struct TestGame {
+    struct Setup {
+        Engine::DateTime clockStart = TestClockStart();
+        App::RendererKind renderer = App::RendererKind::None;
+        // Empty: a fresh directory of its own.
+        std::filesystem::path dataDirectory{};
+        Analytics::CheckMode analytics = Analytics::CheckMode::Available;
+        std::chrono::milliseconds analyticsCheckTime{0};
+    };
+
     explicit TestGame(Engine::DateTime clockStart = TestClockStart(),
                       App::RendererKind renderer = App::RendererKind::None)
-        : app(GameOptions(dir.path(), clockStart, renderer)) {
+        : TestGame(Setup{.clockStart = clockStart, .renderer = renderer}) {}
+    explicit TestGame(const Setup& setup) : app(Options(setup, dir)) {
         if (auto error = app.Start()) throw std::runtime_error("the test game cannot start: " + *error);
     }
 
@@ -54,6 +68,16 @@ struct TestGame {
 
     TempDir dir; // outlives the game, which saves into it as it closes
     App::Application app;
+
+private:
+    static App::ApplicationOptions Options(const Setup& setup, const TempDir& own) {
+        App::ApplicationOptions options =
+            GameOptions(setup.dataDirectory.empty() ? own.path() : setup.dataDirectory, setup.clockStart,
+                        setup.renderer);
+        options.analytics = setup.analytics;
+        options.analyticsCheckTime = setup.analyticsCheckTime;
+        return options;
+    }
 };
 
 } // namespace Verdalune::Testing

@@ -134,6 +134,16 @@ LocalAnalytics::~LocalAnalytics() {
     checks.clear(); // joins
 }
 
+void LocalAnalytics::WaitForChecks() {
+    std::vector<std::jthread> checks;
+    {
+        std::lock_guard lock(mutex_);
+        checks.swap(checks_);
+    }
+    // Joined before they go: a jthread let go would first be asked to stop.
+    for (std::jthread& t : checks) t.join();
+}
+
 void LocalAnalytics::CheckDependencies(Continuation then) {
     if (options_.mode == CheckMode::Throwing) throw std::runtime_error("the analytics service refused the request");
     std::lock_guard lock(mutex_);

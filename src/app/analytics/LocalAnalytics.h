@@ -73,6 +73,10 @@ public:
     void CheckDependencies(Continuation then) override;
     void LogEvent(std::string_view name) override;
 
+    // Blocks until every check asked for so far has answered (its continuation has
+    // run), however long the service takes: for tools and tests that need to know.
+    void WaitForChecks();
+
     std::filesystem::path FilePath() const { return directory_ / FileName; }
     // Every event logged through this service, in order, whether or not it reached the file.
     std::vector<std::string> LoggedEvents() const;

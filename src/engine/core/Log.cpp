@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace Verdalune::Engine {
 
@@ -12,6 +13,12 @@ void StderrSink(LogLevel level, std::string_view message) {
 Log::Sink& CurrentSink() {
     static Log::Sink sink = StderrSink;
     return sink;
+}
+// Lines may come from other threads (a service's background check): one at a
+// time, each whole. Recursive so that a sink which logs does not lock itself out.
+std::recursive_mutex& SinkMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
 }
 } // namespace
 
@@ -26,10 +33,12 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    const std::lock_guard lock(SinkMutex());
     if (CurrentSink()) CurrentSink()(level, message);
 }
 
 Log::Sink Log::SetSink(Sink sink) {
+    const std::lock_guard lock(SinkMutex());
     Sink old = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return old;

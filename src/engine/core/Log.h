@@ -1,5 +1,6 @@
 #pragma once
-// The game's log: four levels, one plain line per message.
+// The game's log: four levels, one plain line per message. Any thread may write;
+// lines reach the sink one at a time.
 
 #include <functional>
 #include <string>
@@ -22,11 +23,13 @@ public:
     static void Exception(std::string_view message) { Write(LogLevel::Exception, message); }
     static void Write(LogLevel level, std::string_view message);
 
-    // Replaces the sink (default: standard error); returns the previous one.
+    // Replaces the sink (default: standard error); returns the previous one. The
+    // old sink is not called again once this returns.
     static Sink SetSink(Sink sink);
 };
 
 // Collects every line logged while it lives (tests), restoring the old sink after.
+// Read it once the threads that log have finished.
 class LogCapture {
 public:
     struct Line {

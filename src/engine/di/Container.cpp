@@ -107,6 +107,8 @@ void Container::Place(Binding& b) {
 }
 
 void Container::Activate(GameObject& root, Transform* parent) {
+    // An object that placed itself while it was injected stays where it went.
+    if (root.parent() != staging_.get()) return;
     root.SetParent(parent ? &parent->gameObject() : nullptr, false);
 }
 

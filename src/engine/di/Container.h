@@ -17,7 +17,8 @@
 // the same order, so singles may refer to each other. A single built on first
 // use is injected at once. An object built from a template is made under an
 // inactive holder, injected, and only then activated, so its Awake and OnEnable
-// see its collaborators. A new component on an existing object is placed there
+// see its collaborators; one whose injection method placed it somewhere (under
+// the target it points at, say) is left there. A new component on an existing object is placed there
 // (and wakes) once its marked fields are filled, before its injection method:
 // its Awake and OnEnable see the fields, not yet what the method hands it.
 

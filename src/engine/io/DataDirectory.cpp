@@ -35,4 +35,17 @@ IoStatus DataDirectory::Ensure() const {
     return Files::CreateDirectories(path_);
 }
 
+std::optional<DirectoryLock::Attempt> DataDirectory::Lock() {
+    if (lock_) return std::nullopt;
+    if (path_.empty()) {
+        DirectoryLock::Attempt none;
+        none.error = "No data directory to lock";
+        return none;
+    }
+    DirectoryLock::Attempt attempt = DirectoryLock::Acquire(path_);
+    if (!attempt.lock) return attempt;
+    lock_ = std::make_shared<const DirectoryLock>(std::move(*attempt.lock));
+    return std::nullopt;
+}
+
 } // namespace Verdalune::Engine

@@ -4,9 +4,11 @@
 // ($XDG_DATA_HOME/verdalune, else ~/.local/share/verdalune). The application
 // chooses it once and hands it to whoever keeps files there.
 
+#include "engine/io/DirectoryLock.h"
 #include "engine/io/Files.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -26,8 +28,15 @@ public:
     // Makes sure the directory exists.
     IoStatus Ensure() const;
 
+    // Takes the (existing) directory for this process, until this object and its
+    // copies are gone: whoever keeps files here may then tidy what an interrupted
+    // write left, knowing no other process is writing. Why not, when it cannot.
+    std::optional<DirectoryLock::Attempt> Lock();
+    bool Locked() const { return lock_ != nullptr; }
+
 private:
     std::filesystem::path path_;
+    std::shared_ptr<const DirectoryLock> lock_;
 };
 
 } // namespace Verdalune::Engine

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,8 +65,11 @@ FileFaults::Hit FileFaults::Reach(FileStep step) {
     FileFaults* f = ActiveFaults();
     if (!f) return {};
     const int n = ++f->counts_[static_cast<int>(step)];
+    if (f->stopped_) return Hit{false, true, 0}; // nothing runs after a kill
     for (const Rule& r : f->rules_) {
-        if (r.step == step && r.occurrence == n) return Hit{!r.crash, r.crash, r.bytes};
+        if (r.step != step || r.occurrence != n) continue;
+        f->stopped_ = r.crash;
+        return Hit{!r.crash, r.crash, r.bytes};
     }
     return {};
 }
@@ -108,7 +112,8 @@ std::optional<std::uintmax_t> Length(const fs::path& path) {
 }
 
 IoResult<std::vector<std::uint8_t>> ReadAll(const fs::path& path, std::size_t maxBytes) {
-    if (FileFaults::Reach(FileStep::Read).fail) return Injected("Cannot read", path);
+    if (const FileFaults::Hit hit = FileFaults::Reach(FileStep::Read); hit.fail || hit.crash)
+        return Injected("Cannot read", path);
     // Non-blocking open, so a pipe put in place of a file cannot hang the game.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return IoStatus::Fail(Describe("Cannot open", path, errno));
@@ -242,6 +247,35 @@ IoStatus Rename(const fs::path& from, const fs::path& to) {
     const fs::path dir = DirectoryOf(to);
     if (!SyncDirectory(dir)) Log::Warning("Could not flush directory '" + dir.string() + "' after a move");
     return IoStatus::Ok();
+}
+
+namespace {
+
+// rename() that fails with EEXIST instead of replacing. Where the file system
+// cannot do that in one step, a check first (the caller holds the directory).
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (Exists(to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+} // namespace
+
+IoResult<fs::path> MoveToFreeName(const fs::path& from, const fs::path& to) {
+    FileFaults::Hit hit = FileFaults::Reach(FileStep::Rename);
+    if (hit.fail || hit.crash) return Injected("Cannot move", from);
+    fs::path target = to;
+    for (long n = 2; RenameNoReplace(from, target) != 0; ++n) {
+        if (errno != EEXIST) return IoStatus::Fail(Describe("Cannot move", from, errno));
+        target = to.string() + "-" + std::to_string(n);
+    }
+    const fs::path dir = DirectoryOf(target);
+    if (!SyncDirectory(dir)) Log::Warning("Could not flush directory '" + dir.string() + "' after a move");
+    return target;
 }
 
 IoStatus Remove(const fs::path& path) {

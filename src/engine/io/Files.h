@@ -67,6 +67,10 @@ IoStatus WriteAtomic(const std::filesystem::path& target, std::string_view text)
 
 // Moves from over to (replacing it) and flushes the directory. Same file system only.
 IoStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+// Moves from to the first free name of to, to-2, to-3, ... (never replacing
+// anything, however many are taken) and flushes the directory; where it went.
+IoResult<std::filesystem::path> MoveToFreeName(const std::filesystem::path& from,
+                                               const std::filesystem::path& to);
 // Removes a file; a missing one is no failure.
 IoStatus Remove(const std::filesystem::path& path);
 // Removes temporary files a crashed replace of target may have left; returns how many.
@@ -91,6 +95,7 @@ public:
     void FailAt(FileStep step, int occurrence = 1);
     // The n-th time step is reached the operation stops there and leaves everything
     // as a killed process would. At Write, bytesWritten bytes reach the file first.
+    // From then on every step stops the same way: nothing runs after a kill.
     void CrashAt(FileStep step, int occurrence = 1, std::size_t bytesWritten = 0);
     // How often each step was reached while this lived.
     int Count(FileStep step) const;
@@ -111,6 +116,7 @@ private:
     };
     std::vector<Rule> rules_;
     int counts_[7] = {};
+    bool stopped_ = false;
     FileFaults* previous_;
 };
 

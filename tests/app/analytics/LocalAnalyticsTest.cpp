@@ -280,6 +280,19 @@ TEST(LocalAnalytics, DestroyingTheServiceStopsAPendingCheckAndJoinsIt) {
     EXPECT_FALSE(called.load());
 }
 
+TEST(LocalAnalytics, WaitingForTheChecksReturnsOnceEveryOneHasAnswered) {
+    TempDir dir;
+    LocalAnalytics::Options options;
+    options.checkTime = std::chrono::milliseconds(20);
+    LocalAnalytics service(dir.path(), FixedClock(), options);
+    std::atomic<int> answers{0};
+    service.CheckDependencies([&](DependencyStatus) { ++answers; });
+    service.CheckDependencies([&](DependencyStatus) { ++answers; });
+    service.WaitForChecks();
+    EXPECT_EQ(answers.load(), 2);
+    service.WaitForChecks(); // nothing left to wait for
+}
+
 TEST(LocalAnalytics, TheContinuationNamesEveryBadStatus) {
     const std::pair<DependencyStatus, const char*> cases[] = {
         {DependencyStatus::Unavailable, "status 1 (unavailable)"},

@@ -1,0 +1,28 @@
+#include "templates/GameTemplates.h"
+
+#include "engine/di/TemplateRegistry.h"
+#include "ui/Hint/HintPopUp.h"
+#include "ui/PopUpController.h"
+#include "ui/SoundsManager.h"
+#include "ui/SpritesManager.h"
+
+namespace Verdalune::Templates {
+
+namespace {
+
+template <class T>
+void Add(Engine::TemplateRegistry& registry, TemplatePathRule pathOf,
+         Engine::TemplateRegistry::Builder builder) {
+    registry.Register(pathOf(T::TypeName), std::move(builder));
+}
+
+} // namespace
+
+void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule pathOf) {
+    Add<Core::SpritesManager>(registry, pathOf, BuildSpritesManager);
+    Add<UI::PopUpController>(registry, pathOf, BuildPopUpController);
+    Add<Core::SoundsManager>(registry, pathOf, BuildSoundsManager);
+    Add<UI::Hint::HintPopUp>(registry, pathOf, BuildHintPopUp);
+}
+
+} // namespace Verdalune::Templates

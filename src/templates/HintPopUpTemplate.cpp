@@ -1,0 +1,25 @@
+#include "templates/GameTemplates.h"
+#include "templates/Kit.h"
+#include "ui/Hint/HintPopUp.h"
+
+namespace Verdalune::Templates {
+
+namespace {
+constexpr float Width = 500, Height = 180;
+}
+
+// A parchment bubble of two or three short lines; the behaviour places it by its target
+// and shows one of its pointers. It lets taps through to what it points at.
+void BuildHintPopUp(Engine::GameObject& root) {
+    auto& hint = root.AddComponent<UI::Hint::HintPopUp>();
+    Kit::Root(root, Kit::Place::Sized(Width, Height));
+    Kit::HintBubble bubble = Kit::Bubble(root, "bubble", Kit::Place::Fill(), "description");
+    hint.upArrow = &bubble.upArrow;
+    hint.leftArrow = &bubble.leftArrow;
+    hint.rightArrow = &bubble.rightArrow;
+    hint.description = &bubble.text;
+    hint.bubble = &bubble.bubble;
+    hint.screenMargin = Theme::Gap;
+}
+
+} // namespace Verdalune::Templates

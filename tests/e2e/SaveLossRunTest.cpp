@@ -1,0 +1,181 @@
+// The built game run as a player's sessions go wrong, each from its reproduction.
+#include "engine/io/DataDirectory.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Session {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string Read(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Every file under dir with its content.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        files[fs::relative(e.path(), dir).string()] = e.is_regular_file() ? Read(e.path()) : "(folder)";
+    return files;
+}
+
+// The state without the seconds of the run that printed it.
+std::string SavedPart(const std::string& state) {
+    const std::size_t cut = state.find(", \"resources\"");
+    return cut == std::string::npos ? state : state.substr(cut);
+}
+
+constexpr long long StartTicks = 638000000000000000, TicksPerSecond = 10'000'000;
+
+class SaveLossRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::path(testing::TempDir()) / ("saveloss-" + test + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The game with these arguments; limits are shell commands run first (ulimit ...).
+    Session Game(const std::string& arguments, const std::string& limits = "") {
+        const fs::path out = dir / "out.txt", err = dir / "err.txt";
+        const std::string command = "sh -c \"" + limits + " exec '" + VERDALUNE_BINARY + "' " + arguments +
+                                    "\" >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        Session run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = Read(out);
+        run.err = Read(err);
+        while (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
+        return run;
+    }
+    Session Play(double seconds, long long clockSeconds, const std::string& limits = "") {
+        return Game("--headless --data-dir '" + data.string() + "' --play " + std::to_string(seconds) +
+                        " --clock " + std::to_string(StartTicks + clockSeconds * TicksPerSecond),
+                    limits);
+    }
+    fs::path SaveFile() const { return data / "userData" / "forestdefault.dat"; }
+
+    fs::path dir;
+    fs::path data = fs::path(testing::TempDir()) / "unused";
+};
+
+// A save the file system refuses: a file size limit far below a save's size,
+// reported as an error (the signal it would raise ignored).
+const std::string SmallDisk = "trap '' XFSZ; ulimit -f 8;";
+
+} // namespace
+
+TEST_F(SaveLossRunTest, ASaveMovedAsideAndNeverWrittenAgainComesBackFromTheBackup) {
+    data = dir / "d";
+    const Session played = Play(60, 0);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    ASSERT_EQ(Play(0, 60).exitCode, 0); // the backup now holds the same game
+    std::ofstream(SaveFile(), std::ios::trunc) << "damaged";
+
+    // Moved aside, the backup loaded, and then the disk is full at the save.
+    const Session full = Play(0, 60, SmallDisk);
+    EXPECT_EQ(full.exitCode, 3) << full.err;
+    EXPECT_NE(full.err.find("only the backup forestdefault.dat.bak"), std::string::npos) << full.err;
+    EXPECT_FALSE(fs::exists(SaveFile()));
+
+    for (int restart = 0; restart < 2; ++restart) { // and it stays so
+        const Session again = Play(0, 60);
+        ASSERT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_EQ(SavedPart(again.out), SavedPart(played.out)) << "restart " << restart;
+    }
+}
+
+TEST_F(SaveLossRunTest, ASecondGameOnTheSameDataDirectoryTouchesNothing) {
+    data = dir / "d";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    // What an interrupted write of the running game may have left, or is writing now.
+    const fs::path leftover = SaveFile().string() + ".tmp-Ab12Cd";
+    std::ofstream(leftover) << "half a save";
+    {
+        Verdalune::Engine::DataDirectory running(data); // held as a running game holds it
+        ASSERT_FALSE(running.Lock());
+        const auto before = Snapshot(data);
+        const Session second = Play(30, 30);
+        EXPECT_EQ(second.exitCode, 4);
+        EXPECT_TRUE(second.out.empty()) << second.out;
+        EXPECT_NE(second.err.find("in use by another game (process " + std::to_string(getpid()) + ")"),
+                  std::string::npos)
+            << second.err;
+        EXPECT_EQ(Snapshot(data), before);
+    }
+    // Once that game is gone the directory is free, and its leftovers are cleared.
+    const Session next = Play(0, 60);
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_FALSE(fs::exists(leftover));
+}
+
+TEST_F(SaveLossRunTest, SettingTheClockBackAndForthPaysNoHourTwice) {
+    data = dir / "c";
+    const Session played = Play(120, 0);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    // Each step: a session with the clock two hours behind, then one at the right
+    // time again, with no time gone by in between.
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        const Session behind = Play(0, 120 - 2 * 3600);
+        const Session right = Play(0, 120);
+        ASSERT_EQ(behind.exitCode, 0) << behind.err;
+        ASSERT_EQ(right.exitCode, 0) << right.err;
+        EXPECT_EQ(SavedPart(right.out), SavedPart(played.out)); // Water and all
+    }
+}
+
+TEST_F(SaveLossRunTest, ABackupPlaceTakenByAFolderStillLetsEverySaveBeWritten) {
+    data = dir / "b";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    fs::create_directories(SaveFile().string() + ".bak/kept");
+    for (int session = 1; session <= 2; ++session) {
+        const Session played = Play(30, 30 * session);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_NE(played.err.find("Cannot keep the previous save as a backup"), std::string::npos)
+            << played.err;
+        const Session loaded = Play(0, 30 * session + 30);
+        EXPECT_EQ(SavedPart(loaded.out), SavedPart(played.out));
+    }
+    EXPECT_TRUE(fs::is_directory(SaveFile().string() + ".bak/kept")); // the player's folder stays
+}
+
+TEST_F(SaveLossRunTest, AnArtSheetWrittenToAFullDiskFailsAndLeavesNoBrokenFile) {
+    const fs::path out = dir / "sheet";
+    // Pictures are larger than the limit; so a picture's write fails part way.
+    const Session run = Game("--art-sheet '" + out.string() + "'", "trap '' XFSZ; ulimit -f 64;");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("verdalune: Cannot write"), std::string::npos) << run.err;
+    // What is there is whole: a picture ends with its end chunk, a sound is as long as it says.
+    for (const auto& e : fs::directory_iterator(out)) {
+        const std::string name = e.path().filename().string();
+        const std::string bytes = Read(e.path());
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        if (name.ends_with(".png")) {
+            ASSERT_GE(bytes.size(), 12u) << name;
+            EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND") << name;
+        } else if (name.ends_with(".wav")) {
+            ASSERT_GE(bytes.size(), 8u) << name;
+            const auto u8 = [&](std::size_t i) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+            };
+            EXPECT_EQ(u8(4) | u8(5) << 8 | u8(6) << 16 | u8(7) << 24, bytes.size() - 8) << name;
+        }
+    }
+}

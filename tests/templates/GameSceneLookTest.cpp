@@ -1,0 +1,101 @@
+#include "../support/Screen.h"
+#include "../support/TestGame.h"
+#include "art/ArtNames.h"
+#include "engine/render/Png.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "templates/Kit.h"
+#include "ui/HintsController.h"
+#include "ui/PopUpController.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace Verdalune;
+namespace Kit = Templates::Kit;
+namespace Theme = Templates::Theme;
+
+namespace {
+
+// Where a test's pictures go when asked for: VERDALUNE_SCREENSHOT_DIR=dir ./tests_templates
+void Keep(const Engine::Bitmap& picture, const std::string& name) {
+    if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(Engine::SavePng(picture, (std::filesystem::path(dir) / name).string()));
+    }
+}
+
+// The picture's pixel at a canvas point (x right, y down from the top).
+Engine::Rgba At(const Engine::Bitmap& picture, float x, float y) {
+    return picture.At(static_cast<int>(x * picture.width / 1080),
+                      static_cast<int>(y * picture.height / 1920));
+}
+
+int Distance(Engine::Rgba a, Engine::Color b) {
+    const auto channel = [](std::uint8_t v, float f) {
+        return std::abs(v - static_cast<int>(f * 255 + 0.5f));
+    };
+    return std::max({channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)});
+}
+
+} // namespace
+
+// The screen as the kit draws it at 540 x 960: the background, a hint at a card,
+// then a pop-up dimming all of it.
+TEST(GameSceneLook, TheBackgroundAHintAndAPopUpLookAsDesigned) {
+    Testing::TestGame game(Testing::TestClockStart(), App::RendererKind::Headless);
+    game.Boot();
+    Testing::Screen screen(game);
+    Engine::GameObject& root = *screen.Find("Canvas/Root");
+
+    // Something to point at: a card where the first generator row goes, a button in the top bar.
+    const Theme::Region row{Theme::ScreenMargin, Theme::PanelContent.top + Theme::Gap,
+                            Theme::ScreenWidth - 2 * Theme::ScreenMargin, 330};
+    Engine::Image& card = Kit::Card(root, "Row", Kit::Place::Of(row));
+    Kit::Label(card.gameObject(), "title", Kit::Place::Row(Theme::Padding, 60, 200, Theme::Padding), "Water",
+               Theme::HeadingText);
+    Kit::Icon(card.gameObject(), "Icon", Kit::Place::Left(Theme::Padding, 140, 140),
+              Kit::Sprite(root, Art::BigPictureAtlases[0], "Water_big"));
+    Kit::LeafButton(card.gameObject(), "actionButton",
+                    Kit::Place::BottomRight(Theme::Padding, Theme::Padding, 260, 110), "Collect");
+    Kit::RoundButton(root, "SettingsButton", Kit::Place::TopLeft(Theme::ScreenMargin, 20, 110, 110),
+                     Kit::Sprite(root, Art::ForestUiAtlas, "panel_Forest"));
+    game.Get<HintsController>().ShowHint(card.transform(), HintsController::Hints::GetWater,
+                                         UI::Hint::HintPopUp::Direction::Up);
+    screen.Seconds(0.5);
+    const Engine::Bitmap hinted = screen.Picture();
+    ASSERT_EQ(hinted.width, 540);
+    Keep(hinted, "game_hint.png");
+
+    // The forest behind everything, a parchment card, and the bubble below it in its own cream.
+    EXPECT_LT(Distance(At(hinted, 540, 8), Theme::ForestTop), 24);
+    EXPECT_LT(Distance(At(hinted, 700, Theme::PanelContent.top + 120), Theme::Parchment), 24);
+    const Engine::Vector2 bubble = screen.Find("Canvas/Root/Row/HintPopUp/bubble")->transform().Position();
+    EXPECT_LT(Distance(At(hinted, bubble.x - 150, 1920 - bubble.y + 70), Theme::Bubble), 24);
+
+    // A pop-up over it all: the screen dims, the card is parchment, its button leaf green.
+    Engine::GameObject& controller = game.Get<UI::PopUpController>().gameObject();
+    Engine::GameObject& window =
+        game.app.ActiveScene()->CreateObject<Engine::RectTransform>("Window", &controller);
+    controller.SetAsLastSibling(); // as showing a window does
+    Kit::PopUpShell shell =
+        Kit::PopUp(window, "While you were away", {880, 700}, {.confirmCaption = "Collect"});
+    Kit::Label(*shell.content, "idleDescription", Kit::Place::Row(0, 200),
+               "You were away:\n02:00:00\n\nYour forest brought you:",
+               {Theme::TextBody, Theme::Moss, false, Engine::TextAlign::Center});
+    Kit::Label(
+        *shell.content, "idleIncomes", Kit::Place::Fill(0, 220, 0, 0),
+        "<sprite name=\"Water_sicon\"> 1.25 million\n<sprite name=\"Root_sicon\"> 342",
+        {Theme::TextHeading, Theme::LeafDeep, true, Engine::TextAlign::Center, Engine::TextVAlign::Top});
+    screen.Seconds(0.5);
+    const Engine::Bitmap dimmed = screen.Picture();
+    Keep(dimmed, "game_popup.png");
+    const Engine::Rgba before = At(hinted, 540, 8), after = At(dimmed, 540, 8);
+    EXPECT_NEAR(after.g, before.g * 0.45, 6);
+    EXPECT_LT(Distance(At(dimmed, 540, 1100), Theme::Parchment), 32);
+    const Engine::Rect confirm = Kit::Rect(shell.confirmButton->gameObject()).WorldRect();
+    EXPECT_LT(Distance(At(dimmed, confirm.center().x - 90, 1920 - confirm.center().y - 30), Theme::Leaf), 40);
+}
