@@ -124,7 +124,11 @@ void Application::RunWindow(const Engine::WindowLoopOptions& options) {
 
 void Application::SendApplicationPause(bool paused) { scenes_.SendApplicationPause(paused); }
 
-void Application::Quit() { scenes_.Unload(); }
+void Application::Quit() {
+    scenes_.Unload();
+    // Closed and saved: the same install may start again, in this process too.
+    dataDirectory_.Unlock();
+}
 
 void Application::AttachFrame(Engine::Scene& scene) {
     // Without a renderer the widgets still take input; nothing is drawn.

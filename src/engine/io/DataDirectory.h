@@ -33,6 +33,8 @@ public:
     // write left, knowing no other process is writing. Why not, when it cannot.
     std::optional<DirectoryLock::Attempt> Lock();
     bool Locked() const { return lock_ != nullptr; }
+    // Lets the directory go (once its copies are gone too): the game has closed.
+    void Unlock() { lock_.reset(); }
 
 private:
     std::filesystem::path path_;
