@@ -83,10 +83,11 @@ function(verdalune_layer_visible target out)
 endfunction()
 
 # Writes, for the include check, every layer's folder with the folders it may
-# include from.
+# include from, and the folders of layers this build leaves out.
 function(verdalune_write_layer_map file)
   get_property(layers GLOBAL PROPERTY VERDALUNE_LAYERS)
-  set(text "")
+  get_property(left_out GLOBAL PROPERTY VERDALUNE_LAYERS_LEFT_OUT)
+  set(text "set(LAYERS_LEFT_OUT \"${left_out}\")\n")
   foreach(layer IN LISTS layers)
     get_property(folder TARGET ${layer} PROPERTY VERDALUNE_LAYER_FOLDER)
     verdalune_layer_visible(${layer} visible)
