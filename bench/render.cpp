@@ -3,9 +3,9 @@
 // and with a renderer that draws nothing (our own CPU per frame).
 #include "BenchCommon.h"
 
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Scene.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"

@@ -3,9 +3,9 @@
 // nothing for our own CPU).
 #include "BenchCommon.h"
 
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Scene.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"

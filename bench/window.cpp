@@ -4,9 +4,9 @@
 // rasterising and the copy to the display). Args: vsync, a screenshot every frame
 // (as `--gallery --window` takes one). SDL_RENDER_DRIVER picks the renderer
 // (opengl, software) to compare.
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
 #include "engine/core/Scene.h"
-#include "engine/render/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Pointer.h"

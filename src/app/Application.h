@@ -10,6 +10,7 @@
 #include "app/GameHooks.h"
 #include "app/LoadingController.h"
 #include "app/analytics/LocalAnalytics.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -17,8 +18,8 @@
 #include "engine/di/TemplateRegistry.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/render/AssetStore.h"
-#include "engine/render/Bitmap.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Bitmap.h"
 #include "engine/render/Font.h"
 #include "engine/ui/WindowLoop.h"
 

@@ -12,7 +12,7 @@ namespace {
 const Color kBubble = Hex(0xfdf6e3);
 const Color kBubbleEdge = Hex(0x5b4a2f);
 
-void Glyph(Canvas& c, ArtKit& kit, const char* emoji, float x, float y, float s) {
+void Glyph(PaintSurface& c, ArtKit& kit, const char* emoji, float x, float y, float s) {
     const int gs = std::max(4, static_cast<int>(std::lround(s)));
     if (auto g = kit.Emoji(emoji, gs)) {
         c.Shadow(*g, x, y, s, s, 0, s * 0.04f, std::max(1, gs / 30), Hex(0x000000, 0.45f));
@@ -40,7 +40,7 @@ std::vector<Pt> Rotated(const std::vector<Pt>& pts, Direction d, float cx, float
 } // namespace
 
 Bitmap MakePanelIcon(ArtKit& kit, std::string_view panel, int size) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const float s = static_cast<float>(size);
     if (panel == "Forest") {
         Glyph(c, kit, "\U0001F332", s * 0.0f, s * 0.16f, s * 0.56f);
@@ -63,7 +63,7 @@ Bitmap MakePanelIcon(ArtKit& kit, std::string_view panel, int size) {
 }
 
 Bitmap MakeBadgeIcon(ArtKit& kit, std::string_view badge, int size) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const float s = static_cast<float>(size);
     const char* emoji = "\U0001F512";
     Color ring = Hex(0x6b5b3a);
@@ -81,7 +81,7 @@ Bitmap MakeBadgeIcon(ArtKit& kit, std::string_view badge, int size) {
 }
 
 Bitmap MakeArrow(Direction d, int size) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const float s = static_cast<float>(size);
     const std::vector<Pt> chevron = {{s * 0.18f, s * 0.66f}, {s * 0.5f, s * 0.32f}, {s * 0.82f, s * 0.66f}};
     const auto pts = Rotated(chevron, d, s / 2, s / 2);
@@ -91,7 +91,7 @@ Bitmap MakeArrow(Direction d, int size) {
 }
 
 Bitmap MakeHintArrow(Direction d, int size) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const float s = static_cast<float>(size);
     const std::vector<Pt> tri = {{s * 0.5f, s * 0.08f}, {s * 0.92f, s * 0.88f}, {s * 0.08f, s * 0.88f}};
     const std::vector<Pt> inner = {{s * 0.5f, s * 0.22f}, {s * 0.8f, s * 0.84f}, {s * 0.2f, s * 0.84f}};
@@ -101,7 +101,7 @@ Bitmap MakeHintArrow(Direction d, int size) {
 }
 
 Bitmap MakeHintBubble(int width, int height) {
-    Canvas c(width, height);
+    PaintSurface c(width, height);
     const float w = static_cast<float>(width), h = static_cast<float>(height), r = std::min(w, h) * 0.25f;
     c.RoundRect(2, 5, w - 4, h - 6, r, Hex(0x000000, 0.25f));
     c.RoundRect(0, 0, w, h - 4, r, kBubbleEdge);

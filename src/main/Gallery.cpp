@@ -1,11 +1,11 @@
 #include "Gallery.h"
 
 #include "app/Application.h"
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/Png.h"
 #include "engine/render/Window.h"

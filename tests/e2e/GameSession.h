@@ -10,7 +10,7 @@
 // Standard error (the game's log) goes to a file in the data directory's
 // parent, so a test can read it after the run.
 
-#include "../engine/TempDir.h"
+#include "../support/TempDir.h"
 
 #include <cerrno>
 #include <csignal>

@@ -9,9 +9,9 @@
 //   screen.Tap(*screen.Find("Canvas/Root/PopUpController/NoteWindow/Card/CloseButton"));
 
 #include "TestGame.h"
+#include "engine/assets/Bitmap.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Pointer.h"

@@ -14,7 +14,7 @@
 //
 //   Testing::TestGame again(Testing::TestGame::Setup{.dataDirectory = game.dir.path()});
 
-#include "../engine/TempDir.h"
+#include "TempDir.h"
 #include "app/Application.h"
 #include "app/automation/SceneQuery.h"
 #include "engine/core/GameObject.h"

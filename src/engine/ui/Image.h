@@ -3,7 +3,7 @@
 // colour: rounded corners with soft edges, an optional vertical gradient, a
 // soft drop shadow and an outline make the panels of the interface.
 
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
 #include "engine/ui/Graphic.h"
 
 #include <optional>

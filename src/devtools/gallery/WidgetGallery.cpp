@@ -1,7 +1,7 @@
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Scene.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
