@@ -5,7 +5,7 @@
 #include "art/ResourceIcons.h"
 #include "art/Scenes.h"
 #include "art/Sounds.h"
-#include "engine/render/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/render/GlyphRaster.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // and with a renderer that draws nothing (our own CPU per frame).
 #include "BenchCommon.h"
 
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Scene.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
@@ -35,8 +35,6 @@ struct GalleryScene {
 
     GalleryScene(FontLibrary& fonts, Renderer* renderer)
         : scene("Bench", SceneServices{&fonts, &assets, nullptr, {}}) {
-        Pointer::Reset();
-        Canvas::ResetPointerState();
         AttachUi(scene, nullptr);
         handles = WidgetGallery::Build(scene, 20);
         WidgetGallery::Settle(scene);
@@ -52,7 +50,7 @@ struct GalleryScene {
             handles.timer->SetText(buf);
             handles.bar->SetValue(static_cast<float>(tick % 120) / 120.0f);
         }
-        Pointer::BeginFrame();
+        Pointer::Of(scene).BeginFrame();
         scene.RunFrame(1.0f / 60);
     }
 };
@@ -95,11 +93,11 @@ void BM_GalleryWindow(benchmark::State& state) {
         return;
     }
     GalleryScene g(fonts, &window->Renderer());
-    std::vector<PointerEvent> events;
+    WindowInput input;
     g.Frame(false);
     for (auto _ : state) {
-        events.clear();
-        window->PumpEvents(events);
+        input = WindowInput{};
+        window->PumpEvents(input);
         g.Frame(true);
     }
 }

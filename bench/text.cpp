@@ -3,9 +3,9 @@
 // nothing for our own CPU).
 #include "BenchCommon.h"
 
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Scene.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -44,7 +44,6 @@ struct Labels {
 
     Labels(FontLibrary& fonts, Renderer* renderer)
         : scene("Text", SceneServices{&fonts, &assets, nullptr, {}}) {
-        Pointer::Reset();
         WidgetGallery::RegisterIcons(assets);
         GameObject& root = scene.CreateObject<RectTransform>("Canvas");
         root.AddComponent<Canvas>();
@@ -61,7 +60,7 @@ struct Labels {
         AttachUi(scene, renderer);
     }
     void Frame() {
-        Pointer::BeginFrame();
+        Pointer::Of(scene).BeginFrame();
         scene.RunFrame(1.0f / 60);
     }
 };

@@ -2,8 +2,8 @@
 // width, alignment and base size come from the first bytes, with real fonts and
 // inline pictures of odd shapes. Nothing may crash, and every laid-out and
 // drawn number must be finite.
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RichText.h"

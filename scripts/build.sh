@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour. Usage: scripts/build.sh [release|sanitize|nodevtools|fuzz]
+# VERDALUNE_JOBS sets how many compiles run at once (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
-jobs=$(nproc)
+jobs=${VERDALUNE_JOBS:-$(nproc)}
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "VERDALUNE_JOBS must be a positive whole number, not '$jobs'" >&2; exit 2; }
 case "$flavour" in
   release)  dir=build;          args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build-sanitize; args=(-DCMAKE_BUILD_TYPE=Debug -DVERDALUNE_SANITIZE=ON -DVERDALUNE_BENCH=OFF) ;;

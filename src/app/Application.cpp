@@ -10,6 +10,8 @@
 #include "engine/di/Container.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/WindowLoop.h"
 #include "persistence/PersistData.h"
@@ -27,7 +29,7 @@ Application::Application(ApplicationOptions options)
     if (options_.log) previousLog_ = Engine::Log::SetSink(options_.log);
     if (options_.clockStart) clock_.Set(*options_.clockStart);
     // Only the makers: nothing is painted before it is first shown.
-    Art::RegisterGameArt(assets_);
+    Art::RegisterGameArt(assets_, nullptr, options_.artCacheDirectory);
     Templates::RegisterGameTemplates(templates_, Utility::PrefabPathFromTypeName);
     scenes_.Register(std::string(LoadingScene),
                      [this](Engine::Scene& scene) { return BuildLoadingScene(scene); });
@@ -68,6 +70,7 @@ std::optional<std::string> Application::Start() {
         analytics_ = std::make_unique<Analytics::LocalAnalytics>(
             dataDirectory_.Path(), [this] { return clock_.Now(); }, std::move(analytics));
     }
+    if (options_.sound) audio_.Open();
     if (options_.renderer == RendererKind::None) return std::nullopt;
     if (auto error = fonts_.Init(options_.fonts)) return error;
     if (options_.renderer == RendererKind::Headless) {
@@ -114,15 +117,42 @@ void Application::RunFixedFrame() {
     if (clock_.IsPinned()) clock_.AdvanceTicks(fixedFrames_ * ticksPerSecond / FramesPerSecond - before);
 }
 
-void Application::RunWindow(const Engine::WindowLoopOptions& options) {
+void Application::RunWindow(Engine::WindowLoopOptions options) {
     if (!window_) {
         Engine::Log::Error("There is no window to run in");
         return;
     }
+    if (!options.pause) options.pause = [this](bool paused) { SendApplicationPause(paused); };
+    if (!options.back) options.back = [this] { CloseTopPopUp(); };
     Engine::RunWindowLoop(*window_, scenes_, options);
 }
 
-void Application::SendApplicationPause(bool paused) { scenes_.SendApplicationPause(paused); }
+void Application::SendApplicationPause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    scenes_.SendApplicationPause(paused);
+}
+
+Engine::Pointer* Application::ActivePointer() const {
+    Engine::Scene* scene = ActiveScene();
+    return scene ? &Engine::Pointer::Of(*scene) : nullptr;
+}
+
+Engine::Bitmap Application::Screenshot() {
+    Engine::Renderer* renderer = Renderer();
+    Engine::Scene* scene = ActiveScene();
+    if (!renderer || !scene) return {};
+    renderer->BeginFrame(Engine::UiFrameOptions{}.background);
+    Engine::Canvas::DrawAll(*scene, *renderer);
+    Engine::Bitmap shot = renderer->Screenshot();
+    renderer->EndFrame();
+    return shot;
+}
+
+bool Application::CloseTopPopUp() {
+    if (!GameContainer() || !hooks_.closeTopPopUp) return false;
+    return hooks_.closeTopPopUp();
+}
 
 void Application::Quit() {
     scenes_.Unload();
@@ -132,7 +162,14 @@ void Application::Quit() {
 
 void Application::AttachFrame(Engine::Scene& scene) {
     // Without a renderer the widgets still take input; nothing is drawn.
-    Engine::AttachUi(scene, Renderer());
+    Engine::UiFrameOptions frame;
+    frame.afterDraw = [this](Engine::Renderer&) {
+        if (firstFrameShown_) return;
+        firstFrameShown_ = true;
+        Engine::Log::Info("First frame shown");
+    };
+    if (!options_.drawEveryFrame) frame.drawThisFrame = [] { return false; };
+    Engine::AttachUi(scene, Renderer(), std::move(frame));
 }
 
 std::shared_ptr<void> Application::BuildLoadingScene(Engine::Scene& scene) {
@@ -154,6 +191,7 @@ std::shared_ptr<void> Application::BuildGameScene(Engine::Scene& scene) {
     DependencyBinder& binder = scene.CreateObject("CompositionRoot").AddComponent<DependencyBinder>();
     binder.Root = &screen.root;
     container->Install(binder);
+    ConnectGameHooks(*container, hooks_);
     game_ = container;
 
     // The milestones are reported for as long as the game is loaded (the app's run).

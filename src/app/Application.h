@@ -7,8 +7,10 @@
 // Window mode, headless runs and tests all start the game through it; nothing of
 // it is global, so a test can build one of its own.
 
+#include "app/GameHooks.h"
 #include "app/LoadingController.h"
 #include "app/analytics/LocalAnalytics.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -16,8 +18,10 @@
 #include "engine/di/TemplateRegistry.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/render/AssetStore.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Bitmap.h"
 #include "engine/render/Font.h"
+#include "engine/ui/WindowLoop.h"
 
 #include <chrono>
 #include <cstdint>
@@ -39,10 +43,10 @@ class DebugOptions;
 
 namespace Verdalune::Engine {
 class Container;
+class Pointer;
 class Renderer;
 class SdlRenderer;
 class Window;
-struct WindowLoopOptions;
 } // namespace Verdalune::Engine
 
 namespace Verdalune::App {
@@ -66,6 +70,12 @@ struct ApplicationOptions {
     // reads the names), and how long it takes to answer (a slow service).
     Analytics::CheckMode analytics = Analytics::CheckMode::Available;
     std::chrono::milliseconds analyticsCheckTime{0};
+    // Plays sound on the default device (silent without one); otherwise silent.
+    bool sound = false;
+    // Where painted pictures are kept between runs; without one every start paints them.
+    std::optional<std::filesystem::path> artCacheDirectory;
+    // Off: frames lay the interface out but draw nothing until a screenshot asks.
+    bool drawEveryFrame = true;
 };
 
 class Application {
@@ -122,10 +132,26 @@ public:
     // One frame of 1/60 s, as headless runs play: a pinned clock moves with it by
     // whole ticks, 60 frames making exactly one second.
     void RunFixedFrame();
-    // Frames in the window, with its input and measured frame times, until it closes.
-    void RunWindow(const Engine::WindowLoopOptions& options);
-    // The app going to the background and back.
+    std::int64_t FixedFrames() const { return fixedFrames_; }
+    // Frames in the window, with its input and measured frame times, until it
+    // closes: minimising or hiding it pauses the app, showing it resumes it,
+    // Escape closes the top pop-up. `options` may add to that (its own pause and
+    // back actions replace these).
+    void RunWindow(Engine::WindowLoopOptions options = {});
+    // The app going to the background and back; a change to the state it is in
+    // already is no change.
     void SendApplicationPause(bool paused);
+    bool Paused() const { return paused_; }
+    // The pointer the active scene reads (null without one).
+    Engine::Pointer* ActivePointer() const;
+    // Draws the current state now, outside the frame loop, and returns the
+    // picture; empty without a renderer.
+    Engine::Bitmap Screenshot();
+
+    // What the composed game lends the application (Escape, state fields).
+    GameHooks& Hooks() { return hooks_; }
+    // Escape: the top pop-up closes; false when none was open (or no game is loaded).
+    bool CloseTopPopUp();
     // The app closing: the active scene unloads (the game saves as it goes).
     void Quit();
 
@@ -148,6 +174,9 @@ private:
     Engine::TemplateRegistry templates_;
     std::int64_t fixedFrames_ = 0;
     bool dataDirectoryInUse_ = false;
+    bool paused_ = false;
+    bool firstFrameShown_ = false;
+    GameHooks hooks_;
     std::weak_ptr<Engine::Container> game_;
     std::unique_ptr<Analytics::LocalAnalytics> analytics_;
     std::weak_ptr<Analytics::AnalyticsEventHandler> analyticsEvents_;

@@ -1,6 +1,6 @@
 #include "art/ArtCache.h"
 
-#include "art/Canvas.h"
+#include "art/PaintSurface.h"
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 

@@ -4,7 +4,7 @@
 // build or font ignores, and then replaces, the old files. A missing, broken or
 // unwritable cache only costs time; it never changes a picture.
 
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
 
 #include <filesystem>
 #include <optional>

@@ -2,7 +2,7 @@
 // What every picture maker shares: the glyph rasteriser (emoji and text) and a
 // once-only report of what it could not draw.
 
-#include "art/Canvas.h"
+#include "art/PaintSurface.h"
 #include "engine/render/GlyphRaster.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 // Registers every picture and sound the game loads under the names it loads them
 // by. Nothing is drawn or synthesised here: each maker runs on first use.
 
-#include "engine/render/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/render/GlyphRaster.h"
 
 #include <filesystem>

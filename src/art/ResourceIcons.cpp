@@ -150,12 +150,13 @@ const Recipe* Find(std::string_view name) {
 
 // ---- drawn subjects, each inside the square (x, y, s) ----
 
-void StrokeWithOutline(Canvas& c, const std::vector<Pt>& pts, float w0, float w1, Color fill, float outline) {
+void StrokeWithOutline(PaintSurface& c, const std::vector<Pt>& pts, float w0, float w1, Color fill,
+                       float outline) {
     c.Polyline(pts, w0 + outline * 2, w1 + outline * 2, Darker(fill, 0.55f));
     c.Polyline(pts, w0, w1, fill);
 }
 
-void PaintRoots(Canvas& c, float x, float y, float s, Color wood, bool deep) {
+void PaintRoots(PaintSurface& c, float x, float y, float s, Color wood, bool deep) {
     const float out = std::max(1.0f, s * 0.025f);
     const float cx = x + s * 0.5f, top = y + s * 0.12f, fork = y + s * (deep ? 0.3f : 0.38f);
     // Stub of the trunk, then roots fanning down and out.
@@ -194,7 +195,7 @@ void PaintRoots(Canvas& c, float x, float y, float s, Color wood, bool deep) {
     }
 }
 
-void PaintBranch(Canvas& c, float x, float y, float s, Color wood, Color leaf) {
+void PaintBranch(PaintSurface& c, float x, float y, float s, Color wood, Color leaf) {
     const float out = std::max(1.0f, s * 0.022f);
     const std::vector<Pt> main = {{x + s * 0.12f, y + s * 0.88f}, {x + s * 0.45f, y + s * 0.55f}, {x + s * 0.86f, y + s * 0.16f}};
     const std::vector<Pt> twig = {{x + s * 0.45f, y + s * 0.55f}, {x + s * 0.62f, y + s * 0.6f}, {x + s * 0.82f, y + s * 0.56f}};
@@ -212,7 +213,7 @@ void PaintBranch(Canvas& c, float x, float y, float s, Color wood, Color leaf) {
     }
 }
 
-void PaintLiana(Canvas& c, float x, float y, float s) {
+void PaintLiana(PaintSurface& c, float x, float y, float s) {
     const Color vine = Hex(0x5d8a2a), leaf = Hex(0x4caf50);
     std::vector<Pt> pts;
     for (int i = 0; i <= 24; ++i) {
@@ -233,7 +234,7 @@ void PaintLiana(Canvas& c, float x, float y, float s) {
     c.Fill(m, Darker(vine, 0.2f));
 }
 
-void PaintCone(Canvas& c, float x, float y, float s) {
+void PaintCone(PaintSurface& c, float x, float y, float s) {
     const Color scale = Hex(0x9a6434), dark = Hex(0x4a2a14);
     const float cx = x + s * 0.5f, cy = y + s * 0.55f, rx = s * 0.27f, ry = s * 0.38f;
     c.Ellipse(cx, cy, rx + s * 0.03f, ry + s * 0.03f, dark);
@@ -253,7 +254,7 @@ void PaintCone(Canvas& c, float x, float y, float s) {
     c.Line({cx, y + s * 0.05f}, {cx + s * 0.03f, cy - ry + s * 0.02f}, s * 0.05f, Hex(0x5a3a1a));
 }
 
-void PaintSoil(Canvas& c, float x, float y, float s, std::uint64_t seed) {
+void PaintSoil(PaintSurface& c, float x, float y, float s, std::uint64_t seed) {
     const Color dirt = Hex(0x6b4423);
     Mask m = c.NewMask();
     m.Ellipse(x + s * 0.5f, y + s * 0.72f, s * 0.44f, s * 0.3f);
@@ -278,7 +279,7 @@ void PaintSoil(Canvas& c, float x, float y, float s, std::uint64_t seed) {
     }
 }
 
-void PaintCave(Canvas& c, float x, float y, float s) {
+void PaintCave(PaintSurface& c, float x, float y, float s) {
     const Color rock = Hex(0x8d8a84);
     const std::vector<Pt> hill = {{x + s * 0.04f, y + s * 0.9f}, {x + s * 0.12f, y + s * 0.5f}, {x + s * 0.3f, y + s * 0.28f},
                                   {x + s * 0.52f, y + s * 0.18f}, {x + s * 0.74f, y + s * 0.3f}, {x + s * 0.9f, y + s * 0.52f},
@@ -301,7 +302,7 @@ void PaintCave(Canvas& c, float x, float y, float s) {
     c.RoundRect(x + s * 0.03f, y + s * 0.88f, s * 0.94f, s * 0.05f, s * 0.02f, Hex(0x4f6a34));
 }
 
-void PaintPillar(Canvas& c, float x, float y, float s) {
+void PaintPillar(PaintSurface& c, float x, float y, float s) {
     const Color stone = Hex(0xa9b4bf);
     const float cx = x + s * 0.5f, w = s * 0.3f;
     c.RoundRect(cx - w / 2 - s * 0.03f, y + s * 0.2f, w + s * 0.06f, s * 0.72f, s * 0.03f, Hex(0x262f38));
@@ -322,7 +323,7 @@ void PaintPillar(Canvas& c, float x, float y, float s) {
     c.Circle(cx, y + s * 0.12f, s * 0.06f, Hex(0xfffbe0));
 }
 
-void PaintPipes(Canvas& c, float x, float y, float s) {
+void PaintPipes(PaintSurface& c, float x, float y, float s) {
     const Color wood = Hex(0xb07a45), dark = Hex(0x4a2c12);
     const float t = s * 0.2f;
     // Horizontal run, then an elbow down.
@@ -343,7 +344,7 @@ void PaintPipes(Canvas& c, float x, float y, float s) {
     c.Line({x + s * 0.1f, y + s * 0.27f}, {x + s * 0.5f, y + s * 0.27f}, s * 0.012f, WithAlpha(Lighter(wood, 0.5f), 0.7f));
 }
 
-void PaintFog(Canvas& c, float x, float y, float s) {
+void PaintFog(PaintSurface& c, float x, float y, float s) {
     // Pines half lost in soft drifting mist.
     const struct {
         float px, top, half;
@@ -362,7 +363,7 @@ void PaintFog(Canvas& c, float x, float y, float s) {
     }
 }
 
-void PaintEmpty(Canvas& c, float x, float y, float s) {
+void PaintEmpty(PaintSurface& c, float x, float y, float s) {
     const float cx = x + s / 2, cy = y + s / 2, r = s * 0.32f;
     for (int i = 0; i < 12; ++i) {
         const float a0 = i * 6.2831853f / 12, a1 = a0 + 0.3f;
@@ -373,7 +374,7 @@ void PaintEmpty(Canvas& c, float x, float y, float s) {
 
 } // namespace
 
-void PaintWisp(Canvas& c, float cx, float cy, float s, Color body) {
+void PaintWisp(PaintSurface& c, float cx, float cy, float s, Color body) {
     // A will-o'-wisp: a soft glow, a flame-tipped body and two small eyes.
     c.Glow(cx, cy, s * 0.62f, WithAlpha(body, 0.55f));
     const std::vector<Pt> flame = {{cx, cy - s * 0.5f},          {cx + s * 0.12f, cy - s * 0.28f}, {cx + s * 0.3f, cy - s * 0.05f},
@@ -393,7 +394,7 @@ void PaintWisp(Canvas& c, float cx, float cy, float s, Color body) {
     c.Circle(cx + s * 0.11f, cy + s * 0.08f, s * 0.015f, Hex(0xffffff));
 }
 
-void PaintIconTile(Canvas& c, float x, float y, float s, Color tint) {
+void PaintIconTile(PaintSurface& c, float x, float y, float s, Color tint) {
     // The tile's shape is the same for every icon of a size: its masks are made
     // once and only coloured per icon.
     struct Shape {
@@ -424,7 +425,8 @@ void PaintIconTile(Canvas& c, float x, float y, float s, Color tint) {
     c.Fill(sh.gloss, WithAlpha(Hex(0xffffff), 0.14f));
 }
 
-void PaintBadge(Canvas& c, ArtKit& kit, std::string_view emoji, float cx, float cy, float r, Color ring) {
+void PaintBadge(PaintSurface& c, ArtKit& kit, std::string_view emoji, float cx, float cy, float r,
+                Color ring) {
     c.Circle(cx, cy + r * 0.12f, r * 1.04f, Hex(0x000000, 0.3f));
     c.Circle(cx, cy, r, Darker(ring, 0.35f));
     c.Circle(cx, cy, r * 0.88f, Hex(0xfbfaf5));
@@ -444,8 +446,8 @@ std::vector<std::string_view> IconEmoji() {
 namespace {
 
 // An emoji, recoloured when asked, with a soft shadow under it.
-void PaintGlyph(Canvas& c, ArtKit& kit, const char* emoji, std::uint32_t recolor, float x, float y, float s, bool shadow,
-                Color fallback) {
+void PaintGlyph(PaintSurface& c, ArtKit& kit, const char* emoji, std::uint32_t recolor, float x, float y,
+                float s, bool shadow, Color fallback) {
     const int gs = std::max(4, static_cast<int>(std::lround(s)));
     auto g = kit.Emoji(emoji, gs);
     if (!g) {
@@ -458,7 +460,7 @@ void PaintGlyph(Canvas& c, ArtKit& kit, const char* emoji, std::uint32_t recolor
     c.Draw(*g, x, y, s, s);
 }
 
-void PaintDrawn(Canvas& c, const Recipe& r, float x, float y, float s) {
+void PaintDrawn(PaintSurface& c, const Recipe& r, float x, float y, float s) {
     switch (r.drawn) {
     case Drawn::Empty: PaintEmpty(c, x, y, s); break;
     case Drawn::Roots:
@@ -490,7 +492,7 @@ void PaintDrawn(Canvas& c, const Recipe& r, float x, float y, float s) {
     }
 }
 
-void PaintSubject(Canvas& c, ArtKit& kit, const Recipe& r, float x, float y, float s, bool big) {
+void PaintSubject(PaintSurface& c, ArtKit& kit, const Recipe& r, float x, float y, float s, bool big) {
     const Color tile = Hex(r.tile);
     const bool hasBadge = r.badge != nullptr;
     // Leave the badge corner free: the subject shifts up-left and shrinks a little.
@@ -548,12 +550,12 @@ void PaintSubject(Canvas& c, ArtKit& kit, const Recipe& r, float x, float y, flo
 
 } // namespace
 
-void PaintResourceSubject(Canvas& c, ArtKit& kit, std::string_view name, float x, float y, float s) {
+void PaintResourceSubject(PaintSurface& c, ArtKit& kit, std::string_view name, float x, float y, float s) {
     if (const Recipe* r = Find(name)) PaintSubject(c, kit, *r, x, y, s, true);
 }
 
 Bitmap MakeResourceIcon(ArtKit& kit, std::string_view name, int size, bool big) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const Recipe* r = Find(name);
     if (!r) {
         PaintEmpty(c, 0, 0, static_cast<float>(size));

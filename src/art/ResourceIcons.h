@@ -17,9 +17,10 @@ Bitmap MakeResourceIcon(ArtKit& kit, std::string_view name, int size, bool big);
 
 // Pieces the other pictures reuse.
 // The resource's picture without its tile, inside the square (x, y, s).
-void PaintResourceSubject(Canvas& c, ArtKit& kit, std::string_view name, float x, float y, float s);
-void PaintWisp(Canvas& c, float cx, float cy, float s, Color body);
-void PaintIconTile(Canvas& c, float x, float y, float s, Color tint);
-void PaintBadge(Canvas& c, ArtKit& kit, std::string_view emoji, float cx, float cy, float r, Color ring);
+void PaintResourceSubject(PaintSurface& c, ArtKit& kit, std::string_view name, float x, float y, float s);
+void PaintWisp(PaintSurface& c, float cx, float cy, float s, Color body);
+void PaintIconTile(PaintSurface& c, float x, float y, float s, Color tint);
+void PaintBadge(PaintSurface& c, ArtKit& kit, std::string_view emoji, float cx, float cy, float r,
+                Color ring);
 
 } // namespace Verdalune::Art

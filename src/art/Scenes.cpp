@@ -135,7 +135,7 @@ std::string_view Landmark(ForestType f) {
 // ---- layers ----
 
 struct Scene {
-    Canvas& c;
+    PaintSurface& c;
     ArtKit& kit;
     const Palette& p;
     ForestType forest;
@@ -562,7 +562,7 @@ void FinishScene(Scene& s, bool frame) {
         for (int x = 0; x < b.width; ++x) b.At(x, y).a = static_cast<std::uint8_t>(std::lround(b.At(x, y).a * std::clamp(outer.At(x, y), 0.0f, 1.0f)));
 }
 
-Scene NewScene(Canvas& c, ArtKit& kit, ForestType forest, std::string_view name) {
+Scene NewScene(PaintSurface& c, ArtKit& kit, ForestType forest, std::string_view name) {
     const std::uint64_t h = HashName(name);
     Scene s{c, kit, PaletteOf(forest), forest, Rng(h), static_cast<std::uint32_t>(h ^ (h >> 32)),
             static_cast<float>(c.Width()), static_cast<float>(c.Height()), 0, 0};
@@ -615,7 +615,7 @@ Bitmap MakeStoryPicture(ArtKit& kit, std::string_view imageName) {
         fallback.subject = Landmark(fallback.forest);
         page = &fallback;
     }
-    Canvas c(StoryWidth, StoryHeight, Hex(0x000000));
+    PaintSurface c(StoryWidth, StoryHeight, Hex(0x000000));
     Scene s = NewScene(c, kit, page->forest, imageName);
     PaintLandscape(s);
 
@@ -684,7 +684,7 @@ Bitmap MakeStoryPicture(ArtKit& kit, std::string_view imageName) {
 }
 
 Bitmap MakeResetPicture(ArtKit& kit, ForestType forest) {
-    Canvas c(ResetWidth, ResetHeight, Hex(0x000000));
+    PaintSurface c(ResetWidth, ResetHeight, Hex(0x000000));
     const std::string name = std::string(Model::ForestTypeNames[static_cast<std::size_t>(forest)]) + "_reset";
     Scene s = NewScene(c, kit, forest, name);
     PaintLandscape(s);
@@ -699,7 +699,7 @@ Bitmap MakeResetPicture(ArtKit& kit, ForestType forest) {
 }
 
 Bitmap MakeAlbumPicture(ArtKit& kit, ForestType forest, bool inactive) {
-    Canvas c(AlbumWidth, AlbumHeight, Hex(0x000000));
+    PaintSurface c(AlbumWidth, AlbumHeight, Hex(0x000000));
     const std::string name = std::string(Model::ForestTypeNames[static_cast<std::size_t>(forest)]) + "_album";
     Scene s = NewScene(c, kit, forest, name);
     s.horizon = s.h * 0.45f;
@@ -714,7 +714,7 @@ Bitmap MakeAlbumPicture(ArtKit& kit, ForestType forest, bool inactive) {
         // Never visited: greyed, dimmed, misted over and locked.
         Grayscale(b, 0.9f);
         Darken(b, 0.45f);
-        Canvas lock(b.width, b.height);
+        PaintSurface lock(b.width, b.height);
         lock.Pixels() = std::move(b);
         const int ls = static_cast<int>(AlbumHeight * 0.45f);
         if (auto g = kit.Emoji("\U0001F512", ls)) {
@@ -729,7 +729,7 @@ Bitmap MakeAlbumPicture(ArtKit& kit, ForestType forest, bool inactive) {
 }
 
 Bitmap MakeAlbumItemLocked(ArtKit& kit) {
-    Canvas c(StoryWidth, StoryHeight, Hex(0x000000));
+    PaintSurface c(StoryWidth, StoryHeight, Hex(0x000000));
     Scene s = NewScene(c, kit, ForestType::Silent, AlbumItemLocked);
     // A dim, misty page with a lock: something is still to be found here.
     const std::uint32_t seed = s.seed;

@@ -1,7 +1,7 @@
 #include "art/Sounds.h"
 
 #include "art/ArtNames.h"
-#include "art/Canvas.h"
+#include "art/PaintSurface.h"
 
 #include <algorithm>
 #include <cmath>

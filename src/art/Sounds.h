@@ -2,7 +2,7 @@
 // The game's sounds, synthesised: soft clicks, small chimes, a page turn, a
 // migration swell and a quiet music bed that loops without a seam.
 
-#include "engine/audio/AudioClip.h"
+#include "engine/assets/AudioClip.h"
 
 #include <string_view>
 

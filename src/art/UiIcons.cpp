@@ -13,7 +13,7 @@ namespace {
 const Color kBubble = Hex(0xfdf6e3);
 const Color kBubbleEdge = Hex(0x5b4a2f);
 
-void Glyph(Canvas& c, ArtKit& kit, const char* emoji, float x, float y, float s) {
+void Glyph(PaintSurface& c, ArtKit& kit, const char* emoji, float x, float y, float s) {
     const int gs = std::max(4, static_cast<int>(std::lround(s)));
     if (auto g = kit.Emoji(emoji, gs)) {
         c.Shadow(*g, x, y, s, s, 0, s * 0.04f, std::max(1, gs / 30), Hex(0x000000, 0.45f));
@@ -45,7 +45,7 @@ Color CreamAt(float y, float top, float bottom) {
 }
 
 // A soft dark copy of the shape a little below it, so the picture stands off the wood.
-void DropShadow(Canvas& c, const Mask& shape, float size) {
+void DropShadow(PaintSurface& c, const Mask& shape, float size) {
     Mask shadow = c.NewMask();
     const int dy = std::max(1, static_cast<int>(size * 0.03f));
     for (int y = shape.y0; y <= shape.y1; ++y)
@@ -56,7 +56,7 @@ void DropShadow(Canvas& c, const Mask& shape, float size) {
 }
 
 // A pointed leaf along `angle` (radians from pointing right), with its middle vein.
-void PaintLeaf(Canvas& c, float cx, float cy, float length, float angle, Color body, Color vein) {
+void PaintLeaf(PaintSurface& c, float cx, float cy, float length, float angle, Color body, Color vein) {
     c.Ellipse(cx, cy, length / 2, length * 0.24f, body, angle);
     const float dx = std::cos(angle) * length * 0.42f, dy = std::sin(angle) * length * 0.42f;
     c.Line({cx - dx, cy - dy}, {cx + dx, cy + dy}, std::max(1.0f, length * 0.06f), vein);
@@ -65,7 +65,7 @@ void PaintLeaf(Canvas& c, float cx, float cy, float length, float angle, Color b
 } // namespace
 
 Bitmap MakePanelIcon(ArtKit& kit, std::string_view panel, int size) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const float s = static_cast<float>(size);
     if (panel == "Forest") {
         Glyph(c, kit, "\U0001F332", s * 0.0f, s * 0.16f, s * 0.56f);
@@ -88,7 +88,7 @@ Bitmap MakePanelIcon(ArtKit& kit, std::string_view panel, int size) {
 }
 
 Bitmap MakeBadgeIcon(ArtKit& kit, std::string_view badge, int size) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const float s = static_cast<float>(size);
     const char* emoji = "\U0001F512";
     Color ring = Hex(0x6b5b3a);
@@ -106,7 +106,7 @@ Bitmap MakeBadgeIcon(ArtKit& kit, std::string_view badge, int size) {
 }
 
 Bitmap MakeArrow(Direction d, int size) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const float s = static_cast<float>(size);
     const std::vector<Pt> chevron = {{s * 0.18f, s * 0.66f}, {s * 0.5f, s * 0.32f}, {s * 0.82f, s * 0.66f}};
     const auto pts = Rotated(chevron, d, s / 2, s / 2);
@@ -116,7 +116,7 @@ Bitmap MakeArrow(Direction d, int size) {
 }
 
 Bitmap MakeHintArrow(Direction d, int size) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const float s = static_cast<float>(size);
     const std::vector<Pt> tri = {{s * 0.5f, s * 0.08f}, {s * 0.92f, s * 0.88f}, {s * 0.08f, s * 0.88f}};
     const std::vector<Pt> inner = {{s * 0.5f, s * 0.22f}, {s * 0.8f, s * 0.84f}, {s * 0.2f, s * 0.84f}};
@@ -126,7 +126,7 @@ Bitmap MakeHintArrow(Direction d, int size) {
 }
 
 Bitmap MakeHintBubble(int width, int height) {
-    Canvas c(width, height);
+    PaintSurface c(width, height);
     const float w = static_cast<float>(width), h = static_cast<float>(height), r = std::min(w, h) * 0.25f;
     c.RoundRect(2, 5, w - 4, h - 6, r, Hex(0x000000, 0.25f));
     c.RoundRect(0, 0, w, h - 4, r, kBubbleEdge);
@@ -136,7 +136,7 @@ Bitmap MakeHintBubble(int width, int height) {
 
 
 Bitmap MakeSettingsIcon(int size) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const float s = static_cast<float>(size), cx = s / 2, cy = s / 2;
     constexpr int teeth = 8;
     constexpr float pi = 3.14159265f;
@@ -161,7 +161,7 @@ Bitmap MakeSettingsIcon(int size) {
 }
 
 Bitmap MakeAlbumIcon(int size) {
-    Canvas c(size, size);
+    PaintSurface c(size, size);
     const float s = static_cast<float>(size);
     const float x = s * 0.2f, y = s * 0.14f, w = s * 0.58f, h = s * 0.72f, r = s * 0.07f;
     Mask book = c.NewMask();

@@ -280,11 +280,6 @@ int GameHandler::CalculateResetReward() const {
     return static_cast<int>(Utils::RoundHalfToEven(reward));
 }
 
-void GameHandler::ResetGame(Model::ForestModel chosenForest) {
-    RemoveGeneratorHandlers();
-    _PersistData->ResetGame(std::move(chosenForest), *this);
-}
-
 void GameHandler::PrepareResetedGame() { SetUpGenerators(); }
 
 } // namespace Verdalune::Core

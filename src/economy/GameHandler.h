@@ -109,6 +109,7 @@ public:
 
     // Confirms a migration into the chosen forest: the generator timers go, the
     // new state is built, then the timers of the new generators are set up.
+    // Defined with the migration rules (persistence/migration/), which call back.
     void ResetGame(Model::ForestModel chosenForest);
     // Called back once the new state exists.
     void PrepareResetedGame();

@@ -2,8 +2,8 @@
 
 #include "art/ArtKit.h"
 #include "art/GameArt.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/GlyphRaster.h"
 #include "engine/render/Png.h"
 

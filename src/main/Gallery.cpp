@@ -1,16 +1,14 @@
 #include "Gallery.h"
 
 #include "app/Application.h"
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/Png.h"
 #include "engine/render/Window.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Pointer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFrame.h"
@@ -48,13 +46,10 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
         return 1;
     }
     GalleryHandles h;
-    Bitmap last;
     app.Scenes().Register("Gallery", [&](Scene& scene) -> std::shared_ptr<void> {
         AttachUi(scene, nullptr);
         h = WidgetGallery::Build(scene);
-        AttachUi(scene, app.Renderer(), UiFrameOptions{Color{0.06f, 0.12f, 0.09f, 1}, [&last](Renderer& r) {
-                                                           last = r.Screenshot();
-                                                       }});
+        AttachUi(scene, app.Renderer());
         // Gentle motion, to see tweens drawn: the first button breathes.
         if (GameObject* grow = scene.Find("Gallery/Controls/Grow"))
             Tweens::Scale(grow->transform(), 1.06f, 0.9f)
@@ -71,6 +66,10 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
         if (h.bar) h.bar->SetValue(std::fmod(t * 0.2f, 1.0f));
     };
     app.RunWindow(loop);
+    // The picture is taken once, at the end: reading a frame back from the
+    // graphics driver every frame stalls it (several milliseconds a frame on a
+    // virtual display).
+    const Bitmap last = path.empty() ? Bitmap{} : app.Screenshot();
     app.Quit();
     if (!path.empty() && !last.Empty() && !SavePng(last, path)) return 1;
     return 0;

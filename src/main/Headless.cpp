@@ -1,12 +1,18 @@
 #include "Headless.h"
 
+#include "app/analytics/LocalAnalytics.h"
+#include "app/automation/Session.h"
 #include "engine/core/DateTime.h"
+#include "engine/io/DataDirectory.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace Verdalune {
 
@@ -17,6 +23,16 @@ constexpr int SaveFailedExitCode = 3;
 constexpr int DataDirectoryInUseExitCode = 4;
 // Longer runs would take hours of machine time; a typo rather than a wish.
 constexpr double MaxPlaySeconds = 1'000'000.0;
+
+constexpr std::string_view AutomationUsage =
+    "usage: verdalune --headless [--data-dir DIR] [--clock TICKS] [--seed N] [--script FILE] [--analytics MODE]\n"
+    "  plays through the automation protocol: one command a line from standard input (or FILE), one JSON\n"
+    "  answer a line on standard output (docs/automation.md)\n"
+    "  --data-dir DIR   where the game keeps its files (created when missing)\n"
+    "  --clock TICKS    the device clock's start (local date-time ticks); it moves only with the frames\n"
+    "  --seed N         seeds the game's random numbers (default 0)\n"
+    "  --script FILE    reads the commands from FILE; the session quits at its end\n"
+    "  --analytics MODE the analytics service's dependency check: available, unavailable, failing or throwing\n";
 
 constexpr std::string_view Usage =
     "usage: verdalune --headless [--data-dir DIR] --play SECONDS [--clock TICKS]\n"
@@ -38,6 +54,54 @@ std::optional<std::int64_t> ParseTicks(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool IsPlay(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--play") return true;
+    return false;
+}
+
+int RunAutomation(int argc, char** argv) {
+    const AutomationParse parsed = ParseAutomation(argc, argv);
+    if (!parsed.options) {
+        std::fprintf(stderr, "verdalune: %s\n%.*s", parsed.error.c_str(), static_cast<int>(AutomationUsage.size()),
+                     AutomationUsage.data());
+        return 2;
+    }
+    const AutomationOptions& o = *parsed.options;
+    std::ifstream script;
+    if (!o.script.empty()) {
+        script.open(o.script, std::ios::binary);
+        if (!script) {
+            std::fprintf(stderr, "verdalune: cannot read the script '%s'\n", o.script.c_str());
+            return 2;
+        }
+    }
+    App::Automation::SessionOptions options;
+    options.dataDirectory =
+        Engine::DataDirectory::Resolve(o.dataDir.empty() ? std::nullopt : std::optional<std::string_view>(o.dataDir));
+    if (options.dataDirectory.empty()) {
+        std::fprintf(stderr, "verdalune: no data directory (no home directory): give --data-dir\n");
+        return 1;
+    }
+    options.clockTicks = o.clockTicks;
+    options.seed = o.seed;
+    if (const auto cache = Engine::DataDirectory::CacheDirectory(); !cache.empty()) options.artCacheDirectory = cache / "art";
+    App::Automation::Session session(std::move(options));
+    if (auto error = session.Start()) {
+        std::fprintf(stderr, "verdalune: %s\n", error->c_str());
+        return App::Automation::Session::ExitCannotStart;
+    }
+    std::ios::sync_with_stdio(false);
+    return App::Automation::RunSession(session, o.script.empty() ? std::cin : script, std::cout);
 }
 
 } // namespace
@@ -85,7 +149,53 @@ HeadlessParse ParseHeadless(int argc, char** argv) {
     return result;
 }
 
+AutomationParse ParseAutomation(int argc, char** argv) {
+    AutomationParse result;
+    AutomationOptions options;
+    options.analytics = "available";
+    std::vector<std::string_view> seen;
+    const auto fail = [&](std::string why) {
+        result.error = std::move(why);
+        return result;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--headless") continue;
+        if (arg != "--data-dir" && arg != "--clock" && arg != "--seed" && arg != "--script" && arg != "--analytics")
+            return fail("unknown argument '" + std::string(arg) + "'");
+        if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
+        for (std::string_view s : seen)
+            if (s == arg) return fail(std::string(arg) + " given twice");
+        seen.push_back(arg);
+        const std::string_view value = argv[++i];
+        if (arg == "--data-dir") {
+            if (value.empty()) return fail("--data-dir needs a directory");
+            options.dataDir = std::string(value);
+        } else if (arg == "--clock") {
+            const auto ticks = ParseTicks(value);
+            if (!ticks || *ticks < 0 || *ticks > Engine::DateTime::MaxTicks)
+                return fail("--clock needs a tick count between 0 and " + std::to_string(Engine::DateTime::MaxTicks));
+            options.clockTicks = *ticks;
+        } else if (arg == "--seed") {
+            const auto seed = ParseSeed(value);
+            if (!seed) return fail("--seed needs a whole number from 0 to 18446744073709551615");
+            options.seed = *seed;
+        } else if (arg == "--script") {
+            if (value.empty()) return fail("--script needs a file");
+            options.script = std::string(value);
+        } else {
+            if (!Analytics::ParseCheckMode(value))
+                return fail("--analytics must be " + std::string(Analytics::CheckModeChoices) + ", not '" +
+                            std::string(value) + "'");
+            options.analytics = std::string(value);
+        }
+    }
+    result.options = options;
+    return result;
+}
+
 int RunHeadless(int argc, char** argv) {
+    if (!IsPlay(argc, argv)) return RunAutomation(argc, argv);
     const HeadlessParse parsed = ParseHeadless(argc, argv);
     if (!parsed.options) {
         std::fprintf(stderr, "verdalune: %s\n%.*s", parsed.error.c_str(), static_cast<int>(Usage.size()),

@@ -1,6 +1,7 @@
 #pragma once
-// Numbers as text, the way the game's original runtime writes them, so that every
-// screen shows the same digits the game always showed.
+// Numbers as text by one exact set of rules (the general form and the custom
+// patterns below), so every amount reads with the same digits on every platform,
+// whatever the C library's own formatting would do.
 //
 // Rounding: a double is first cut to 15 significant decimal digits (a float to 7),
 // halves going away from zero; the custom patterns then round that decimal text

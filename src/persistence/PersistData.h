@@ -76,19 +76,22 @@ public:
     // never earlier than that of the save loaded or last written).
     Model::SaveModel CreateSaveModel() const;
 
-    // The spirit migration and the permanent upgrades.
+    // The spirit migration and the permanent upgrades (persistence/migration/:
+    // they call the economy core, so they are built above it).
     void StartReset(GameHandler& gameHandler);
     void GenerateNewUpgrades();
     void BuyResetUpgrade(Model::UpgradeType type);
     void ResetGame(Model::ForestModel chosen, GameHandler& gameHandler);
     void PropagadeResetCompleted();
-    void ApplyWispUpgrade(const Model::WispKnowledgeModel& model);
-    void KnowledgeReqMet(int wispIndex);
-    void SaveKnowledgeQueue();
     // Reports a bought reset upgrade to analytics (set by whoever composes the game).
     void SetResetUpgradeBought(std::function<void(const Model::UpgradeOffer&)> report) {
         _ResetUpgradeBought = std::move(report);
     }
+
+    // The wisp knowledge upgrades.
+    void ApplyWispUpgrade(const Model::WispKnowledgeModel& model);
+    void KnowledgeReqMet(int wispIndex);
+    void SaveKnowledgeQueue();
 
     static Model::GameData CreateDefaultGameData(Engine::DateTime now);
     static std::vector<bool> GenerateSeenCategory();

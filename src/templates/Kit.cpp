@@ -1,9 +1,9 @@
 #include "templates/Kit.h"
 
 #include "art/ArtNames.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
-#include "engine/render/AssetStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -1,9 +1,9 @@
 #include "ui/SpritesManager.h"
 
 #include "art/ArtNames.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
-#include "engine/render/AssetStore.h"
 #include "model/Extensions.h"
 
 #include <vector>

@@ -13,11 +13,12 @@ void TouchHandler::Start() {
 }
 
 void TouchHandler::LateUpdate() {
-    if (!Engine::Pointer::PressedThisFrame() || !touchParticles || !canvas) return;
+    const Engine::Pointer& pointer = Engine::Pointer::Of(gameObject().scene());
+    if (!pointer.PressedThisFrame() || !touchParticles || !canvas) return;
     auto* area = dynamic_cast<Engine::RectTransform*>(&canvas->transform());
     if (!area) return;
     // Through the screen, as the pointer reports it, into the canvas's own rectangle.
-    const Engine::Vector2 screen = Engine::Pointer::CanvasToScreen(Engine::Pointer::PressPosition());
+    const Engine::Vector2 screen = pointer.CanvasToScreen(pointer.PressPosition());
     const auto local = Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, screen);
     if (!local) return;
     touchParticles->transform().SetPosition(area->TransformPoint(*local));

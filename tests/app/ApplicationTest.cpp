@@ -6,6 +6,10 @@
 #include "economy/GeneratorHandler.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "persistence/PersistData.h"
 #include "persistence/SaveSerializer.h"
 
@@ -159,4 +163,35 @@ TEST(Application, StartSaysWhatCannotBeUsed) {
     EXPECT_EQ(drawn.app.Renderer()->OutputSize().y, 960);
     drawn.Boot();
     drawn.app.RunFixedFrame();
+}
+
+// Two games in one process: each scene has its own canvases and pointer, so a
+// tap in one never reaches, or is held by, the other.
+TEST(Application, TwoGamesInOneProcessKeepTheirInterfacesApart) {
+    TestGame first, second;
+    first.Boot();
+    second.Boot();
+    int clicks[2] = {0, 0};
+    std::vector<Engine::Subscription> counting;
+    TestGame* games[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        Engine::Scene& scene = *games[i]->app.ActiveScene();
+        Engine::GameObject& canvas = scene.CreateObject<Engine::RectTransform>("Ui");
+        canvas.AddComponent<Engine::Canvas>();
+        Engine::GameObject& button = scene.CreateObject<Engine::RectTransform>("Button", &canvas);
+        auto& rt = static_cast<Engine::RectTransform&>(button.transform());
+        rt.SetSizeDelta({300, 150});
+        rt.SetPosition({540, 960});
+        Engine::Button& b = button.AddComponent<Engine::Button>();
+        b.SetTargetGraphic(&button.AddComponent<Engine::Image>());
+        counting.push_back(b.onClick.Subscribe([&clicks, i] { ++clicks[i]; }));
+    }
+    first.Tap("Ui/Button");
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_EQ(clicks[1], 0);
+    second.Tap("Button");
+    second.Tap("Button");
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_EQ(clicks[1], 2);
+    EXPECT_EQ(Engine::Canvas::All(*first.app.ActiveScene()).size(), 2u) << "the game's own and the test's";
 }

@@ -1,12 +1,12 @@
 #include "art/ArtCache.h"
 #include "art/GameArt.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
-#include "engine/render/AssetStore.h"
+#include "../support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 
 using namespace Verdalune;
@@ -16,13 +16,8 @@ namespace {
 
 class ArtCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("verdalune_art_cache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                            "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    TempDir root;
+    const fs::path dir = root / "art"; // not there yet: the cache makes it
 };
 
 Engine::Bitmap Sample() {

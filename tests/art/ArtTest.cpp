@@ -3,8 +3,8 @@
 #include "art/GameArt.h"
 #include "art/ResourceIcons.h"
 #include "art/Scenes.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/GlyphRaster.h"
 #include "model/ForestResources.h"
 

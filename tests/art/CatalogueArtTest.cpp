@@ -2,7 +2,7 @@
 #include "art/GameArt.h"
 #include "content/StoryDefinition.h"
 #include "content/WispKnowledgeDefinition.h"
-#include "engine/render/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "model/ForestResources.h"
 
 #include <gtest/gtest.h>

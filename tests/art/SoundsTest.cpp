@@ -1,6 +1,6 @@
 #include "art/ArtNames.h"
 #include "art/GameArt.h"
-#include "engine/render/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using Verdalune::Core::GeneratorsDefinition;
@@ -85,33 +87,65 @@ INSTANTIATE_TEST_SUITE_P(
                     ForestShape{F::Storm, 25, 19, {R::Water, R::IonisedAir}}),
     [](const testing::TestParamInfo<ForestShape>& info) { return Name(info.param.forest); });
 
-TEST(GeneratorsDefinition, ForestEntriesReplaceInPlaceOrAppendInOrder) {
-    const std::vector<Generator> base = GeneratorsDefinition::BaseGenerators();
-    for (F forest : AllForests) {
-        SCOPED_TRACE(Name(forest));
-        const std::vector<Generator> own = GeneratorsDefinition::ForestGenerators(forest);
-        const std::vector<Generator> merged = GeneratorsDefinition::PrepareGenerators(forest);
+namespace {
 
-        std::vector<R> expected = Resources(base);
-        std::vector<std::string> expectedText;
-        expectedText.reserve(base.size() + own.size());
-        for (const Generator& g : base)
-            expectedText.push_back(g.Description);
-        for (const Generator& g : own) {
-            auto at = std::find(expected.begin(), expected.end(), g.Resource);
-            if (at != expected.end()) {
-                expectedText[static_cast<std::size_t>(at - expected.begin())] = g.Description;
-            } else {
-                expected.push_back(g.Resource);
-                expectedText.push_back(g.Description);
-            }
-        }
-        EXPECT_EQ(Resources(merged), expected);
-        std::vector<std::string> text;
-        text.reserve(merged.size());
-        for (const Generator& g : merged)
-            text.push_back(g.Description);
-        EXPECT_EQ(text, expectedText);
+// Each forest's list: the base list with the forest's replacements in their
+// places, then its other entries in order.
+const std::vector<R> BaseOrder = {
+    R::Water, R::Root,       R::Leaf,        R::Branch,      R::Bark,          R::Wisps,   R::RootCore,
+    R::Ants,  R::Fruit,      R::MovingRoots, R::FruitBranch, R::Cone,          R::Sapling, R::Oak,
+    R::Boar,  R::PlanterAnt, R::ForestPatch, R::BoarDen,     R::ResetKnowledge};
+
+std::vector<R> BaseThen(std::vector<R> appended) {
+    std::vector<R> order = BaseOrder;
+    order.insert(order.end(), appended.begin(), appended.end());
+    return order;
+}
+
+} // namespace
+
+TEST(GeneratorsDefinition, EachForestListIsTheBaseListWithItsOwnEntriesInPlaceOrAppended) {
+    const std::vector<std::pair<F, std::vector<R>>> orders = {
+        {F::Regular, BaseOrder},
+        {F::Burning, BaseThen({R::Fire, R::FireBranch, R::FireproofBark, R::FireSquirrel, R::FireGoddess})},
+        {F::Silent, BaseThen({R::Fox, R::Deer, R::DarkStone, R::SilentFog})},
+        {F::Fairy, BaseThen({R::FairyDeer, R::Wolf, R::Stone, R::Portals})},
+        {F::Mangroves, BaseThen({R::PurifyingRoots, R::Grass, R::FragrantHerbs})},
+        {F::Mountain, BaseThen({R::Pine, R::Mole, R::MountainGoat, R::Herbs, R::GiantsWound})},
+        {F::Lakes,
+         BaseThen({R::WoodenPipes, R::Algaes, R::AlgaeAgglomeration, R::Stone, R::Dam, R::Tritons})},
+        {F::Storm, BaseThen({R::IonisedAir, R::Storm, R::StormAbsorber, R::StrengthenedBark, R::DeepRoots,
+                             R::ResistantLeafs})},
+    };
+    for (const auto& [forest, order] : orders)
+        EXPECT_EQ(Resources(GeneratorsDefinition::PrepareGenerators(forest)), order) << Name(forest);
+
+    // Where a forest replaces a base entry, its own entry stands in that place
+    // (the base entries have other forests, or another text).
+    struct Replaced {
+        F forest;
+        std::size_t at;
+        R resource;
+        std::optional<std::vector<F>> requiredForest;
+        std::string description;
+    };
+    const std::vector<Replaced> replaced = {
+        {F::Burning, 0, R::Water, std::nullopt, "Forest may be eternally burning but it still needs water"},
+        {F::Burning, 1, R::Root, std::vector<F>{F::Burning},
+         "Forest may be burning, but roots work the same"},
+        {F::Burning, 11, R::Cone, std::vector<F>{F::Burning}, "Cone can accumulate seeds for you"},
+        {F::Mountain, 12, R::Sapling, std::vector<F>{F::Mountain}, "Start giving life, plant a sapling"},
+        {F::Lakes, 4, R::Bark, std::vector<F>{F::Lakes},
+         "Outer shell, the only thing between you and the harsh world"},
+    };
+    for (const Replaced& r : replaced) {
+        SCOPED_TRACE(Name(r.forest));
+        const std::vector<Generator> list = GeneratorsDefinition::PrepareGenerators(r.forest);
+        ASSERT_LT(r.at, list.size());
+        const Generator& g = list[r.at];
+        EXPECT_EQ(g.Resource, r.resource);
+        EXPECT_EQ(g.RequiredForest, r.requiredForest);
+        EXPECT_EQ(g.Description, r.description);
     }
     EXPECT_TRUE(GeneratorsDefinition::ForestGenerators(F::Regular).empty());
 }

@@ -227,7 +227,6 @@ TEST_F(HeadlessRunTest, BadArgumentsGetTheUsageAndExitCodeTwo) {
         "--headless --play -1",              // negative
         "--headless --play 1e12",            // absurd
         "--headless --play nan",             // not finite
-        "--headless",                        // nothing to play
         "--headless --play 1 --play 2",      // twice
         "--headless --play 1 --clock soon",  // clock not a tick count
         "--headless --play 1 --clock -5",    // before the first date

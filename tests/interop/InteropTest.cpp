@@ -3,6 +3,7 @@
 // we saved. Committed files cover machines without the runtime.
 #include "SaveModelDump.h"
 #include "persistence/SaveSerializer.h"
+#include "../support/TempDir.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,16 +130,13 @@ protected:
     static void SetUpTestSuite() {
         present_ = std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") == 0;
         if (!present_) return;
-        std::string pattern = (fs::temp_directory_path() / "verdalune-interop-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        dir_ = pattern;
+        tmp_ = std::make_unique<TempDir>();
+        dir_ = tmp_->path();
         const std::string compile = "mcs -nologo -out:'" + (dir_ / "Code.exe").string() + "' '" +
                                     (Source / "SaveInterop.cs").string() + "' 2>&1";
         built_ = std::system(compile.c_str()) == 0;
     }
-    static void TearDownTestSuite() {
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
+    static void TearDownTestSuite() { tmp_.reset(); }
     void SetUp() override {
         if (!present_)
             GTEST_SKIP() << "Mono (mcs and mono) is not installed: checks against the runtime skipped";
@@ -147,6 +146,7 @@ protected:
         return RunCommand("mono '" + (dir_ / "Code.exe").string() + "' " + args + " 2>&1");
     }
 
+    static inline std::unique_ptr<TempDir> tmp_;
     static inline fs::path dir_;
     static inline bool present_ = false;
     static inline bool built_ = false;

@@ -9,6 +9,7 @@
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
 #include "../support/StaticEvents.h"
+#include "../support/TempDir.h"
 
 #include <cmath>
 #include <filesystem>
@@ -34,17 +35,8 @@ namespace {
 
 class PersistDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "verdalune-persist-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        dataDir_ = Engine::DataDirectory(root_);
-        ASSERT_FALSE(dataDir_.Lock()) << "held as the application holds it";
-    }
-    void TearDown() override {
-        Testing::ExpectNoStaticListeners();
-        fs::remove_all(root_);
-    }
+    void SetUp() override { ASSERT_FALSE(dataDir_.Lock()) << "held as the application holds it"; }
+    void TearDown() override { Testing::ExpectNoStaticListeners(); }
 
     // A persistence object as the scene makes it: created, then injected.
     std::unique_ptr<PersistData> Make() {
@@ -113,8 +105,8 @@ protected:
     }
 
     Engine::Clock clock{DateTime::FromParts(2026, 3, 10, 12, 0, 0)};
-    fs::path root_;
-    Engine::DataDirectory dataDir_;
+    TempDir root_;
+    Engine::DataDirectory dataDir_{root_.path()};
 };
 
 TEST_F(PersistDataTest, FirstStartBuildsTheDefaultStateAndTheFileAppearsAtTheFirstPause) {

@@ -1,8 +1,8 @@
 // Ways the save file could cost a player's progress, each from its reproduction.
 #include "persistence/PersistData.h"
 
-#include "../engine/TempDir.h"
 #include "../support/StaticEvents.h"
+#include "../support/TempDir.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"

@@ -3,7 +3,7 @@
 // when asked: VERDALUNE_SCREENSHOT_DIR=dir ./tests_templates
 
 #include "engine/core/Color.h"
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
 #include "engine/render/Png.h"
 
 #include <algorithm>

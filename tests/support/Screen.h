@@ -9,9 +9,9 @@
 //   screen.Tap(*screen.Find("Canvas/Root/PopUpController/NoteWindow/Card/CloseButton"));
 
 #include "TestGame.h"
+#include "engine/assets/Bitmap.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Pointer.h"
@@ -27,20 +27,16 @@ namespace Verdalune::Testing {
 class Screen {
 public:
     // Starts from a pointer at rest.
-    explicit Screen(TestGame& game) : game_(game) {
-        Engine::Pointer::Reset();
-        Engine::Canvas::ResetPointerState();
-    }
+    explicit Screen(TestGame& game) : game_(game) { Rest(); }
     ~Screen() {
-        Engine::Pointer::Reset();
-        Engine::Canvas::ResetPointerState();
+        if (game_.app.ActiveScene()) Rest();
     }
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
     // One frame of 1/60 s; `input` feeds the pointer for it.
     void Frame(const std::function<void()>& input = {}) {
-        Engine::Pointer::BeginFrame();
+        Pointer().BeginFrame();
         if (input) input();
         game_.app.RunFixedFrame();
     }
@@ -52,8 +48,8 @@ public:
 
     // Press, one frame, release, one frame, at a canvas point (world units, y up).
     void TapAt(Engine::Vector2 point) {
-        Frame([&] { Engine::Pointer::Press(point); });
-        Frame([&] { Engine::Pointer::Release(point); });
+        Frame([&] { Pointer().Press(point); });
+        Frame([&] { Pointer().Release(point); });
     }
     // A tap where the object can be reached (visible, not covered); the point, or a
     // test failure and nothing when it cannot be tapped.
@@ -76,7 +72,15 @@ public:
         return renderer ? renderer->Screenshot() : Engine::Bitmap{};
     }
 
+    // The pointer of the scene on screen.
+    Engine::Pointer& Pointer() const { return Engine::Pointer::Of(*game_.app.ActiveScene()); }
+
 private:
+    void Rest() {
+        Pointer().Reset();
+        Engine::Canvas::ResetPointerState(*game_.app.ActiveScene());
+    }
+
     TestGame& game_;
 };
 

@@ -6,6 +6,7 @@
 //   game.Boot();                           // loading scene, then "GameScene"
 //   Core::PersistData& persist = game.Get<Core::PersistData>();
 //   game.app.RunFixedFrame();              // 1/60 s; the clock moves with it
+//   game.Tap("WaterGenerator/actionButton"); // a player's tap, as the protocol's `tap`
 //
 // Nothing is shared between two of them: each has its own clock, directory,
 // fonts, assets and scenes, unless one is made on another's data directory
@@ -13,14 +14,18 @@
 //
 //   Testing::TestGame again(Testing::TestGame::Setup{.dataDirectory = game.dir.path()});
 
-#include "../engine/TempDir.h"
+#include "TempDir.h"
 #include "app/Application.h"
+#include "app/automation/SceneQuery.h"
+#include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
+#include "engine/ui/Pointer.h"
 
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string_view>
 
 namespace Verdalune::Testing {
 
@@ -64,6 +69,25 @@ struct TestGame {
     template <class T>
     T& Get() {
         return *app.GameContainer()->Resolve<T>();
+    }
+
+    // A player's tap on the first active object the path matches (as the
+    // protocol's paths do): at the centre of its visible part, press, one frame,
+    // release, one frame, through the scene's pointer. Fails the test when it
+    // cannot be tapped (missing, off screen, clipped, transparent, covered).
+    void Tap(std::string_view path) {
+        Engine::Scene& scene = *app.ActiveScene();
+        const auto found = App::Automation::FindObjects(scene, path);
+        ASSERT_FALSE(found.empty()) << "nothing matches " << path;
+        const App::Automation::TapPoint point = App::Automation::TapPointOf(*found.front());
+        ASSERT_TRUE(point.world.has_value()) << point.error;
+        Engine::Pointer& pointer = Engine::Pointer::Of(scene);
+        pointer.BeginFrame();
+        pointer.Press(*point.world);
+        app.RunFixedFrame();
+        pointer.BeginFrame();
+        pointer.Release(*point.world);
+        app.RunFixedFrame();
     }
 
     TempDir dir; // outlives the game, which saves into it as it closes

@@ -32,22 +32,17 @@ struct KitScreen {
     KitScreen()
         : card((canvas.AddComponent<Engine::Canvas>(),
                 Kit::Box(canvas, "Card", Kit::Place::TopLeft(40, 100, 1000, 800)))) {
-        Engine::Pointer::Reset();
-        Engine::Canvas::ResetPointerState();
         Engine::AttachUi(scene, nullptr);
     }
-    ~KitScreen() {
-        Engine::Pointer::Reset();
-        Engine::Canvas::ResetPointerState();
-    }
+    Engine::Pointer& Pointer() { return Engine::Pointer::Of(scene); }
     void Frame(const std::function<void()>& input = {}) {
-        Engine::Pointer::BeginFrame();
+        Pointer().BeginFrame();
         if (input) input();
         scene.RunFrame(1.0f / 60);
     }
     void Tap(Vector2 p) {
-        Frame([&] { Engine::Pointer::Press(p); });
-        Frame([&] { Engine::Pointer::Release(p); });
+        Frame([&] { Pointer().Press(p); });
+        Frame([&] { Pointer().Release(p); });
     }
     Rect WorldRect(Engine::GameObject& o) { return Kit::Rect(o).WorldRect(); }
 };
@@ -137,10 +132,10 @@ TEST(Kit, AListStacksItsRowsFromTheTopAndScrollsWhatDoesNotFit) {
     Engine::GameObject& last = list.content.gameObject().GetChild(5);
     EXPECT_FALSE(Engine::Canvas::FindTapPoint(last));
     const Vector2 from = view.center();
-    s.Frame([&] { Engine::Pointer::Press(from); });
+    s.Frame([&] { s.Pointer().Press(from); });
     for (int i = 1; i <= 8; ++i)
-        s.Frame([&] { Engine::Pointer::Move(from + Vector2{0, 60.0f * i}); });
-    s.Frame([&] { Engine::Pointer::Release(from + Vector2{0, 480}); });
+        s.Frame([&] { s.Pointer().Move(from + Vector2{0, 60.0f * i}); });
+    s.Frame([&] { s.Pointer().Release(from + Vector2{0, 480}); });
     list.scroll.StopMovement();
     EXPECT_TRUE(Engine::Canvas::FindTapPoint(last));
 }

@@ -29,10 +29,13 @@ std::array<Engine::AudioSource*, 7> Sources(const SoundsManager& s) {
 struct Player {
     TestGame& game;
     Testing::Screen screen;
-    explicit Player(TestGame& g) : game(g), screen(g) {
-        game.Boot();
+    explicit Player(TestGame& g) : game(Booted(g)), screen(g) {
         Testing::ShownSettingsButton(game);
         screen.Frame();
+    }
+    static TestGame& Booted(TestGame& game) {
+        game.Boot();
+        return game;
     }
     SettingsView& Open() {
         const std::size_t before = game.Get<UI::PopUpController>().OpenWindows().size();

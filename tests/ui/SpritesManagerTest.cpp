@@ -3,8 +3,8 @@
 #include "../support/TestGame.h"
 #include "app/Utility.h"
 #include "art/ArtNames.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
-#include "engine/render/AssetStore.h"
 #include "model/ForestResources.h"
 #include "templates/GameTemplates.h"
 

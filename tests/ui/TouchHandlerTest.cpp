@@ -32,19 +32,19 @@ TEST(TouchHandler, APressAnywhereBurstsTheParticlesThereAlsoOnAButton) {
     for (Engine::Vector2 point : {Engine::Vector2{900, 1800}, onButton, Engine::Vector2{40, 30}}) {
         screen.Seconds(1); // the last burst has faded
         ASSERT_EQ(particles.particleCount(), 0);
-        screen.Frame([&] { Engine::Pointer::Press(point); });
+        screen.Frame([&] { screen.Pointer().Press(point); });
         EXPECT_EQ(particles.transform().Position(), point);
         EXPECT_GT(particles.particleCount(), 0);
-        screen.Frame([&] { Engine::Pointer::Release(point); });
+        screen.Frame([&] { screen.Pointer().Release(point); });
     }
     EXPECT_EQ(clicks, 1); // the burst does not take the tap
 
     // Holding or moving the pointer makes no new bursts.
     screen.Seconds(1);
-    screen.Frame([] { Engine::Pointer::Press({500, 500}); });
+    screen.Frame([&] { screen.Pointer().Press({500, 500}); });
     screen.Seconds(1);
-    screen.Frame([] { Engine::Pointer::Move({520, 520}); });
+    screen.Frame([&] { screen.Pointer().Move({520, 520}); });
     EXPECT_EQ(particles.particleCount(), 0);
-    screen.Frame([] { Engine::Pointer::Release({520, 520}); });
+    screen.Frame([&] { screen.Pointer().Release({520, 520}); });
     EXPECT_EQ(particles.particleCount(), 0);
 }

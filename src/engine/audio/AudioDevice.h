@@ -3,7 +3,7 @@
 // silent: one log line, every play is a no-op, nothing fails. The application
 // owns one (the mixer has one output per process) and lends it to its scenes.
 
-#include "engine/audio/AudioClip.h"
+#include "engine/assets/AudioClip.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 // stops what it was playing; music (loop + playOnEnable) starts again when the
 // source is enabled again.
 
-#include "engine/audio/AudioClip.h"
+#include "engine/assets/AudioClip.h"
 #include "engine/core/Component.h"
 
 namespace Verdalune::Engine {

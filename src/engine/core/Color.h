@@ -1,5 +1,6 @@
 #pragma once
-// An RGBA colour in 0-1 float units.
+// An RGBA colour in 0-1 float units, straight (not premultiplied). Unset, it is
+// transparent black: say the alpha you mean.
 
 namespace Verdalune::Engine {
 

@@ -124,7 +124,7 @@ void Scene::ActivateComponent(Component& c) {
     }
 }
 
-// The object went inactive: its routines end, like the engine's coroutines.
+// The object went inactive: its routines end with it and do not resume.
 void Scene::DeactivateComponent(Component& c) {
     if (c.live_) {
         c.live_ = false;

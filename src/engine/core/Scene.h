@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace Verdalune::Engine {
@@ -77,6 +80,15 @@ public:
     RoutineScheduler& Routines() { return *routines_; }
     TweenManager& Tweens() { return *tweens_; }
 
+    // State a layer above the core keeps per scene (the interface's canvases and
+    // pointer), made on first use and gone with the scene, after its objects.
+    template <class T>
+    T& Extension() {
+        std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -103,6 +115,8 @@ private:
 
     std::string name_;
     SceneServices services_;
+    // Before the objects: destroyed after them, so their last hooks still find it.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> registry_;
     std::vector<ObjectRef<GameObject>> pendingObjects_;

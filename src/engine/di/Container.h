@@ -5,10 +5,10 @@
 // WhenInjected, with every parameter resolved. Factories pass their create
 // arguments to the first parameters of that method.
 //
-//   container.Bind<PersistData>().FromNewComponentOn(gameObject()).NonLazy();
-//   container.Bind<StoryHandler>().FromTemplate("Prefabs/Core/StoryHandler").UnderTransform(Root).NonLazy();
-//   container.BindFactory<GeneratorPanel::Factory>().FromTemplate("Prefabs/UI/GeneratorPanel");
-//   container.BindFactory<GeneratorHandler::Factory>().FromNewObject();
+//   container.Bind<Scoreboard>().FromNewComponentOn(gameObject()).NonLazy();
+//   container.Bind<MenuBar>().FromTemplate("Prefabs/UI/MenuBar").UnderTransform(Root).NonLazy();
+//   container.BindFactory<ItemRow::Factory>().FromTemplate("Prefabs/UI/ItemRow");
+//   container.BindFactory<Ticker::Factory>().FromNewObject();
 //
 // Injection methods and Inject hooks must be public. Parameters are pointers or
 // references to bound types; a factory's create arguments may be any type.

@@ -30,6 +30,14 @@ fs::path DataDirectory::Resolve(std::optional<std::string_view> overridePath) {
     return home / ".local" / "share" / "verdalune";
 }
 
+fs::path DataDirectory::CacheDirectory() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "verdalune";
+    const fs::path home = HomeDirectory();
+    if (home.empty()) return {};
+    return home / ".cache" / "verdalune";
+}
+
 IoStatus DataDirectory::Ensure() const {
     if (path_.empty()) return IoStatus::Fail("No data directory: set --data-dir or HOME");
     return Files::CreateDirectories(path_);

@@ -22,6 +22,9 @@ public:
 
     // The directory to use; empty when none can be found (no override, no home).
     static std::filesystem::path Resolve(std::optional<std::string_view> overridePath);
+    // Where files that only save time are kept (pictures painted once):
+    // $XDG_CACHE_HOME/verdalune, else ~/.cache/verdalune; empty without a home.
+    static std::filesystem::path CacheDirectory();
 
     const std::filesystem::path& Path() const { return path_; }
     bool Empty() const { return path_.empty(); }

@@ -28,6 +28,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     std::size_t Count() const { return values_.size(); }
+    // Every key and its value, keys in byte order.
+    const std::map<std::string, int, std::less<>>& Entries() const { return values_; }
     const std::optional<std::filesystem::path>& File() const { return file_; }
 
 private:

@@ -4,7 +4,7 @@
 // so glyphs are rasterised once at that size, cached, and scaled down here with
 // an area filter. A missing font or glyph is an error value, never a crash.
 
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
 #include "engine/render/Resample.h"
 
 #include <map>

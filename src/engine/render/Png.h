@@ -1,8 +1,8 @@
 #pragma once
 // PNG files for screenshots, contact sheets and golden images.
 
+#include "engine/assets/Bitmap.h"
 #include "engine/io/Files.h"
-#include "engine/render/Bitmap.h"
 
 #include <optional>
 #include <string>

@@ -4,8 +4,8 @@
 // keeping the aspect, and draws text at the output's own pixel size so words
 // stay crisp at any window size.
 
+#include "engine/assets/Bitmap.h"
 #include "engine/core/Color.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/Geometry.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures at another size, for drawing and for making icons.
 
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
 
 namespace Verdalune::Engine {
 

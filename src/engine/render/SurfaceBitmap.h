@@ -1,7 +1,7 @@
 #pragma once
 // SDL surfaces as pictures, for the render code that has SDL at hand.
 
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
 
 #include <optional>
 

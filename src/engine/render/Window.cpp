@@ -4,7 +4,34 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <numeric>
+
 namespace Verdalune::Engine {
+
+Window::Size Window::FitInside(Size wanted, Size available) {
+    if (wanted.width <= 0 || wanted.height <= 0) return wanted;
+    if (wanted.width <= available.width && wanted.height <= available.height) return wanted;
+    const int g = std::gcd(wanted.width, wanted.height);
+    const int unitW = wanted.width / g, unitH = wanted.height / g;
+    const int units = std::min(available.width / unitW, available.height / unitH);
+    if (units >= 1) return {unitW * units, unitH * units};
+    const double k = std::min(static_cast<double>(available.width) / wanted.width,
+                              static_cast<double>(available.height) / wanted.height);
+    return {std::max(1, static_cast<int>(wanted.width * k)), std::max(1, static_cast<int>(wanted.height * k))};
+}
+
+namespace {
+
+// The part of the display the window may take (panels and docks left out), or nothing.
+std::optional<SDL_Rect> UsableArea(SDL_Window* window) {
+    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return std::nullopt;
+    return usable;
+}
+
+} // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, FontLibrary& fonts,
                                      std::string* error, bool vsync) {
@@ -17,9 +44,23 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Size size{width, height};
+    if (const auto usable = UsableArea(nullptr)) size = FitInside(size, {usable->w, usable->h});
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                  size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) return fail("Cannot open the window");
+    // The decorations are known once the window is up: shrink it if they push it past the usable area.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (const auto usable = UsableArea(w->window_);
+        usable && SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
+        const Size fitted = FitInside({width, height}, {usable->w - left - right, usable->h - top - bottom});
+        if (fitted != size && fitted.width > 0 && fitted.height > 0) {
+            size = fitted;
+            SDL_SetWindowSize(w->window_, size.width, size.height);
+            SDL_SetWindowPosition(w->window_, usable->x + left + (usable->w - left - right - size.width) / 2,
+                                  usable->y + top + (usable->h - top - bottom - size.height) / 2);
+        }
+    }
     SDL_SetWindowMinimumSize(w->window_, 180, 320);
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -28,8 +69,16 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     if (!w->sdlRenderer_) return fail("Cannot draw in the window");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(w->sdlRenderer_, &info);
-    Log::Info(std::string("Drawing with ") + (info.name ? info.name : "?"));
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(w->sdlRenderer_, &ow, &oh);
+    Log::Info(std::string("Drawing with ") + (info.name ? info.name : "?") + " in a window of " +
+              std::to_string(size.width) + "x" + std::to_string(size.height) + " (" + std::to_string(ow) + "x" +
+              std::to_string(oh) + " pixels)");
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, fonts);
+    // Making a renderer may hide and show the window again (SDL recreates it for
+    // OpenGL): those are not the player sending the app away.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return w;
 }
 
@@ -39,23 +88,45 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool Window::PumpEvents(std::vector<PointerEvent>& out) {
+Window::Size Window::WindowSize() const {
+    Size s;
+    SDL_GetWindowSize(window_, &s.width, &s.height);
+    return s;
+}
+
+void Window::WaitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
+void Window::PumpEvents(WindowInput& in) {
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+    // Mouse positions come in screen coordinates; the output may have more pixels (high density).
     const float sx = static_cast<float>(ow) / static_cast<float>(std::max(1, ww));
     const float sy = static_cast<float>(oh) / static_cast<float>(std::max(1, wh));
-    bool open = true;
+    auto& out = in.pointer;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: in.closed = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) pauseChange_ = true;
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) pauseChange_ = false;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: in.closed = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: in.pauseChanges.push_back(true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN: in.pauseChanges.push_back(false); break;
+            default: break;
+            }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: pauseChange_ = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: pauseChange_ = false; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: in.pauseChanges.push_back(true); break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: in.pauseChanges.push_back(false); break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                ++in.backPresses;
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -96,13 +167,6 @@ bool Window::PumpEvents(std::vector<PointerEvent>& out) {
         default: break;
         }
     }
-    return open;
-}
-
-std::optional<bool> Window::TakePauseChange() {
-    auto c = pauseChange_;
-    pauseChange_.reset();
-    return c;
 }
 
 } // namespace Verdalune::Engine

@@ -1,6 +1,9 @@
 #pragma once
 // The game's window: portrait, resizable (the canvas keeps its aspect inside
-// it), mouse and touch reported as one pointer in output pixels.
+// it, letterboxed), drawn at the display's full pixel density, mouse and touch
+// reported as one pointer in output pixels. It opens at the size asked for
+// where the display has room, else at the largest size of that aspect that
+// fits the display's usable area with the window's decorations.
 
 #include "engine/render/Geometry.h"
 #include "engine/render/SdlRenderer.h"
@@ -21,8 +24,26 @@ struct PointerEvent {
     float wheel = 0; // Wheel: notches, positive away from the player
 };
 
+// What the window heard since it was last asked.
+struct WindowInput {
+    std::vector<PointerEvent> pointer;
+    // In order: true when it went to the background (minimised, hidden, the
+    // system's background events), false when it came back.
+    std::vector<bool> pauseChanges;
+    int backPresses = 0; // Escape, or a phone's back button
+    bool closed = false; // the player closed it (or the system ends the app)
+};
+
 class Window {
 public:
+    struct Size {
+        int width = 0, height = 0;
+        bool operator==(const Size&) const = default;
+    };
+    // The largest size of the aspect of `wanted`, no larger than it, that fits
+    // in `available`; exact in the aspect's whole units where any fit (9:16 for 540x960).
+    static Size FitInside(Size wanted, Size available);
+
     // Nothing, with the reason in `error`, when there is no display. Words are
     // drawn with `fonts`, which must outlive the window.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height, FontLibrary& fonts,
@@ -32,17 +53,20 @@ public:
     Window& operator=(const Window&) = delete;
 
     SdlRenderer& Renderer() { return *renderer_; }
-    // Drains the window's events; false once the player closed the window.
-    bool PumpEvents(std::vector<PointerEvent>& out);
-    // Application focus changes (paused when hidden or minimised).
-    std::optional<bool> TakePauseChange();
+    SDL_Window* Native() const { return window_; }
+    // The window's size in screen coordinates (the output may have more pixels).
+    Size WindowSize() const;
+
+    // Drains the window's events into `in` (added to what it holds).
+    void PumpEvents(WindowInput& in);
+    // Sleeps until an event arrives or `milliseconds` pass (a window in the background).
+    void WaitForEvents(int milliseconds);
 
 private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     struct SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    std::optional<bool> pauseChange_;
     bool mouseDown_ = false;
     long long finger_ = -1; // the one finger followed as the pointer
 };

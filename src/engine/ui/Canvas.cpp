@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -47,6 +48,16 @@ bool EnterMask(const GameObject& o, const RectTransform* rt, Clip& clip) {
     clip.rect = clip.active ? Intersect(clip.rect, w) : w;
     clip.active = true;
     return true;
+}
+
+// The widgets' looks for their state, as drawing sets them, without drawing.
+void RefreshLooks(GameObject& o, bool interactable) {
+    if (!o.activeInHierarchy()) return;
+    for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
+        if (g->enabled()) interactable = interactable && g->interactable();
+    for (Component* c : o.Components())
+        if (auto* s = dynamic_cast<Selectable*>(c)) s->RefreshLook(interactable);
+    for (std::size_t i = 0; i < o.childCount(); ++i) RefreshLooks(o.GetChild(i), interactable);
 }
 
 void DrawTree(GameObject& o, Renderer& renderer, float alpha, bool interactable, Clip clip) {
@@ -115,10 +126,15 @@ struct PointerState {
     Vector2 last{};
 };
 
-PointerState& State() {
-    static PointerState s;
-    return s;
-}
+// The interface of one scene: its enabled canvases and the press under way.
+struct SceneCanvases {
+    std::vector<Canvas*> canvases;
+    unsigned long long order = 0;
+    PointerState pointer;
+    ObjectRef<GameObject> lastPressed;
+};
+
+SceneCanvases& Of(Scene& scene) { return scene.Extension<SceneCanvases>(); }
 
 PointerTarget* AsTarget(const ObjectRef<Component>& ref) {
     Component* c = ref.get();
@@ -139,14 +155,15 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    registered_ = ++order_;
-    if (std::find(canvases_.begin(), canvases_.end(), this) == canvases_.end()) canvases_.push_back(this);
+    SceneCanvases& set = Of(scene());
+    registered_ = ++set.order;
+    if (std::find(set.canvases.begin(), set.canvases.end(), this) == set.canvases.end()) set.canvases.push_back(this);
 }
 
-void Canvas::OnDisable() { std::erase(canvases_, this); }
+void Canvas::OnDisable() { std::erase(Of(scene()).canvases, this); }
 
-std::vector<Canvas*> Canvas::All() {
-    std::vector<Canvas*> out = canvases_;
+std::vector<Canvas*> Canvas::All(Scene& scene) {
+    std::vector<Canvas*> out = Of(scene).canvases;
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->registered_ < b->registered_;
@@ -169,8 +186,8 @@ GameObject* Canvas::Raycast(Vector2 world) const {
     return hit;
 }
 
-GameObject* Canvas::RaycastAll(Vector2 world) {
-    auto all = All();
+GameObject* Canvas::RaycastAll(Scene& scene, Vector2 world) {
+    auto all = All(scene);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         (*it)->UpdateLayout();
         if (GameObject* hit = (*it)->Raycast(world)) return hit;
@@ -178,11 +195,18 @@ GameObject* Canvas::RaycastAll(Vector2 world) {
     return nullptr;
 }
 
-void Canvas::DrawAll(Renderer& renderer) {
-    for (Canvas* c : All()) c->Draw(renderer);
+void Canvas::DrawAll(Scene& scene, Renderer& renderer) {
+    for (Canvas* c : All(scene)) c->Draw(renderer);
 }
 
-std::optional<Vector2> Canvas::FindTapPoint(GameObject& target) {
+void Canvas::LayoutAll(Scene& scene) {
+    for (Canvas* c : All(scene)) {
+        c->UpdateLayout();
+        RefreshLooks(c->gameObject(), true);
+    }
+}
+
+std::optional<Rect> Canvas::VisibleArea(const GameObject& target) {
     auto* rt = dynamic_cast<RectTransform*>(&target.transform());
     if (!rt || !target.activeInHierarchy()) return std::nullopt;
     Rect area = rt->WorldRect();
@@ -192,6 +216,13 @@ std::optional<Vector2> Canvas::FindTapPoint(GameObject& target) {
         if (prt && ActiveMask(*o)) area = Intersect(area, prt->WorldRect());
     }
     if (area.width <= 0 || area.height <= 0) return std::nullopt;
+    return area;
+}
+
+std::optional<Vector2> Canvas::FindTapPoint(GameObject& target) {
+    const std::optional<Rect> visible = VisibleArea(target);
+    if (!visible) return std::nullopt;
+    const Rect area = *visible;
     // The centre first, then a grid over the visible part.
     constexpr int kSteps = 6;
     std::vector<Vector2> points{area.center()};
@@ -200,17 +231,24 @@ std::optional<Vector2> Canvas::FindTapPoint(GameObject& target) {
             points.push_back({area.x + area.width * (static_cast<float>(i) + 0.5f) / kSteps,
                               area.y + area.height * (static_cast<float>(j) + 0.5f) / kSteps});
     for (const Vector2& p : points) {
-        GameObject* hit = RaycastAll(p);
+        GameObject* hit = RaycastAll(target.scene(), p);
         if (hit && hit->IsChildOf(target)) return p;
     }
     return std::nullopt;
 }
 
-void Canvas::ResetPointerState() { State() = PointerState{}; }
+GameObject* Canvas::LastPressed(Scene& scene) { return Of(scene).lastPressed.get(); }
 
-void Canvas::DispatchPointer() {
-    PointerState& s = State();
-    for (const Pointer::Event& e : Pointer::Events()) {
+void Canvas::ResetPointerState(Scene& scene) {
+    Of(scene).pointer = PointerState{};
+    Of(scene).lastPressed = ObjectRef<GameObject>{};
+}
+
+void Canvas::DispatchPointer(Scene& scene) {
+    SceneCanvases& set = Of(scene);
+    PointerState& s = set.pointer;
+    const auto RaycastAll = [&scene](Vector2 p) { return Canvas::RaycastAll(scene, p); };
+    for (const Pointer::Event& e : Pointer::Of(scene).Events()) {
         PointerData data{e.position, s.pressPosition, e.position - s.last};
         switch (e.type) {
         case Pointer::Event::Type::Down: {
@@ -222,6 +260,8 @@ void Canvas::DispatchPointer() {
             data.delta = {};
             s.press = FindTarget(hit, [](const PointerTarget& t) { return t.TakesClicks(); });
             s.drag = FindTarget(hit, [](const PointerTarget& t) { return t.TakesDrags(); });
+            Component* taker = s.press.get();
+            set.lastPressed = taker ? &taker->gameObject() : hit;
             if (PointerTarget* t = AsTarget(s.press)) t->OnPointerDown(data);
             break;
         }

@@ -16,6 +16,8 @@ class GameObject;
 class Renderer;
 class Graphic;
 class RectTransform;
+class Scene;
+struct Rect;
 
 class Canvas : public Component {
 public:
@@ -32,25 +34,32 @@ public:
     // (clipping and canvas groups considered), or null.
     GameObject* Raycast(Vector2 world) const;
 
+    // The scene's interface, all canvases together (each scene has its own).
     // Every enabled canvas, lowest sorting order first.
-    static std::vector<Canvas*> All();
-    // Delivers this frame's pointer events to the widgets of every canvas.
-    static void DispatchPointer();
-    static void DrawAll(Renderer& renderer);
-    static GameObject* RaycastAll(Vector2 world);
+    static std::vector<Canvas*> All(Scene& scene);
+    // Delivers this frame's events of the scene's pointer to the widgets.
+    static void DispatchPointer(Scene& scene);
+    static void DrawAll(Scene& scene, Renderer& renderer);
+    // What drawing does besides drawing: layout and the widgets' state looks.
+    static void LayoutAll(Scene& scene);
+    static GameObject* RaycastAll(Scene& scene, Vector2 world);
+    // The part of the object's rect inside the canvas and not clipped away by
+    // the masks above it (world units), or nothing when none of it is left.
+    static std::optional<Rect> VisibleArea(const GameObject& target);
     // A point where a tap would reach `target` (or something inside it): on
     // screen, not clipped away, not covered. Nothing when it cannot be tapped.
     static std::optional<Vector2> FindTapPoint(GameObject& target);
+    // The object that took the last press: the widget that received it, else
+    // the graphic it hit; null when it hit nothing or that object is gone.
+    static GameObject* LastPressed(Scene& scene);
 
     // Forgets a press in progress (a scene being torn down).
-    static void ResetPointerState();
+    static void ResetPointerState(Scene& scene);
 
     // Drag distance, in canvas units, before a press becomes a scroll.
     static constexpr float DragThreshold = 18;
 
 private:
-    static inline std::vector<Canvas*> canvases_;
-    static inline unsigned long long order_ = 0;
     unsigned long long registered_ = 0;
 };
 

@@ -3,17 +3,29 @@
 // colour: rounded corners with soft edges, an optional vertical gradient, a
 // soft drop shadow and an outline make the panels of the interface.
 
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
 #include "engine/ui/Graphic.h"
 
 #include <optional>
+#include <string>
 
 namespace Verdalune::Engine {
 
 class Image : public Graphic {
 public:
     const Bitmap* sprite() const { return sprite_; }
-    void SetSprite(const Bitmap* sprite) { sprite_ = sprite; }
+    // A picture of no known name (made on the spot).
+    void SetSprite(const Bitmap* sprite) { SetSprite(sprite, {}, {}); }
+    // A picture of the asset store, with the atlas and sprite name it is known by
+    // there (tools and tests read which picture an image shows by them).
+    void SetSprite(const Bitmap* sprite, std::string atlas, std::string name) {
+        sprite_ = sprite;
+        spriteAtlas_ = sprite ? std::move(atlas) : std::string();
+        spriteName_ = sprite ? std::move(name) : std::string();
+    }
+    // Empty for no picture or one of no known name.
+    const std::string& spriteAtlas() const { return spriteAtlas_; }
+    const std::string& spriteName() const { return spriteName_; }
 
     // Sizes the rect to the sprite's pixels.
     void SetNativeSize();
@@ -48,6 +60,7 @@ private:
         float width;
     };
     const Bitmap* sprite_ = nullptr;
+    std::string spriteAtlas_, spriteName_;
     bool preserveAspect_ = false;
     float cornerRadius_ = 0;
     float fillAmount_ = 1;

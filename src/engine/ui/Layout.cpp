@@ -52,8 +52,9 @@ float Vertical(ChildAlignment a) { // 0 top, 1 bottom
     }
 }
 
-// Places a child by its top-left corner inside the parent's rect, Unity-style:
-// anchored to the parent's top-left.
+// Places a child by its top-left corner inside the parent's rect: anchored to
+// the parent's top-left corner, `top` counted downwards from its top edge
+// (a RectTransform's y grows upwards).
 void PlaceChild(RectTransform& child, float left, float top, float width, float height) {
     child.SetAnchors({0, 1}, {0, 1});
     child.SetSizeDelta({width, height});

@@ -1,8 +1,11 @@
 #include "engine/ui/Pointer.h"
 
+#include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 
 namespace Verdalune::Engine {
+
+Pointer& Pointer::Of(Scene& scene) { return scene.Extension<Pointer>(); }
 
 void Pointer::BeginFrame() {
     events_.clear();
@@ -48,7 +51,7 @@ void Pointer::SetScreenMapping(float scale, Vector2 offset, float outputHeight) 
     outputHeight_ = outputHeight;
 }
 
-Vector2 Pointer::ScreenToCanvas(Vector2 screen) {
+Vector2 Pointer::ScreenToCanvas(Vector2 screen) const {
     // Screen y up -> output pixels y down -> canvas y down -> canvas y up.
     const float py = outputHeight_ - screen.y;
     const float cx = (screen.x - offset_.x) / scale_;
@@ -56,7 +59,7 @@ Vector2 Pointer::ScreenToCanvas(Vector2 screen) {
     return {cx, Renderer::ReferenceCanvas.y - cy};
 }
 
-Vector2 Pointer::CanvasToScreen(Vector2 canvas) {
+Vector2 Pointer::CanvasToScreen(Vector2 canvas) const {
     const float px = offset_.x + canvas.x * scale_;
     const float py = offset_.y + (Renderer::ReferenceCanvas.y - canvas.y) * scale_;
     return {px, outputHeight_ - py};

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Pointer.h"
 
@@ -189,11 +190,11 @@ namespace RectTransformUtility {
 std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen) {
     const Vector2 s = rect.LossyScale();
     if (s.x == 0 || s.y == 0) return std::nullopt;
-    return rect.InverseTransformPoint(Pointer::ScreenToCanvas(screen));
+    return rect.InverseTransformPoint(Pointer::Of(rect.scene()).ScreenToCanvas(screen));
 }
 
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen) {
-    return rect.ContainsWorldPoint(Pointer::ScreenToCanvas(screen));
+    return rect.ContainsWorldPoint(Pointer::Of(rect.scene()).ScreenToCanvas(screen));
 }
 
 } // namespace RectTransformUtility

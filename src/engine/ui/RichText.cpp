@@ -1,6 +1,6 @@
 #include "engine/ui/RichText.h"
 
-#include "engine/render/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 

@@ -8,8 +8,8 @@
 // picture without an atlas is looked up in the default atlas the caller gives).
 // Anything else that looks like a tag is shown as it stands.
 
+#include "engine/assets/Bitmap.h"
 #include "engine/core/Color.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/Geometry.h"
 
 #include <optional>

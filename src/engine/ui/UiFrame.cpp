@@ -8,17 +8,22 @@
 namespace Verdalune::Engine {
 
 void AttachUi(Scene& scene, Renderer* renderer, UiFrameOptions options) {
-    scene.SetInputStep([renderer] {
-        if (renderer) Pointer::SetScreenMapping(renderer->Scale(), renderer->Offset(), renderer->OutputSize().y);
-        Canvas::DispatchPointer();
+    scene.SetInputStep([&scene, renderer] {
+        if (renderer)
+            Pointer::Of(scene).SetScreenMapping(renderer->Scale(), renderer->Offset(), renderer->OutputSize().y);
+        Canvas::DispatchPointer(scene);
     });
     if (!renderer) {
         scene.SetDrawStep({});
         return;
     }
-    scene.SetDrawStep([renderer, options = std::move(options)] {
+    scene.SetDrawStep([&scene, renderer, options = std::move(options)] {
+        if (options.drawThisFrame && !options.drawThisFrame()) {
+            Canvas::LayoutAll(scene);
+            return;
+        }
         renderer->BeginFrame(options.background);
-        Canvas::DrawAll(*renderer);
+        Canvas::DrawAll(scene, *renderer);
         if (options.afterDraw) options.afterDraw(*renderer);
         renderer->EndFrame();
     });

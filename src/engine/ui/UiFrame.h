@@ -17,6 +17,9 @@ struct UiFrameOptions {
     Color background{0.06f, 0.12f, 0.09f, 1};
     // Runs after the canvases are drawn, before the frame is shown (screenshots, overlays).
     std::function<void(Renderer&)> afterDraw;
+    // Whether this frame is drawn (unset: every frame). A frame not drawn still
+    // lays its canvases out and sets the widgets' looks, as drawing does.
+    std::function<bool()> drawThisFrame;
 };
 
 // The renderer may be null (input only, as in tests).

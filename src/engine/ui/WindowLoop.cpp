@@ -9,51 +9,74 @@
 
 namespace Verdalune::Engine {
 
-void FeedPointer(const std::vector<PointerEvent>& events, const Renderer& renderer) {
+void FeedPointer(const std::vector<PointerEvent>& events, const Renderer& renderer, Pointer& pointer) {
     for (const PointerEvent& e : events) {
         const Vector2 p = PixelToCanvas(renderer, e.pixel);
         switch (e.type) {
-        case PointerEvent::Type::Down: Pointer::Press(p); break;
-        case PointerEvent::Type::Up: Pointer::Release(p); break;
-        case PointerEvent::Type::Move: Pointer::Move(p); break;
-        case PointerEvent::Type::Wheel: Pointer::Wheel(p, e.wheel); break;
+        case PointerEvent::Type::Down: pointer.Press(p); break;
+        case PointerEvent::Type::Up: pointer.Release(p); break;
+        case PointerEvent::Type::Move: pointer.Move(p); break;
+        case PointerEvent::Type::Wheel: pointer.Wheel(p, e.wheel); break;
         }
     }
 }
 
 namespace {
 
-// `pause(bool)` hands a minimise or restore on; `runFrame(dt)` runs one frame.
-template <class Pause, class Frame>
-void Loop(Window& window, const WindowLoopOptions& options, Pause pause, Frame runFrame) {
-    std::vector<PointerEvent> events;
+// How long a window in the background sleeps between looks at its events.
+constexpr int kBackgroundWaitMs = 250;
+
+// `scene()` is the scene of the coming frame (or null); `pause(bool)` hands a
+// background change on; `runFrame(dt)` runs one frame.
+template <class SceneOf, class Pause, class Frame>
+void Loop(Window& window, const WindowLoopOptions& options, SceneOf scene, Pause pause, Frame runFrame) {
+    WindowInput input;
+    bool background = false;
     Uint64 before = SDL_GetPerformanceCounter();
-    for (int frame = 0; options.maxFrames <= 0 || frame < options.maxFrames; ++frame) {
-        Pointer::BeginFrame();
-        events.clear();
-        const bool open = window.PumpEvents(events);
-        FeedPointer(events, window.Renderer());
-        if (auto paused = window.TakePauseChange()) pause(*paused);
-        if (!open) break;
+    for (int frame = 0; options.maxFrames <= 0 || frame < options.maxFrames;) {
+        input = WindowInput{};
+        window.PumpEvents(input);
+        Scene* active = scene();
+        if (active) {
+            Pointer& pointer = Pointer::Of(*active);
+            pointer.BeginFrame();
+            FeedPointer(input.pointer, window.Renderer(), pointer);
+        }
+        for (bool paused : input.pauseChanges) {
+            if (paused == background) continue;
+            background = paused;
+            options.pause ? options.pause(paused) : pause(paused);
+        }
+        if (options.back)
+            for (int i = 0; i < input.backPresses; ++i) options.back();
+        if (input.closed) break;
+        if (background) {
+            window.WaitForEvents(kBackgroundWaitMs);
+            before = SDL_GetPerformanceCounter();
+            continue;
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(now - before) / static_cast<float>(SDL_GetPerformanceFrequency());
         before = now;
         if (dt > options.maxFrameTime) dt = options.maxFrameTime;
         if (options.beforeFrame) options.beforeFrame(dt);
         runFrame(dt);
+        ++frame;
     }
 }
 
 } // namespace
 
 void RunWindowLoop(Window& window, Scene& scene, const WindowLoopOptions& options) {
-    Loop(window, options, [&](bool paused) { scene.SendApplicationPause(paused); },
-         [&](float dt) { scene.RunFrame(dt); });
+    Loop(
+        window, options, [&scene] { return &scene; }, [&](bool paused) { scene.SendApplicationPause(paused); },
+        [&](float dt) { scene.RunFrame(dt); });
 }
 
 void RunWindowLoop(Window& window, SceneLoader& scenes, const WindowLoopOptions& options) {
-    Loop(window, options, [&](bool paused) { scenes.SendApplicationPause(paused); },
-         [&](float dt) { scenes.RunFrame(dt); });
+    Loop(
+        window, options, [&scenes] { return scenes.ActiveScene(); },
+        [&](bool paused) { scenes.SendApplicationPause(paused); }, [&](float dt) { scenes.RunFrame(dt); });
 }
 
 } // namespace Verdalune::Engine

@@ -1,6 +1,8 @@
 #pragma once
-// The window's frame loop: events to the pointer, minimise/restore to the
-// scene's pause hooks, the measured frame time to the scene.
+// The window's frame loop: the window's pointer events to the active scene's
+// pointer, its background and foreground changes to the pause hooks, Escape to
+// the back action, and the measured frame time to the scene. While the window
+// is in the background no frame runs: the loop sleeps until an event comes.
 
 #include "engine/render/Window.h"
 
@@ -9,6 +11,7 @@
 
 namespace Verdalune::Engine {
 
+class Pointer;
 class Scene;
 class SceneLoader;
 
@@ -16,6 +19,10 @@ struct WindowLoopOptions {
     int maxFrames = 0;        // 0: until the window closes
     float maxFrameTime = 0.1f; // a stall (dragging the window) is not a jump in game time
     std::function<void(float dt)> beforeFrame;
+    // The app going to the background (true) and back; unset: the scene's pause hooks.
+    std::function<void(bool paused)> pause;
+    // Escape or a phone's back button.
+    std::function<void()> back;
 };
 
 // Draws through the window's renderer (AttachUi(scene, &window.Renderer()) first).
@@ -23,7 +30,7 @@ void RunWindowLoop(Window& window, Scene& scene, const WindowLoopOptions& option
 // The same over whichever scene the loader has loaded, frame by frame.
 void RunWindowLoop(Window& window, SceneLoader& scenes, const WindowLoopOptions& options = {});
 
-// Pointer events of the output (pixels) to the pointer, in canvas units.
-void FeedPointer(const std::vector<PointerEvent>& events, const Renderer& renderer);
+// Pointer events of the output (pixels) to a pointer, in canvas units.
+void FeedPointer(const std::vector<PointerEvent>& events, const Renderer& renderer, Pointer& pointer);
 
 } // namespace Verdalune::Engine

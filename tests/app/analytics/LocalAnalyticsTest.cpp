@@ -1,6 +1,6 @@
 #include "app/analytics/LocalAnalytics.h"
 
-#include "../../engine/TempDir.h"
+#include "../../support/TempDir.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/io/DirectoryLock.h"
 
-#include "../TempDir.h"
+#include "../../support/TempDir.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "engine/io/Files.h"
 #include "engine/render/Png.h"
 
-#include "../TempDir.h"
+#include "../../support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "../../support/TempDir.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"

@@ -1,4 +1,4 @@
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
 #include "engine/render/Font.h"
 #include "engine/render/Png.h"
 
@@ -17,7 +17,8 @@ using namespace Verdalune::DevTools;
 TEST(Gallery, HeadlessFrameMatchesTheGoldenPicture) {
     FontLibrary fonts;
     ASSERT_FALSE(fonts.Init(FontConfig::Default()).has_value());
-    const std::string golden = std::string(VERDALUNE_SOURCE_DIR) + "/tests/ui/golden/gallery.png";
+    const std::string golden =
+        std::string(VERDALUNE_SOURCE_DIR) + "/tests/devtools/gallery/golden/gallery.png";
     Bitmap shot = WidgetGallery::Render(fonts, 540, 960);
     ASSERT_EQ(shot.width, 540);
     ASSERT_EQ(shot.height, 960);

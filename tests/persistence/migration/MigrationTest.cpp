@@ -6,16 +6,15 @@
 #include "engine/di/Container.h"
 #include "engine/io/DataDirectory.h"
 #include "persistence/PersistData.h"
-#include "../support/StaticEvents.h"
+#include "../../support/StaticEvents.h"
+#include "../../support/TempDir.h"
 
 #include <cmath>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 using namespace Verdalune;
 using Core::GameHandler;
 using Core::PersistData;
@@ -31,25 +30,20 @@ class MigrationTest : public ::testing::Test {
 protected:
     MigrationTest() : handler(persist) {}
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "verdalune-migration-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        dataDir = Engine::DataDirectory(root_);
         persist.Awake();
         persist.Load();
     }
     void TearDown() override {
         Testing::ExpectNoStaticListeners();
         GameHandler::AnalyticsInitialized = false;
-        fs::remove_all(root_);
     }
     Model::GameData& Data() { return persist.GameData; }
 
+    TempDir dir;
     Engine::Clock clock{DateTime::FromParts(2026, 3, 10, 12, 0, 0)};
-    Engine::DataDirectory dataDir;
+    Engine::DataDirectory dataDir{dir.path()};
     PersistData persist{clock, dataDir};
     GameHandler handler;
-    fs::path root_;
 };
 
 TEST_F(MigrationTest, StartingGrantsPointsByResetsDoneAndDrawsForestsAndOffers) {

@@ -1,7 +1,7 @@
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Scene.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -274,8 +274,8 @@ void WidgetGallery::Settle(Scene& scene) {
     // Hold the third button down (a real press through the pointer).
     if (GameObject* held = scene.Find("Gallery/Controls/Held")) {
         const Rect r = Rt(*held).WorldRect();
-        Pointer::BeginFrame();
-        Pointer::Press(r.center());
+        Pointer::Of(scene).BeginFrame();
+        Pointer::Of(scene).Press(r.center());
         scene.RunFrame(1.0f / 60);
     }
     if (GameObject* burst = scene.Find("Gallery/Burst")) {
@@ -283,7 +283,7 @@ void WidgetGallery::Settle(Scene& scene) {
         ps->Seed(7);
         ps->Play();
         for (int i = 0; i < 15; ++i) {
-            Pointer::BeginFrame();
+            Pointer::Of(scene).BeginFrame();
             scene.RunFrame(1.0f / 60);
         }
     }
@@ -293,8 +293,6 @@ Bitmap WidgetGallery::Render(FontLibrary& fonts, int width, int height) {
     AssetStore assets;
     auto renderer = SdlRenderer::CreateHeadless(width, height, fonts);
     if (!renderer) return {};
-    Pointer::Reset();
-    Canvas::ResetPointerState();
     Bitmap shot;
     {
         Scene scene("Gallery", SceneServices{&fonts, &assets, nullptr, {}});
@@ -303,12 +301,10 @@ Bitmap WidgetGallery::Render(FontLibrary& fonts, int width, int height) {
         Settle(scene);
         AttachUi(scene, renderer.get(), UiFrameOptions{Color{0.06f, 0.12f, 0.09f, 1}, [&shot](Renderer& r) {
                                                              shot = r.Screenshot();
-                                                         }});
-        Pointer::BeginFrame();
+                                                         }, {}});
+        Pointer::Of(scene).BeginFrame();
         scene.RunFrame(0);
     }
-    Pointer::Reset();
-    Canvas::ResetPointerState();
     return shot;
 }
 

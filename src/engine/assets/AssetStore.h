@@ -3,8 +3,8 @@
 // registered up front and run on first use, so start-up stays fast; the result
 // is kept for the rest of the run. A missing asset is logged once and reads as null.
 
-#include "engine/audio/AudioClip.h"
-#include "engine/render/Bitmap.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/Bitmap.h"
 
 #include <functional>
 #include <map>

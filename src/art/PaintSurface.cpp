@@ -1,4 +1,4 @@
-#include "art/Canvas.h"
+#include "art/PaintSurface.h"
 
 #include "engine/render/GlyphRaster.h"
 
@@ -323,11 +323,11 @@ void Mask::Blur(int radius) {
     x0 = ax, y0 = ay, x1 = bx, y1 = by;
 }
 
-// ---- Canvas ----
+// ---- PaintSurface ----
 
-Canvas::Canvas(int width, int height, Color fill) : bmp_(width, height, ToRgba(fill)) {}
+PaintSurface::PaintSurface(int width, int height, Color fill) : bmp_(width, height, ToRgba(fill)) {}
 
-void Canvas::Fill(const Mask& m, Color c) {
+void PaintSurface::Fill(const Mask& m, Color c) {
     if (m.Width() != bmp_.width || m.Height() != bmp_.height) return;
     for (int y = std::max(0, m.y0); y <= m.y1 && y < bmp_.height; ++y)
         for (int x = std::max(0, m.x0); x <= m.x1 && x < bmp_.width; ++x) {
@@ -336,7 +336,7 @@ void Canvas::Fill(const Mask& m, Color c) {
         }
 }
 
-void Canvas::Fill(const Mask& m, const std::function<Color(int, int)>& paint) {
+void PaintSurface::Fill(const Mask& m, const std::function<Color(int, int)>& paint) {
     if (m.Width() != bmp_.width || m.Height() != bmp_.height) return;
     for (int y = std::max(0, m.y0); y <= m.y1 && y < bmp_.height; ++y)
         for (int x = std::max(0, m.x0); x <= m.x1 && x < bmp_.width; ++x) {
@@ -345,12 +345,12 @@ void Canvas::Fill(const Mask& m, const std::function<Color(int, int)>& paint) {
         }
 }
 
-void Canvas::FillAll(const std::function<Color(int, int)>& paint) {
+void PaintSurface::FillAll(const std::function<Color(int, int)>& paint) {
     for (int y = 0; y < bmp_.height; ++y)
         for (int x = 0; x < bmp_.width; ++x) Blend(x, y, paint(x, y), 1.0f);
 }
 
-void Canvas::VerticalGradient(Color top, Color bottom) {
+void PaintSurface::VerticalGradient(Color top, Color bottom) {
     const float h = std::max(1, bmp_.height - 1);
     for (int y = 0; y < bmp_.height; ++y) {
         const Color c = Mix(top, bottom, y / h);
@@ -358,7 +358,7 @@ void Canvas::VerticalGradient(Color top, Color bottom) {
     }
 }
 
-void Canvas::Glow(float cx, float cy, float r, Color c) {
+void PaintSurface::Glow(float cx, float cy, float r, Color c) {
     if (r <= 0) return;
     const int ax = std::max(0, static_cast<int>(cx - r)), bx = std::min(bmp_.width - 1, static_cast<int>(cx + r));
     const int ay = std::max(0, static_cast<int>(cy - r)), by = std::min(bmp_.height - 1, static_cast<int>(cy + r));
@@ -371,38 +371,38 @@ void Canvas::Glow(float cx, float cy, float r, Color c) {
         }
 }
 
-void Canvas::Circle(float cx, float cy, float r, Color c) {
+void PaintSurface::Circle(float cx, float cy, float r, Color c) {
     Mask m = NewMask();
     m.Circle(cx, cy, r);
     Fill(m, c);
 }
-void Canvas::Ellipse(float cx, float cy, float rx, float ry, Color c, float angle) {
+void PaintSurface::Ellipse(float cx, float cy, float rx, float ry, Color c, float angle) {
     Mask m = NewMask();
     m.Ellipse(cx, cy, rx, ry, angle);
     Fill(m, c);
 }
-void Canvas::RoundRect(float x, float y, float w, float h, float radius, Color c) {
+void PaintSurface::RoundRect(float x, float y, float w, float h, float radius, Color c) {
     Mask m = NewMask();
     m.RoundRect(x, y, w, h, radius);
     Fill(m, c);
 }
-void Canvas::Line(Pt a, Pt b, float width, Color c) {
+void PaintSurface::Line(Pt a, Pt b, float width, Color c) {
     Mask m = NewMask();
     m.Capsule(a, b, width, width);
     Fill(m, c);
 }
-void Canvas::Polyline(const std::vector<Pt>& pts, float w0, float w1, Color c) {
+void PaintSurface::Polyline(const std::vector<Pt>& pts, float w0, float w1, Color c) {
     Mask m = NewMask();
     m.Polyline(pts, w0, w1);
     Fill(m, c);
 }
-void Canvas::Polygon(const std::vector<Pt>& pts, Color c) {
+void PaintSurface::Polygon(const std::vector<Pt>& pts, Color c) {
     Mask m = NewMask();
     m.Polygon(pts);
     Fill(m, c);
 }
 
-void Canvas::Draw(const Bitmap& src, float x, float y, float w, float h, float alpha) {
+void PaintSurface::Draw(const Bitmap& src, float x, float y, float w, float h, float alpha) {
     const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     if (src.Empty() || iw <= 0 || ih <= 0) return;
     const Bitmap scaled = (iw == src.width && ih == src.height) ? src : Engine::ResizeBitmap(src, iw, ih);
@@ -414,7 +414,8 @@ void Canvas::Draw(const Bitmap& src, float x, float y, float w, float h, float a
         }
 }
 
-void Canvas::Shadow(const Bitmap& src, float x, float y, float w, float h, float dx, float dy, int blur, Color c) {
+void PaintSurface::Shadow(const Bitmap& src, float x, float y, float w, float h, float dx, float dy, int blur,
+                          Color c) {
     const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     if (src.Empty() || iw <= 0 || ih <= 0) return;
     const Bitmap scaled = (iw == src.width && ih == src.height) ? src : Engine::ResizeBitmap(src, iw, ih);

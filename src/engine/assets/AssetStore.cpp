@@ -1,4 +1,4 @@
-#include "engine/render/AssetStore.h"
+#include "engine/assets/AssetStore.h"
 
 #include "engine/core/Log.h"
 

@@ -5,7 +5,7 @@
 // It is the visual check of the toolkit and the frame the render benchmark
 // draws, in the forest's palette with a few resource icons of its own.
 
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A picture in memory: straight (non-premultiplied) RGBA, 8 bits a channel,
-// rows top to bottom. The common currency between picture makers (art/) and
+// rows top to bottom. The common currency between whatever makes pictures and
 // the renderer, which uploads it to a texture once.
 
 #include <cstdint>

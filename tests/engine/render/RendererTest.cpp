@@ -1,6 +1,6 @@
-#include "devtools/WidgetGallery.h"
+#include "devtools/gallery/WidgetGallery.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Scene.h"
-#include "engine/render/AssetStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -65,8 +65,9 @@ TEST(Renderer, AWideWindowKeepsTheCanvasAspectAndMapsThePointerBack) {
     const Vector2 centre = PixelToCanvas(*r, {500, 480});
     EXPECT_NEAR(centre.x, 540, 1e-3);
     EXPECT_NEAR(centre.y, 960, 1e-3);
-    Pointer::SetScreenMapping(r->Scale(), r->Offset(), r->OutputSize().y);
-    const Vector2 back = Pointer::ScreenToCanvas(Pointer::CanvasToScreen({123, 456}));
+    Pointer pointer;
+    pointer.SetScreenMapping(r->Scale(), r->Offset(), r->OutputSize().y);
+    const Vector2 back = pointer.ScreenToCanvas(pointer.CanvasToScreen({123, 456}));
     EXPECT_NEAR(back.x, 123, 1e-3);
     EXPECT_NEAR(back.y, 456, 1e-3);
     r->EndFrame();
@@ -91,8 +92,6 @@ TEST(Renderer, AnUnchangedFrameRasterisesNothingAndDrawsTheSamePixels) {
     ASSERT_FALSE(fonts.Init(FontConfig::Default()).has_value());
     auto r = SdlRenderer::CreateHeadless(540, 960, fonts);
     ASSERT_TRUE(r);
-    Pointer::Reset();
-    Canvas::ResetPointerState();
     AssetStore assets;
     Scene scene("Gallery", SceneServices{&fonts, &assets, nullptr, {}});
     GalleryHandles h = WidgetGallery::Build(scene);
@@ -101,7 +100,7 @@ TEST(Renderer, AnUnchangedFrameRasterisesNothingAndDrawsTheSamePixels) {
     AttachUi(scene, r.get(), UiFrameOptions{kBlack, [&](Renderer& rr) {
                                                  stats.push_back(rr.Stats());
                                                  shots.push_back(rr.Screenshot());
-                                             }});
+                                             }, {}});
     scene.RunFrame(0);
     scene.RunFrame(0);
     ASSERT_EQ(stats.size(), 2u);

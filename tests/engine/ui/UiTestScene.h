@@ -21,16 +21,13 @@ struct UiTestScene {
     Scene scene{"UiTest", SceneServices{&fonts, nullptr, nullptr, {}}};
     GameObject& canvasObject;
     Canvas& canvas;
+    Pointer& pointer; // the scene's own
     std::vector<Subscription> clickCounters;
 
-    UiTestScene() : canvasObject(scene.CreateObject<RectTransform>("Canvas")), canvas(canvasObject.AddComponent<Canvas>()) {
-        Pointer::Reset();
-        Canvas::ResetPointerState();
+    UiTestScene()
+        : canvasObject(scene.CreateObject<RectTransform>("Canvas")), canvas(canvasObject.AddComponent<Canvas>()),
+          pointer(Pointer::Of(scene)) {
         AttachUi(scene, nullptr);
-    }
-    ~UiTestScene() {
-        Pointer::Reset();
-        Canvas::ResetPointerState();
     }
 
     // An object placed by its centre (world units) and size, anchored at the parent's centre.
@@ -55,22 +52,22 @@ struct UiTestScene {
     }
 
     void Frame(const std::function<void()>& feed = {}) {
-        Pointer::BeginFrame();
+        pointer.BeginFrame();
         if (feed) feed();
         scene.RunFrame(1.0f / 60);
     }
     void Tap(Vector2 p) {
-        Frame([&] { Pointer::Press(p); });
-        Frame([&] { Pointer::Release(p); });
+        Frame([&] { pointer.Press(p); });
+        Frame([&] { pointer.Release(p); });
     }
     // A press, a drag in steps, a release.
     void Drag(Vector2 from, Vector2 to, int steps = 6) {
-        Frame([&] { Pointer::Press(from); });
+        Frame([&] { pointer.Press(from); });
         for (int i = 1; i <= steps; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(steps);
-            Frame([&] { Pointer::Move(Vector2::Lerp(from, to, t)); });
+            Frame([&] { pointer.Move(Vector2::Lerp(from, to, t)); });
         }
-        Frame([&] { Pointer::Release(to); });
+        Frame([&] { pointer.Release(to); });
     }
 };
 

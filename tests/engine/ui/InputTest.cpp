@@ -34,20 +34,20 @@ TEST(PointerInput, ATapGoesToTheTopMostTargetAndFiresOnReleaseInside) {
     EXPECT_EQ(below, 1);
 
     // Released outside: no click. A small wobble inside still clicks.
-    ui.Frame([] { Pointer::Press({700, 960}); });
-    ui.Frame([] { Pointer::Release({700, 1300}); });
-    ui.Frame([] { Pointer::Press({700, 960}); });
-    ui.Frame([] { Pointer::Move({705, 966}); });
-    ui.Frame([] { Pointer::Release({705, 966}); });
+    ui.Frame([&] { ui.pointer.Press({700, 960}); });
+    ui.Frame([&] { ui.pointer.Release({700, 1300}); });
+    ui.Frame([&] { ui.pointer.Press({700, 960}); });
+    ui.Frame([&] { ui.pointer.Move({705, 966}); });
+    ui.Frame([&] { ui.pointer.Release({705, 966}); });
     EXPECT_EQ(above, 2);
 
     // The frame flags the touch effect reads.
-    ui.Frame([] { Pointer::Press({100, 200}); });
-    EXPECT_TRUE(Pointer::PressedThisFrame());
-    EXPECT_EQ(Pointer::PressPosition(), Vector2(100, 200));
+    ui.Frame([&] { ui.pointer.Press({100, 200}); });
+    EXPECT_TRUE(ui.pointer.PressedThisFrame());
+    EXPECT_EQ(ui.pointer.PressPosition(), Vector2(100, 200));
     ui.Frame();
-    EXPECT_FALSE(Pointer::PressedThisFrame());
-    EXPECT_TRUE(Pointer::IsDown());
+    EXPECT_FALSE(ui.pointer.PressedThisFrame());
+    EXPECT_TRUE(ui.pointer.IsDown());
 }
 
 TEST(PointerInput, CanvasGroupsAndDisabledButtonsDecideWhoGetsTheTap) {
@@ -194,11 +194,11 @@ TEST(ScrollView, FlingsSlowDownAndEndsSpringBack) {
 
     // The mouse wheel scrolls by notches and stops at the ends.
     f.scroll->SetVerticalNormalizedPosition(1);
-    f.ui.Frame([] { Pointer::Wheel({540, 960}, -2); });
+    f.ui.Frame([&] { f.ui.pointer.Wheel({540, 960}, -2); });
     EXPECT_NEAR(f.content->anchoredPosition().y, 2 * f.scroll->scrollSensitivity, 0.01);
-    f.ui.Frame([] { Pointer::Wheel({540, 960}, 5); });
+    f.ui.Frame([&] { f.ui.pointer.Wheel({540, 960}, 5); });
     EXPECT_NEAR(f.content->anchoredPosition().y, 0, 0.01);
-    f.ui.Frame([] { Pointer::Wheel({540, 100}, -2); }); // not over the view
+    f.ui.Frame([&] { f.ui.pointer.Wheel({540, 100}, -2); }); // not over the view
     EXPECT_NEAR(f.content->anchoredPosition().y, 0, 0.01);
 
     f.scroll->SetVerticalNormalizedPosition(0); // the bottom
@@ -345,4 +345,21 @@ TEST(Widgets, ReferencesToDestroyedObjectsReadAsNullAndTheWidgetsKeepWorking) {
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(toggle.isOn());
     EXPECT_FLOAT_EQ(slider.value(), 0.5f);
+}
+
+TEST(PointerInput, TwoScenesHaveTheirOwnCanvasesAndPointers) {
+    UiTestScene a, b;
+    int inA = 0, inB = 0;
+    a.MakeButton("Button", a.canvasObject, {540, 960}, {400, 200}, inA);
+    b.MakeButton("Button", b.canvasObject, {540, 960}, {400, 200}, inB);
+    EXPECT_EQ(Canvas::All(a.scene), std::vector<Canvas*>{&a.canvas});
+    EXPECT_EQ(Canvas::All(b.scene), std::vector<Canvas*>{&b.canvas});
+
+    a.Frame([&] { a.pointer.Press({540, 960}); });
+    EXPECT_TRUE(a.pointer.IsDown());
+    EXPECT_FALSE(b.pointer.IsDown()) << "a press in one scene is not a press in the other";
+    b.Tap({540, 960}); // the other scene's frames run while the first press is held
+    a.Frame([&] { a.pointer.Release({540, 960}); });
+    EXPECT_EQ(inA, 1);
+    EXPECT_EQ(inB, 1);
 }

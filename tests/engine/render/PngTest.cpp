@@ -1,11 +1,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
+#include "../../support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace Verdalune::Engine;
 
@@ -13,16 +12,14 @@ TEST(Png, PixelsSurviveAWriteAndRead) {
     Bitmap b(3, 2);
     b.At(0, 0) = {255, 0, 0, 255};
     b.At(2, 1) = {10, 20, 30, 128};
-    const auto path = (std::filesystem::temp_directory_path() /
-                       ("verdalune_png_test_" + std::to_string(getpid()) + ".png"))
-                          .string();
+    const TempDir dir;
+    const std::string path = (dir / "pixels.png").string();
     ASSERT_TRUE(SavePng(b, path));
     auto back = LoadPng(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
     EXPECT_EQ(back->pixels, b.pixels);
-    std::filesystem::remove(path);
 }
 
 TEST(Png, MissingOrBrokenFilesAreErrorsNotCrashes) {

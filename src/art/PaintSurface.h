@@ -4,7 +4,8 @@
 // noise and a seeded random source (no global state, so every picture comes
 // out the same on every run).
 
-#include "engine/render/Bitmap.h"
+#include "engine/assets/Bitmap.h"
+#include "engine/core/Color.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,12 +15,9 @@
 namespace Verdalune::Art {
 
 using Engine::Bitmap;
+using Engine::Color; // straight colour, 0..1 a channel; the helpers below always give all four
 using Engine::Rgba;
 
-// Straight colour, 0..1 a channel.
-struct Color {
-    float r = 0, g = 0, b = 0, a = 1;
-};
 inline constexpr Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
 }
@@ -103,9 +101,10 @@ private:
     std::vector<float> v_;
 };
 
-class Canvas {
+// The picture being painted: masks, gradients and other pictures blended onto one bitmap.
+class PaintSurface {
 public:
-    Canvas(int width, int height, Color fill = {0, 0, 0, 0});
+    PaintSurface(int width, int height, Color fill = {0, 0, 0, 0});
     int Width() const { return bmp_.width; }
     int Height() const { return bmp_.height; }
     Bitmap& Pixels() { return bmp_; }

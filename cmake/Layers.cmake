@@ -1,0 +1,140 @@
+# Each folder of src/ is a library target that sees only the folders it may use.
+#
+#   verdalune_layer(<target> <folder> [USES <layer targets>...] [LIBS <libraries>...]
+#                   [EXCLUDE <sub-folders>...])
+#
+# The target builds every .cpp under src/<folder> (found again whenever files are
+# added; the excluded sub-folders are layers of their own) and publishes one
+# include root: a directory of the build tree that holds a single symlink,
+# <folder> -> src/<folder>. Including "<folder>/X.h" therefore works only for the
+# target itself and for targets that use it; any other folder of src/ is simply
+# not there ("No such file"). What a layer USES is passed on to its users (its
+# headers include those layers); LIBS (SDL, ImGui) stay private to it.
+# A folder with no sources yet, or with headers only, is an interface target, so
+# empty layers build and a first source file turns them into a library.
+
+set(VERDALUNE_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
+
+function(verdalune_layer target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 LAYER "" "" "USES;LIBS;EXCLUDE")
+  set(dir ${CMAKE_SOURCE_DIR}/src/${folder})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(sub IN LISTS LAYER_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
+
+  set(root ${VERDALUNE_LAYER_ROOTS}/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${dir} ${root}/${folder} SYMBOLIC)
+
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${LAYER_USES} PRIVATE ${LAYER_LIBS})
+    # Every object of the layer linked with only what it uses: built by the layering test.
+    add_executable(${target}_links EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/LinkProbe.cpp)
+    target_link_libraries(${target}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+    set_property(GLOBAL APPEND PROPERTY VERDALUNE_LAYER_PROBES "${target}_links|LINKS|${target}")
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${root})
+    target_link_libraries(${target} INTERFACE ${LAYER_USES})
+  endif()
+  set_target_properties(${target} PROPERTIES
+    VERDALUNE_LAYER_FOLDER ${folder} VERDALUNE_LAYER_USES "${LAYER_USES}" VERDALUNE_LAYER_LIBS "${LAYER_LIBS}")
+  set_property(GLOBAL APPEND PROPERTY VERDALUNE_LAYERS ${target})
+endfunction()
+
+# A name for several layers at once (engine = all of engine/); more may be added
+# with verdalune_layer_group_add.
+function(verdalune_layer_group name)
+  add_library(${name} INTERFACE)
+  verdalune_layer_group_add(${name} ${ARGN})
+endfunction()
+
+function(verdalune_layer_group_add name)
+  target_link_libraries(${name} INTERFACE ${ARGN})
+  set_property(TARGET ${name} APPEND PROPERTY VERDALUNE_LAYER_USES ${ARGN})
+endfunction()
+
+# The folders of src/ that code of <target> may include from: its own and those
+# of every layer it uses, directly or through others.
+function(verdalune_layer_visible target out)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_property(uses TARGET ${current} PROPERTY VERDALUNE_LAYER_USES)
+    list(APPEND todo ${uses})
+  endwhile()
+  set(folders "")
+  foreach(layer IN LISTS seen)
+    get_property(folder TARGET ${layer} PROPERTY VERDALUNE_LAYER_FOLDER)
+    if(folder)
+      list(APPEND folders ${folder})
+    endif()
+  endforeach()
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# Writes, for the include check, every layer's folder with the folders it may
+# include from, and the folders of layers this build leaves out.
+function(verdalune_write_layer_map file)
+  get_property(layers GLOBAL PROPERTY VERDALUNE_LAYERS)
+  get_property(left_out GLOBAL PROPERTY VERDALUNE_LAYERS_LEFT_OUT)
+  set(text "set(LAYERS_LEFT_OUT \"${left_out}\")\n")
+  foreach(layer IN LISTS layers)
+    get_property(folder TARGET ${layer} PROPERTY VERDALUNE_LAYER_FOLDER)
+    verdalune_layer_visible(${layer} visible)
+    string(APPEND text "list(APPEND LAYER_FOLDERS \"${folder}\")\n")
+    string(APPEND text "set(\"LAYER_SEES_${folder}\" \"${visible}\")\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
+endfunction()
+
+# A probe is one source file that includes <header> as code of <layer> would; it
+# is built only by the layering test, which expects it to build or, for a header
+# the layer may not use, to fail on that very include.
+#
+#   verdalune_layer_probe(<layer> BUILDS|FAILS <header>)
+function(verdalune_layer_probe layer expect header)
+  string(MAKE_C_IDENTIFIER "probe_${layer}_${header}" name)
+  set(source ${CMAKE_BINARY_DIR}/layer-probes/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "#include <${header}>\n")
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
+  # What the layer's own sources see: the layers it uses and its private libraries.
+  get_property(libs TARGET ${layer} PROPERTY VERDALUNE_LAYER_LIBS)
+  target_link_libraries(${name} PRIVATE ${layer} ${libs})
+  set_property(GLOBAL APPEND PROPERTY VERDALUNE_LAYER_PROBES "${name}|${expect}|${header}")
+endfunction()
+
+# The test that builds every probe (one build at a time: they share the build
+# tree); those that must build are gathered under one target.
+function(verdalune_add_layer_test name)
+  get_property(probes GLOBAL PROPERTY VERDALUNE_LAYER_PROBES)
+  add_custom_target(verdalune_layer_probes)
+  foreach(probe IN LISTS probes)
+    if(NOT probe MATCHES "\\|FAILS\\|")
+      string(REGEX REPLACE "\\|.*" "" probe_target "${probe}")
+      add_dependencies(verdalune_layer_probes ${probe_target})
+    endif()
+  endforeach()
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DCONFIG=$<CONFIG> "-DGENERATOR=${CMAKE_GENERATOR}"
+            "-DPROBES=${probes}"
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayerProbes.cmake)
+endfunction()
+
+# The test that reads every include of src/ against the layers: see CheckIncludes.cmake.
+function(verdalune_add_include_test name)
+  set(map ${CMAKE_BINARY_DIR}/layers/layer-map.cmake)
+  verdalune_write_layer_map(${map})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLAYER_MAP=${map}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+endfunction()

@@ -1,0 +1,47 @@
+#include "app/GameHooks.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/ui/Text.h"
+#include "ui/BasePopUp.h"
+#include "ui/Hint/HintPopUp.h"
+#include "ui/HintsController.h"
+#include "ui/PopUpController.h"
+
+namespace Verdalune::App {
+
+namespace {
+
+// A hint bubble knows its text, not its hint: the text names it.
+Automation::Json HintNames(Engine::Scene& scene) {
+    Automation::Json names = Automation::Json::MakeArray();
+    for (std::size_t r = 0; r < scene.rootCount(); ++r)
+        for (UI::Hint::HintPopUp* bubble : scene.GetRoot(r).GetComponentsInChildren<UI::Hint::HintPopUp>()) {
+            if (!bubble->description) continue;
+            for (std::size_t h = 0; h < HintsController::HintsNames.size(); ++h)
+                if (bubble->description->text() ==
+                    HintsController::GetHintDescription(static_cast<HintsController::Hints>(h)))
+                    names.Push(HintsController::HintsNames[h]);
+        }
+    return names;
+}
+
+} // namespace
+
+void ConnectGameHooks(Engine::Container& game, GameHooks& hooks) {
+    hooks = GameHooks{};
+    hooks.closeTopPopUp = [&game] {
+        return game.IsBuilt<UI::PopUpController>() && game.Resolve<UI::PopUpController>()->CloseTopWindow();
+    };
+    hooks.state.Provide("popups", [&game] {
+        Automation::Json names = Automation::Json::MakeArray();
+        if (game.IsBuilt<UI::PopUpController>())
+            for (UI::BasePopUp* window : game.Resolve<UI::PopUpController>()->OpenWindows())
+                names.Push(window->gameObject().name());
+        return names;
+    });
+    hooks.state.Provide("hints", [&game] { return HintNames(game.scene()); });
+}
+
+} // namespace Verdalune::App

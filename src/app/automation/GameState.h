@@ -1,0 +1,21 @@
+#pragma once
+// The protocol's `state`: the game state as JSON. `forest` (its name),
+// `resources` ([[name, amount], ...] in the balance sheet's order), `generators`
+// ([[resource, {unlocked, owned, timerCurrent, timerInSeconds, state}], ...]),
+// the screens' fields (`panel`, `buyCount`, `popups`, `hints`: null or empty
+// until a screen provides them), then every other field of GameData under its
+// own name. Dates are tick counts of local time.
+
+#include "app/automation/Json.h"
+
+namespace Verdalune::Model {
+class GameData;
+}
+
+namespace Verdalune::App::Automation {
+
+class StateFields;
+
+Json GameStateJson(const Model::GameData& data, const StateFields& screens);
+
+} // namespace Verdalune::App::Automation

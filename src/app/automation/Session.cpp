@@ -1,0 +1,437 @@
+#include "app/automation/Session.h"
+
+#include "app/automation/CommandLine.h"
+#include "app/automation/GameState.h"
+#include "app/automation/Json.h"
+#include "app/automation/SceneQuery.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/render/Png.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/Selectable.h"
+#include "persistence/PersistData.h"
+
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+namespace Verdalune::App::Automation {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::GameObject;
+using Engine::Vector2;
+
+constexpr std::int64_t kMaxFrames = 10'000'000;
+constexpr double kMaxWaitSeconds = static_cast<double>(kMaxFrames) / Application::FramesPerSecond;
+// About ten thousand years either way: beyond that the calendar ends anyway.
+constexpr double kMaxClockSeconds = 3.2e11;
+constexpr int kDragFrames = 10;
+constexpr std::int64_t kDefaultLogLines = 20;
+
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Json Ok() {
+    Json answer = Json::MakeObject();
+    answer.Set("ok", true);
+    return answer;
+}
+
+std::string Failure(std::string_view error) {
+    Json answer = Json::MakeObject();
+    answer.Set("ok", false);
+    answer.Set("error", error);
+    return answer.Dump();
+}
+
+void Expect(const std::vector<std::string>& words, std::size_t min, std::size_t max, std::string_view usage) {
+    const std::size_t given = words.size() - 1;
+    if (given < min || given > max) throw Refusal("usage: " + std::string(usage));
+}
+
+std::int64_t Int(std::string_view text, std::string_view what, std::int64_t min, std::int64_t max) {
+    IntArgument a = ParseIntArgument(text, what, min, max);
+    if (!a.error.empty()) throw Refusal(a.error);
+    return a.value;
+}
+
+double Number(std::string_view text, std::string_view what, double min, double max) {
+    NumberArgument a = ParseNumberArgument(text, what, min, max);
+    if (!a.error.empty()) throw Refusal(a.error);
+    return a.value;
+}
+
+std::string PathArgument(std::string_view text) {
+    if (auto error = CheckPath(text)) throw Refusal(*error);
+    return std::string(text);
+}
+
+// Whether what took a press acts on it: a widget that is interactable (its canvas groups included).
+bool TakesThePress(const GameObject* o) {
+    if (!o) return false;
+    for (Engine::Component* c : o->Components()) {
+        if (auto* s = dynamic_cast<Engine::Selectable*>(c)) return s->isActiveAndEnabled() && s->IsInteractable();
+        if (auto* t = dynamic_cast<Engine::PointerTarget*>(c); t && t->TakesClicks()) return c->isActiveAndEnabled();
+    }
+    return false;
+}
+
+} // namespace
+
+Session::Session(SessionOptions options) : options_(std::move(options)) {
+    ApplicationOptions app;
+    app.dataDirectory = options_.dataDirectory;
+    app.clockStart = options_.clockTicks ? Engine::DateTime(*options_.clockTicks, Engine::DateTimeKind::Local)
+                                         : Engine::Clock::RealNow();
+    app.renderer = RendererKind::Headless;
+    app.drawEveryFrame = false;
+    app.artCacheDirectory = options_.artCacheDirectory;
+    app.log = [this](Engine::LogLevel level, std::string_view text) { Keep(level, text); };
+    app_ = std::make_unique<Application>(std::move(app));
+    saveFailures_ = Core::PersistData::OnSaveFailed.Subscribe([this](const std::string& why) { saveError_ = why; });
+}
+
+Session::~Session() {
+    saveFailures_.Reset();
+    app_.reset();
+}
+
+void Session::Keep(Engine::LogLevel level, std::string_view text) {
+    std::string line = "[" + std::string(Engine::LogLevelName(level)) + "] " + std::string(text);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    log_.push_back(std::move(line));
+    if (log_.size() > LogLinesKept) log_.pop_front();
+}
+
+std::optional<std::string> Session::Start() {
+    if (auto error = app_->Start()) return error;
+    Engine::Random::InitState(options_.seed);
+    // As the app opens: the loading scene hands over to "GameScene" (which loads
+    // the save), and the game runs its first frame.
+    app_->Boot();
+    app_->RunFrame(0.0f);
+    if (!app_->GameContainer()) return std::string("the loading scene did not hand over to the game");
+    Frame();
+    return std::nullopt;
+}
+
+double Session::FrameTime() const {
+    return static_cast<double>(app_->FixedFrames()) / Application::FramesPerSecond;
+}
+
+void Session::Frame() {
+    if (Engine::Pointer* pointer = app_->ActivePointer()) pointer->BeginFrame();
+    app_->RunFixedFrame();
+}
+
+Json Session::Frames(std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) Frame();
+    Json answer = Ok();
+    answer.Set("frames", count);
+    answer.Set("time", FrameTime());
+    return answer;
+}
+
+// Press at `at`, hold for the frames of a drag moving by `move` (none: a tap), release; one frame each step.
+std::string Session::Tap(Vector2 at, int moveFrames, Vector2 move, Json& answer) {
+    Engine::Scene& scene = *app_->ActiveScene();
+    Engine::Pointer& pointer = Engine::Pointer::Of(scene);
+    pointer.BeginFrame();
+    pointer.Press(at);
+    app_->RunFixedFrame();
+    GameObject* taker = Engine::Canvas::LastPressed(scene);
+    const std::string hit = taker ? taker->Path() : std::string();
+    answer.Set("hit", taker ? Json(hit) : Json());
+    answer.Set("interactable", TakesThePress(taker));
+    Vector2 to = at;
+    for (int i = 1; i <= moveFrames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(moveFrames);
+        to = at + move * t;
+        pointer.BeginFrame();
+        pointer.Move(to);
+        app_->RunFixedFrame();
+    }
+    pointer.BeginFrame();
+    pointer.Release(to);
+    app_->RunFixedFrame();
+    return hit;
+}
+
+Json Session::GameState() {
+    Engine::Container* game = app_->GameContainer();
+    if (!game) throw Refusal("the game is not loaded");
+    return GameStateJson(game->Resolve<Core::PersistData>()->GameData, app_->Hooks().state);
+}
+
+std::optional<std::string> Session::CheckScreenshotPath(const fs::path& path) const {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status)) return "'" + path.string() + "' is a directory";
+    if (fs::exists(status) && !fs::is_regular_file(status)) return "'" + path.string() + "' is not a plain file";
+    const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::is_directory(parent, ec)) return "the folder of '" + path.string() + "' does not exist";
+    // The game's own files are never written over.
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const fs::path data = fs::weakly_canonical(fs::absolute(options_.dataDirectory, ec), ec);
+    const auto inside = [&](const fs::path& dir) {
+        auto t = target.begin();
+        for (auto d = dir.begin(); d != dir.end(); ++d, ++t)
+            if (t == target.end() || *t != *d) return false;
+        return true;
+    };
+    if (!data.empty() && (inside(data / "userData") || target == data / Engine::SettingsStore::FileName ||
+                          target == data / "analytics.jsonl"))
+        return "'" + path.string() + "' is one of the game's own files";
+    return std::nullopt;
+}
+
+std::optional<Session::Answer> Session::Handle(std::string_view line) {
+    if (closed_) return Answer{Failure("the session is over"), true, ExitOk};
+    if (line.size() > MaxLineBytes) return Answer{Failure("the line is longer than 64 KiB")};
+    if (IsSilentLine(line)) return std::nullopt;
+    SplitLine split = SplitCommandLine(line);
+    if (!split.error.empty()) return Answer{Failure(split.error)};
+    try {
+        return Dispatch(split.words);
+    } catch (const Refusal& refusal) {
+        return Answer{Failure(refusal.what())};
+    } catch (const std::exception& e) {
+        return Answer{Failure(std::string("the command failed: ") + e.what())};
+    }
+}
+
+Session::Answer Session::Dispatch(const std::vector<std::string>& words) {
+    const std::string& name = words.front();
+    Engine::Scene* scene = app_->ActiveScene();
+    if (!scene) throw Refusal("the game is not loaded");
+    const auto layOut = [&] { Engine::Canvas::LayoutAll(*scene); };
+    const auto first = [&](const std::string& path) {
+        layOut();
+        std::vector<GameObject*> found = FindObjects(*scene, path);
+        if (found.empty()) throw Refusal("no active object matches '" + path + "'");
+        return found.front();
+    };
+
+    if (name == "frames") {
+        Expect(words, 1, 1, "frames N (1 to 10000000)");
+        return {Frames(Int(words[1], "N", 1, kMaxFrames)).Dump()};
+    }
+    if (name == "wait") {
+        Expect(words, 1, 1, "wait SECONDS");
+        const double seconds = Number(words[1], "SECONDS", 0, kMaxWaitSeconds);
+        // Whole frames until at least that much frame time has passed.
+        const auto count = static_cast<std::int64_t>(std::ceil(seconds * Application::FramesPerSecond - 1e-9));
+        return {Frames(std::max<std::int64_t>(0, count)).Dump()};
+    }
+    if (name == "tap") {
+        Expect(words, 1, 1, "tap PATH");
+        GameObject* target = first(PathArgument(words[1]));
+        TapPoint point = TapPointOf(*target);
+        if (!point.world) throw Refusal(point.error);
+        Json answer = Ok();
+        Tap(*point.world, 0, {}, answer);
+        return {answer.Dump()};
+    }
+    if (name == "tapat") {
+        Expect(words, 2, 2, "tapat X Y (canvas units, origin top left, y down)");
+        const double x = Number(words[1], "X", 0, Engine::Renderer::ReferenceCanvas.x);
+        const double y = Number(words[2], "Y", 0, Engine::Renderer::ReferenceCanvas.y);
+        layOut();
+        Json answer = Ok();
+        Tap(ProtocolToWorld(x, y), 0, {}, answer);
+        return {answer.Dump()};
+    }
+    if (name == "drag") {
+        Expect(words, 3, 3, "drag PATH DX DY (canvas units, y down)");
+        const std::string path = PathArgument(words[1]);
+        const double dx = Number(words[2], "DX", -10000, 10000);
+        const double dy = Number(words[3], "DY", -10000, 10000);
+        GameObject* target = first(path);
+        TapPoint point = TapPointOf(*target);
+        if (!point.world) throw Refusal(point.error);
+        Json answer = Ok();
+        Tap(*point.world, kDragFrames, ProtocolOffsetToWorld(dx, dy), answer);
+        return {answer.Dump()};
+    }
+    if (name == "ui") {
+        Expect(words, 0, 1, "ui [PATH]");
+        Json answer = Ok();
+        if (words.size() == 2) {
+            answer.Set("tree", UiTree(*first(PathArgument(words[1]))));
+        } else {
+            layOut();
+            Json root = Json::MakeObject();
+            root.Set("name", scene->name());
+            root.Set("path", "");
+            root.Set("rect", Json(Json::Array{Json(0), Json(0), Json(Engine::Renderer::ReferenceCanvas.x),
+                                              Json(Engine::Renderer::ReferenceCanvas.y)}));
+            root.Set("visible", true);
+            root.Set("alpha", 1.0);
+            root.Set("interactable", false);
+            root.Set("children", UiTree(*scene));
+            answer.Set("tree", std::move(root));
+        }
+        return {answer.Dump()};
+    }
+    if (name == "find") {
+        Expect(words, 1, 1, "find NAME");
+        const std::string path = PathArgument(words[1]);
+        layOut();
+        Json paths = Json::MakeArray();
+        for (GameObject* o : FindObjects(*scene, path)) paths.Push(o->Path());
+        Json answer = Ok();
+        answer.Set("paths", std::move(paths));
+        return {answer.Dump()};
+    }
+    if (name == "text") {
+        Expect(words, 1, 1, "text PATH");
+        GameObject* target = first(PathArgument(words[1]));
+        const std::optional<ShownText> shown = TextOf(*target);
+        if (!shown) throw Refusal("'" + target->Path() + "' shows no text");
+        Json answer = Ok();
+        answer.Set("text", shown->plain);
+        answer.Set("rich", shown->rich);
+        return {answer.Dump()};
+    }
+    if (name == "state") {
+        Expect(words, 0, 0, "state");
+        Json answer = Ok();
+        answer.Set("state", GameState());
+        return {answer.Dump()};
+    }
+    if (name == "pause" || name == "resume" || name == "away") {
+        const bool away = name == "away";
+        if (away)
+            Expect(words, 1, 1, "away SECONDS");
+        else
+            Expect(words, 0, 0, name);
+        std::int64_t ticks = 0;
+        if (away) {
+            const double seconds = Number(words[1], "SECONDS", -kMaxClockSeconds, kMaxClockSeconds);
+            ticks = std::llround(seconds * static_cast<double>(Engine::TimeSpan::TicksPerSecond));
+            const std::int64_t now = app_->DeviceClock().Now().Ticks();
+            if (now + ticks < 0 || now + ticks > Engine::DateTime::MaxTicks)
+                throw Refusal("the clock would leave the calendar");
+        }
+        saveError_.reset();
+        if (name != "resume") app_->SendApplicationPause(true);
+        if (away) app_->DeviceClock().AdvanceTicks(ticks);
+        if (name != "pause") app_->SendApplicationPause(false);
+        if (saveError_) throw Refusal("the game went to the background but could not save: " + *saveError_);
+        return {Ok().Dump()};
+    }
+    if (name == "clock") {
+        Expect(words, 1, 1, "clock SECONDS");
+        const double seconds = Number(words[1], "SECONDS", -kMaxClockSeconds, kMaxClockSeconds);
+        const auto ticks = std::llround(seconds * static_cast<double>(Engine::TimeSpan::TicksPerSecond));
+        const std::int64_t now = app_->DeviceClock().Now().Ticks();
+        if (now + ticks < 0 || now + ticks > Engine::DateTime::MaxTicks)
+            throw Refusal("the clock would leave the calendar");
+        app_->DeviceClock().AdvanceTicks(ticks);
+        Json answer = Ok();
+        answer.Set("clock", app_->DeviceClock().Now().Ticks());
+        return {answer.Dump()};
+    }
+    if (name == "screenshot") {
+        Expect(words, 1, 1, "screenshot FILE");
+        if (words[1].empty()) throw Refusal("the file name is empty");
+        const fs::path file(words[1]);
+        if (auto error = CheckScreenshotPath(file)) throw Refusal(*error);
+        const Engine::Bitmap shot = app_->Screenshot();
+        if (shot.Empty()) throw Refusal("the frame could not be drawn");
+        if (!Engine::SavePng(shot, file.string()))
+            throw Refusal("cannot write '" + file.string() + "'" + (log_.empty() ? "" : ": " + log_.back()));
+        Json answer = Ok();
+        answer.Set("file", file.string());
+        return {answer.Dump()};
+    }
+    if (name == "settings") {
+        Expect(words, 0, 0, "settings");
+        Json values = Json::MakeObject();
+        for (const auto& [key, value] : app_->Settings().Entries()) values.Set(key, value);
+        Json answer = Ok();
+        answer.Set("settings", std::move(values));
+        return {answer.Dump()};
+    }
+    if (name == "log") {
+        Expect(words, 0, 1, "log [N]");
+        const std::int64_t n =
+            words.size() == 2 ? Int(words[1], "N", 0, static_cast<std::int64_t>(LogLinesKept)) : kDefaultLogLines;
+        Json lines = Json::MakeArray();
+        const std::size_t count = std::min(static_cast<std::size_t>(n), log_.size());
+        for (std::size_t i = log_.size() - count; i < log_.size(); ++i) lines.Push(log_[i]);
+        Json answer = Ok();
+        answer.Set("lines", std::move(lines));
+        return {answer.Dump()};
+    }
+    if (name == "analytics" || name == "debug") throw Refusal(name + " is not available yet");
+    if (name == "quit") {
+        Expect(words, 0, 0, "quit");
+        const int code = Close();
+        if (code == ExitSaveFailed)
+            return {Failure("the game closed but could not save: " + saveError_.value_or("")), true, code};
+        return {Ok().Dump(), true, code};
+    }
+    throw Refusal("unknown command '" + name.substr(0, 40) + "'");
+}
+
+int Session::Close() {
+    if (closed_) return ExitOk;
+    closed_ = true;
+    saveError_.reset();
+    app_->Quit();
+    return saveError_ ? ExitSaveFailed : ExitOk;
+}
+
+namespace {
+
+// One line of at most `max` bytes (without its line end); a longer one is read
+// to its end and reported as too long. False at the end of input.
+bool ReadLine(std::istream& in, std::size_t max, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) return any;
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < max + 1)
+            line += static_cast<char>(c);
+        else
+            tooLong = true;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > max) tooLong = true;
+    return true;
+}
+
+} // namespace
+
+int RunSession(Session& session, std::istream& in, std::ostream& out) {
+    std::string line;
+    bool tooLong = false;
+    while (ReadLine(in, Session::MaxLineBytes, line, tooLong)) {
+        std::optional<Session::Answer> answer =
+            tooLong ? Session::Answer{Failure("the line is longer than 64 KiB")} : session.Handle(line);
+        if (!answer) continue;
+        out << answer->line << '\n' << std::flush;
+        if (answer->closes) return answer->exitCode;
+    }
+    return session.Close();
+}
+
+} // namespace Verdalune::App::Automation

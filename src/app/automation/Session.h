@@ -1,0 +1,85 @@
+#pragma once
+// A game played through the automation protocol: the composed game, booted as
+// the app boots, driven one command line at a time, each answered with one JSON
+// line. Nothing runs between commands: frames of 1/60 s run only when a command
+// asks for them, and the device clock moves only with them and with `clock` and
+// `away`, so a session repeats exactly. Taps go through the scene's real
+// pointer. The only file a command writes besides the game's own is the one a
+// `screenshot` names.
+
+#include "app/Application.h"
+#include "engine/core/Event.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Verdalune::App::Automation {
+
+class Json;
+
+struct SessionOptions {
+    std::filesystem::path dataDirectory; // required
+    // The device clock's start (local date-time ticks); the real clock's reading without it.
+    std::optional<std::int64_t> clockTicks;
+    std::uint64_t seed = 0;
+    std::optional<std::filesystem::path> artCacheDirectory;
+};
+
+class Session {
+public:
+    // Longer command lines are refused.
+    static constexpr std::size_t MaxLineBytes = 64 * 1024;
+    static constexpr std::size_t LogLinesKept = 10'000;
+    // Exit codes of the process that runs a session.
+    static constexpr int ExitOk = 0, ExitCannotStart = 1, ExitSaveFailed = 3;
+
+    explicit Session(SessionOptions options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Starts the app, boots the game and runs its first frame. The reason when it cannot.
+    std::optional<std::string> Start();
+
+    struct Answer {
+        std::string line;      // one JSON object, no newline
+        bool closes = false;   // the session is over (quit)
+        int exitCode = ExitOk; // once it is over
+    };
+    // The answer to one line; nothing for a blank line or a comment.
+    std::optional<Answer> Handle(std::string_view line);
+    // The app closing at the end of input (it saves); the exit code.
+    int Close();
+    bool Closed() const { return closed_; }
+
+    Application& App() { return *app_; }
+    // Frame time since the start, in seconds.
+    double FrameTime() const;
+
+private:
+    Answer Dispatch(const std::vector<std::string>& words);
+    Json Frames(std::int64_t count);
+    void Frame();
+    std::string Tap(Engine::Vector2 at, int framesHeld, Engine::Vector2 move, Json& answer);
+    Json GameState();
+    std::optional<std::string> CheckScreenshotPath(const std::filesystem::path& path) const;
+    void Keep(Engine::LogLevel level, std::string_view text);
+
+    SessionOptions options_;
+    std::deque<std::string> log_;
+    std::unique_ptr<Application> app_;
+    Engine::Subscription saveFailures_;
+    std::optional<std::string> saveError_;
+    bool closed_ = false;
+};
+
+// Reads command lines from `in` until `quit` or the end of input, answering each
+// on `out` (flushed line by line). The exit code.
+int RunSession(Session& session, std::istream& in, std::ostream& out);
+
+} // namespace Verdalune::App::Automation
