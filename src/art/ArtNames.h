@@ -29,6 +29,7 @@ inline constexpr std::string_view WispLockBadge = "wisp_lock";     // knowledge 
 inline constexpr std::string_view WispPlusBadge = "wisp_plus";     // knowledge item that multiplies production
 inline constexpr std::string_view WispBoughtBadge = "wisp_bought"; // knowledge item already bought
 inline constexpr std::string_view LockIcon = "lock";               // locked album card
+inline constexpr std::string_view AlbumIcon = "album";             // the top bar's album button
 inline constexpr std::string_view ArrowUp = "arrow_up";            // fold/unfold and page arrows, white to tint
 inline constexpr std::string_view ArrowDown = "arrow_down";
 inline constexpr std::string_view ArrowLeft = "arrow_left";

@@ -78,6 +78,7 @@ void RegisterGameArt(Engine::AssetStore& store, std::shared_ptr<Engine::GlyphRas
         const std::string name(badge);
         sprite(ForestUiAtlas, name, [kit, name] { return MakeBadgeIcon(kit->Get(), name, BadgeSize); });
     }
+    sprite(ForestUiAtlas, AlbumIcon, [kit] { return MakeAlbumIcon(kit->Get(), PanelIconSize); });
     const std::pair<std::string_view, Direction> arrows[] = {
         {ArrowUp, Direction::Up}, {ArrowDown, Direction::Down}, {ArrowLeft, Direction::Left}, {ArrowRight, Direction::Right}};
     for (const auto& [name, d] : arrows) {

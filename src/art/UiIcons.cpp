@@ -62,6 +62,14 @@ Bitmap MakePanelIcon(ArtKit& kit, std::string_view panel, int size) {
     return c.Take();
 }
 
+Bitmap MakeAlbumIcon(ArtKit& kit, int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    Glyph(c, kit, "\U0001F4D6", s * 0.04f, s * 0.1f, s * 0.86f);
+    Glyph(c, kit, "\u2728", s * 0.6f, s * 0.0f, s * 0.36f);
+    return c.Take();
+}
+
 Bitmap MakeBadgeIcon(ArtKit& kit, std::string_view badge, int size) {
     Canvas c(size, size);
     const float s = static_cast<float>(size);

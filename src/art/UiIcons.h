@@ -11,6 +11,8 @@ enum class Direction { Up, Down, Left, Right };
 
 // `panel` is a location's name ("Forest", "Wisps", "ForestHealth", "Summary", "Travel").
 Bitmap MakePanelIcon(ArtKit& kit, std::string_view panel, int size);
+// An open story book: the album button's picture.
+Bitmap MakeAlbumIcon(ArtKit& kit, int size);
 // `badge` is one of the badge sprite names (lock, plus, bought).
 Bitmap MakeBadgeIcon(ArtKit& kit, std::string_view badge, int size);
 // White chevron on transparency, for tinting.
