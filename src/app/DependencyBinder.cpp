@@ -3,6 +3,7 @@
 #include "app/Utility.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
+#include "features/story/StoryHandler.h"
 #include "persistence/PersistData.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
@@ -39,6 +40,7 @@ void DependencyBinder::BindControllers() {
     container().Bind<Core::GameHandler>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<HintsController>().FromNewComponentOn(gameObject());
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<Core::StoryHandler>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
 }

@@ -1,6 +1,7 @@
 #include "templates/GameTemplates.h"
 
 #include "engine/di/TemplateRegistry.h"
+#include "features/story/StoryHandler.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/PopUpController.h"
 #include "ui/SoundsManager.h"
@@ -23,6 +24,7 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::PopUpController>(registry, pathOf, BuildPopUpController);
     Add<Core::SoundsManager>(registry, pathOf, BuildSoundsManager);
     Add<UI::Hint::HintPopUp>(registry, pathOf, BuildHintPopUp);
+    Add<Core::StoryHandler>(registry, pathOf, BuildStoryHandler);
 }
 
 } // namespace Verdalune::Templates

@@ -47,5 +47,6 @@ void BuildSpritesManager(Engine::GameObject& root);
 void BuildPopUpController(Engine::GameObject& root);
 void BuildSoundsManager(Engine::GameObject& root);
 void BuildHintPopUp(Engine::GameObject& root);
+void BuildStoryHandler(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

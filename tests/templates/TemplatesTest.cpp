@@ -7,11 +7,13 @@
 #include "engine/core/Scene.h"
 #include "engine/di/TemplateRegistry.h"
 #include "engine/render/AssetStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "features/story/StoryHandler.h"
 #include "templates/GameTemplates.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/PopUpController.h"
@@ -71,6 +73,10 @@ std::map<std::string, Check> Expected() {
             return Fields{FIELD(h, leftArrow), FIELD(h, rightArrow), FIELD(h, upArrow), FIELD(h, description),
                           FIELD(h, bubble)};
         }),
+        Expect<Core::StoryHandler>([](Core::StoryHandler& s) {
+            return Fields{FIELD(s, _NextStoryButton), FIELD(s, storyImage), FIELD(s, storyDescription),
+                          FIELD(s, hintHandle), FIELD(s, newStoryParticles)};
+        }),
     };
 }
 
@@ -124,6 +130,7 @@ TEST(Templates, TheGameSceneDrawsTheControllersOverTheBackgroundAndTheTouchEffec
         EXPECT_EQ(&game.Get<Core::SpritesManager>().gameObject(), scene.Find("Canvas/Root/SpritesManager"));
         EXPECT_EQ(&game.Get<UI::PopUpController>().gameObject(), scene.Find("Canvas/Root/PopUpController"));
         EXPECT_EQ(&game.Get<Core::SoundsManager>().gameObject(), scene.Find("Canvas/Root/SoundsManager"));
+        EXPECT_EQ(&game.Get<Core::StoryHandler>().gameObject(), scene.Find("Canvas/Root/StoryHandler"));
         game.app.Quit();
     }
     Testing::ExpectNoStaticListeners();
