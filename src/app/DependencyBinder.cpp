@@ -3,8 +3,12 @@
 #include "app/Utility.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
+#include "features/album/AlbumItem.h"
+#include "features/album/AlbumPicker.h"
+#include "features/album/StoryAlbumView.h"
 #include "features/story/StoryHandler.h"
 #include "persistence/PersistData.h"
+#include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
 #include "ui/PopUpController.h"
@@ -52,10 +56,15 @@ void DependencyBinder::BindMainPanels() {}
 void DependencyBinder::BindAdditionalPanels() {}
 
 // The buy-count, album and settings buttons, from their templates, built when first injected.
-void DependencyBinder::BindSmallElements() {}
+void DependencyBinder::BindSmallElements() {
+    BindFromTemplate<UI::AlbumButton>();
+}
 
 // Makers of the short-lived pieces; the caller places what they make.
 void DependencyBinder::BindPrefabFactories() {
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
+    BindFactoryFromTemplate<UI::Story::AlbumPicker::Factory>();
+    BindFactoryFromTemplate<UI::Story::AlbumItem::Factory>();
     BindFactoryFromTemplate<UI::Hint::HintPopUp::Factory>();
 }

@@ -1,7 +1,11 @@
 #include "templates/GameTemplates.h"
 
 #include "engine/di/TemplateRegistry.h"
+#include "features/album/AlbumItem.h"
+#include "features/album/AlbumPicker.h"
+#include "features/album/StoryAlbumView.h"
 #include "features/story/StoryHandler.h"
+#include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/PopUpController.h"
 #include "ui/SoundsManager.h"
@@ -25,6 +29,10 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<Core::SoundsManager>(registry, pathOf, BuildSoundsManager);
     Add<UI::Hint::HintPopUp>(registry, pathOf, BuildHintPopUp);
     Add<Core::StoryHandler>(registry, pathOf, BuildStoryHandler);
+    Add<UI::AlbumButton>(registry, pathOf, BuildAlbumButton);
+    Add<UI::Story::StoryAlbumView>(registry, pathOf, BuildStoryAlbumView);
+    Add<UI::Story::AlbumPicker>(registry, pathOf, BuildAlbumPicker);
+    Add<UI::Story::AlbumItem>(registry, pathOf, BuildAlbumItem);
 }
 
 } // namespace Verdalune::Templates

@@ -48,5 +48,9 @@ void BuildPopUpController(Engine::GameObject& root);
 void BuildSoundsManager(Engine::GameObject& root);
 void BuildHintPopUp(Engine::GameObject& root);
 void BuildStoryHandler(Engine::GameObject& root);
+void BuildAlbumButton(Engine::GameObject& root);
+void BuildStoryAlbumView(Engine::GameObject& root);
+void BuildAlbumPicker(Engine::GameObject& root);
+void BuildAlbumItem(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

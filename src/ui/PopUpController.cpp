@@ -12,7 +12,9 @@ namespace Verdalune::UI {
 // injected factory field that builds it, as in
 //     Entry(PopUpWindows::Settings, &PopUpController::_SettingsViewFactory),
 constexpr auto PopUpController::Windows() {
-    return std::tuple{};
+    return std::tuple{
+        Entry(PopUpWindows::AlbumView, &PopUpController::_StoryAlbumViewFactory),
+    };
 }
 
 void PopUpController::Inject([[maybe_unused]] Engine::Injector& in) {

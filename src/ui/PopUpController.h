@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
+#include "features/album/StoryAlbumView.h"
 #include "ui/BasePopUp.h"
 #include "ui/PopUpWindows.h"
 
@@ -65,6 +66,7 @@ private:
     BasePopUp* Place(BasePopUp& window, std::any arguments);
 
     std::map<PopUpWindows, Handler> _PopUpWindows;
+    Story::StoryAlbumView::Factory* _StoryAlbumViewFactory = nullptr;
 };
 
 } // namespace Verdalune::UI

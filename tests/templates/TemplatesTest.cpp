@@ -10,11 +10,19 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "features/album/AlbumItem.h"
+#include "features/album/AlbumPicker.h"
+#include "features/album/AlbumStoryList.h"
+#include "features/album/AlbumZoom.h"
+#include "features/album/StoryAlbumView.h"
 #include "features/story/StoryHandler.h"
 #include "templates/GameTemplates.h"
+#include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/PopUpController.h"
 #include "ui/SoundsManager.h"
@@ -76,6 +84,31 @@ std::map<std::string, Check> Expected() {
         Expect<Core::StoryHandler>([](Core::StoryHandler& s) {
             return Fields{FIELD(s, _NextStoryButton), FIELD(s, storyImage), FIELD(s, storyDescription),
                           FIELD(s, hintHandle), FIELD(s, newStoryParticles)};
+        }),
+        Expect<UI::AlbumButton>([](UI::AlbumButton& a) { return Fields{FIELD(a, openAlbumButton)}; }),
+        // The book and the zoom view live in the window's template: their fields are checked with it.
+        Expect<UI::Story::StoryAlbumView>([](UI::Story::StoryAlbumView& v) {
+            Fields fields{FIELD(v, _GoBackButton), FIELD(v, _AlbumPickerPivot), FIELD(v, _ForestList),
+                          FIELD(v, _StoriesList)};
+            if (UI::Story::AlbumStoryList* book = v._StoriesList) {
+                fields.insert(fields.end(), {FIELD(*book, _AlbumItemParent), FIELD(*book, _ZoomView),
+                                             FIELD(*book, _TurnPageRight), FIELD(*book, _TurnPageLeft),
+                                             FIELD(*book, _PageNumber)});
+                EXPECT_EQ(book->_StoryView, &v);
+                if (UI::Story::AlbumZoom* zoom = book->_ZoomView)
+                    fields.insert(fields.end(), {FIELD(*zoom, _StoryText), FIELD(*zoom, _LeftButton),
+                                                 FIELD(*zoom, _RightButton), FIELD(*zoom, _ZoomImage)});
+            }
+            return fields;
+        }),
+        Expect<UI::Story::AlbumPicker>([](UI::Story::AlbumPicker& p) {
+            EXPECT_EQ(p._LayoutElement, p.GetComponent<Engine::LayoutElement>())
+                << "the card's own layout element";
+            return Fields{FIELD(p, _ForestImage), FIELD(p, _MainButton), FIELD(p, _ForestName),
+                          FIELD(p, _NameBackground), FIELD(p, _LockImage)};
+        }),
+        Expect<UI::Story::AlbumItem>([](UI::Story::AlbumItem& i) {
+            return Fields{FIELD(i, _StoryImage), FIELD(i, _ItemButton)};
         }),
     };
 }
