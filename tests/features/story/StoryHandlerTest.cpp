@@ -126,8 +126,15 @@ TEST(StoryHandler, AWaitingPageIsQueuedOnceAndAnnouncedOnceTheHintOncePerInstall
     EXPECT_FALSE(g.ButtonShown());
     EXPECT_TRUE(sounds.nextStorySound->isPlaying());
     EXPECT_EQ(g.Shown(), g.Picture("regular_story2"));
-    g.View().Seconds(TextIn);
+    // The old text fades out, the new one in.
+    g.View().Seconds(0.3);
+    EXPECT_LT(story.storyDescription->alpha(), 0.9f);
+    EXPECT_EQ(g.Text(), StoryGame::Page(ForestType::Regular, 1).Description);
+    g.View().Seconds(0.3);
     EXPECT_EQ(g.Text(), StoryGame::Page(ForestType::Regular, 2).Description);
+    EXPECT_LT(story.storyDescription->alpha(), 0.5f);
+    g.View().Seconds(Core::StoryHandler::TextFadeInSeconds);
+    EXPECT_EQ(story.storyDescription->alpha(), 1);
 
     // A new queue is announced again, without the hint this time.
     g.View().Seconds(4);
