@@ -1,7 +1,7 @@
+#include "../support/Look.h"
 #include "../support/Screen.h"
 #include "../support/TestGame.h"
 #include "content/StoryDefinition.h"
-#include "engine/render/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -17,24 +17,17 @@
 #include "ui/PopUpController.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <string>
 
 using namespace Verdalune;
 namespace Theme = Templates::Theme;
 using Model::ForestType;
+using Testing::Distance;
+using Testing::Keep;
+using Testing::Named;
 
 namespace {
-
-// Where a test's pictures go when asked for: VERDALUNE_SCREENSHOT_DIR=dir ./tests_templates
-void Keep(const Engine::Bitmap& picture, const std::string& name) {
-    if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR")) {
-        EXPECT_TRUE(Engine::SavePng(picture, (std::filesystem::path(dir) / name).string()));
-    }
-}
 
 // The picture's pixel at a world point of the canvas (y up).
 Engine::Rgba At(const Engine::Bitmap& picture, Engine::Vector2 world) {
@@ -43,12 +36,6 @@ Engine::Rgba At(const Engine::Bitmap& picture, Engine::Vector2 world) {
 }
 Engine::Vector2 Centre(Engine::Component& c) {
     return static_cast<Engine::RectTransform&>(c.transform()).WorldRect().center();
-}
-int Distance(Engine::Rgba a, Engine::Color b) {
-    const auto channel = [](std::uint8_t v, float f) {
-        return std::abs(v - static_cast<int>(f * 255 + 0.5f));
-    };
-    return std::max({channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)});
 }
 // How far a pixel is from grey.
 int Colourfulness(Engine::Rgba a) {
@@ -61,18 +48,6 @@ int Colourfulness(const Engine::Bitmap& picture, Engine::Vector2 at, float half)
         for (float dx = -half; dx <= half; dx += 8, ++n)
             sum += Colourfulness(At(picture, at + Engine::Vector2(dx, dy)));
     return sum / std::max(1, n);
-}
-
-Engine::GameObject* Search(Engine::GameObject& under, std::string_view name) {
-    if (under.name() == name) return &under;
-    for (std::size_t i = 0; i < under.childCount(); ++i)
-        if (Engine::GameObject* found = Search(under.GetChild(i), name)) return found;
-    return nullptr;
-}
-Engine::GameObject& Named(Engine::GameObject& under, std::string_view name) {
-    Engine::GameObject* found = Search(under, name);
-    if (!found) throw std::runtime_error("no " + std::string(name) + " under " + under.Path());
-    return *found;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "../../support/Look.h"
 #include "../../support/StaticEvents.h"
 #include "../StoryGame.h"
 #include "art/ArtNames.h"
@@ -48,9 +49,7 @@ struct AlbumGame : Testing::StoryGame {
     std::vector<UI::BasePopUp*> Windows() { return game.Get<UI::PopUpController>().OpenWindows(); }
 
     static Engine::GameObject& Named(Engine::GameObject& under, std::string_view name) {
-        Engine::GameObject* found = Search(under, name);
-        if (!found) throw std::runtime_error("no " + std::string(name) + " under " + under.Path());
-        return *found;
+        return Testing::Named(under, name);
     }
     static AlbumPicker& Card(StoryAlbumView& view, ForestType forest) {
         return *Named(view.gameObject(),
@@ -85,14 +84,6 @@ struct AlbumGame : Testing::StoryGame {
         for (UI::Story::AlbumItem* item : book.ItemsOnPage())
             n += item->gameObject().activeSelf();
         return n;
-    }
-
-private:
-    static Engine::GameObject* Search(Engine::GameObject& o, std::string_view name) {
-        if (o.name() == name) return &o;
-        for (std::size_t i = 0; i < o.childCount(); ++i)
-            if (Engine::GameObject* f = Search(o.GetChild(i), name)) return f;
-        return nullptr;
     }
 };
 
