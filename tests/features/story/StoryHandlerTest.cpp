@@ -7,6 +7,7 @@
 #include "ui/Hint/HintPopUp.h"
 #include "ui/SoundsManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Verdalune;
@@ -119,8 +120,16 @@ TEST(StoryHandler, AWaitingPageIsQueuedOnceAndAnnouncedOnceTheHintOncePerInstall
     EXPECT_EQ(Announcements(log), 1u);
     EXPECT_EQ(g.Seen(), std::vector<int>{1});
 
-    // The player presses the button.
+    // The player presses the button; the first page after page 1 is a milestone.
+    g.game.app.WaitForAnalyticsCheck();
+    g.View().Frame();
+    const auto seenNext = [&] {
+        const std::vector<std::string> events = g.game.app.LoggedEvents();
+        return std::count(events.begin(), events.end(), "Seen_next_story");
+    };
+    EXPECT_EQ(seenNext(), 0);
     ASSERT_TRUE(g.View().Tap(story._NextStoryButton->gameObject()));
+    EXPECT_EQ(seenNext(), 1);
     EXPECT_EQ(g.Seen(), (std::vector<int>{1, 2}));
     EXPECT_TRUE(g.QueuedIds().empty());
     EXPECT_FALSE(g.ButtonShown());
