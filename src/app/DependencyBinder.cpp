@@ -3,7 +3,12 @@
 #include "app/Utility.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
+#include "features/album/AlbumItem.h"
+#include "features/album/AlbumPicker.h"
+#include "features/album/StoryAlbumView.h"
+#include "features/story/StoryHandler.h"
 #include "persistence/PersistData.h"
+#include "ui/AlbumButton.h"
 #include "ui/GainHintPool.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
@@ -47,6 +52,7 @@ void DependencyBinder::BindControllers() {
     container().Bind<Core::GameHandler>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<HintsController>().FromNewComponentOn(gameObject());
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<Core::StoryHandler>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
@@ -62,6 +68,7 @@ void DependencyBinder::BindAdditionalPanels() {}
 
 // The buy-count, album and settings buttons, from their templates, built when first injected.
 void DependencyBinder::BindSmallElements() {
+    BindFromTemplate<UI::AlbumButton>();
     BindFromTemplate<UI::SettingsButton>();
 }
 
@@ -69,7 +76,15 @@ void DependencyBinder::BindSmallElements() {
 void DependencyBinder::BindPrefabFactories() {
     BindFactoryFromTemplate<UI::ResourceSlot::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
+    BindFactoryFromTemplate<UI::Story::AlbumPicker::Factory>();
+    BindFactoryFromTemplate<UI::Story::AlbumItem::Factory>();
     BindFactoryFromTemplate<UI::IdleIncomeDialog::Factory>();
     BindFactoryFromTemplate<UI::Hint::HintPopUp::Factory>();
     BindFactoryFromTemplate<UI::Settings::SettingsView::Factory>();
+}
+
+void DependencyBinder::Installed() {
+    UI::PopUpController& popUps = *container().Resolve<UI::PopUpController>();
+    popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
 }

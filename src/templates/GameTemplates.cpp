@@ -2,6 +2,11 @@
 
 #include "engine/di/TemplateRegistry.h"
 #include "ui/GainHintPool.h"
+#include "features/album/AlbumItem.h"
+#include "features/album/AlbumPicker.h"
+#include "features/album/StoryAlbumView.h"
+#include "features/story/StoryHandler.h"
+#include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/PopUpController.h"
@@ -35,6 +40,11 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::SettingsButton>(registry, pathOf, BuildSettingsButton);
     Add<UI::Settings::SettingsView>(registry, pathOf, BuildSettingsView);
     Add<UI::IdleIncomeDialog>(registry, pathOf, BuildIdleIncomeDialog);
+    Add<Core::StoryHandler>(registry, pathOf, BuildStoryHandler);
+    Add<UI::AlbumButton>(registry, pathOf, BuildAlbumButton);
+    Add<UI::Story::StoryAlbumView>(registry, pathOf, BuildStoryAlbumView);
+    Add<UI::Story::AlbumPicker>(registry, pathOf, BuildAlbumPicker);
+    Add<UI::Story::AlbumItem>(registry, pathOf, BuildAlbumItem);
 }
 
 } // namespace Verdalune::Templates

@@ -53,5 +53,10 @@ void BuildGainHintPool(Engine::GameObject& root);
 void BuildSettingsButton(Engine::GameObject& root);
 void BuildSettingsView(Engine::GameObject& root);
 void BuildIdleIncomeDialog(Engine::GameObject& root);
+void BuildStoryHandler(Engine::GameObject& root);
+void BuildAlbumButton(Engine::GameObject& root);
+void BuildStoryAlbumView(Engine::GameObject& root);
+void BuildAlbumPicker(Engine::GameObject& root);
+void BuildAlbumItem(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

@@ -7,9 +7,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/di/TemplateRegistry.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -17,6 +19,14 @@
 #include "engine/ui/Toggle.h"
 #include "templates/GameTemplates.h"
 #include "ui/GainHintPool.h"
+#include "features/album/AlbumItem.h"
+#include "features/album/AlbumPicker.h"
+#include "features/album/AlbumStoryList.h"
+#include "features/album/AlbumZoom.h"
+#include "features/album/StoryAlbumView.h"
+#include "features/story/StoryHandler.h"
+#include "templates/GameTemplates.h"
+#include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/PopUpController.h"
@@ -105,6 +115,35 @@ std::map<std::string, Check> Expected() {
         Expect<UI::IdleIncomeDialog>([](UI::IdleIncomeDialog& d) {
             return Fields{FIELD(d, idleDescription), FIELD(d, idleIncomes), FIELD(d, acceptButton)};
         }),
+        Expect<Core::StoryHandler>([](Core::StoryHandler& s) {
+            return Fields{FIELD(s, _NextStoryButton), FIELD(s, storyImage), FIELD(s, storyDescription),
+                          FIELD(s, hintHandle), FIELD(s, newStoryParticles)};
+        }),
+        Expect<UI::AlbumButton>([](UI::AlbumButton& a) { return Fields{FIELD(a, openAlbumButton)}; }),
+        // The book and the zoom view live in the window's template: their fields are checked with it.
+        Expect<UI::Story::StoryAlbumView>([](UI::Story::StoryAlbumView& v) {
+            Fields fields{FIELD(v, _GoBackButton), FIELD(v, _AlbumPickerPivot), FIELD(v, _ForestList),
+                          FIELD(v, _StoriesList)};
+            if (UI::Story::AlbumStoryList* book = v._StoriesList) {
+                fields.insert(fields.end(), {FIELD(*book, _AlbumItemParent), FIELD(*book, _ZoomView),
+                                             FIELD(*book, _TurnPageRight), FIELD(*book, _TurnPageLeft),
+                                             FIELD(*book, _PageNumber)});
+                EXPECT_EQ(book->_StoryView, &v);
+                if (UI::Story::AlbumZoom* zoom = book->_ZoomView)
+                    fields.insert(fields.end(), {FIELD(*zoom, _StoryText), FIELD(*zoom, _LeftButton),
+                                                 FIELD(*zoom, _RightButton), FIELD(*zoom, _ZoomImage)});
+            }
+            return fields;
+        }),
+        Expect<UI::Story::AlbumPicker>([](UI::Story::AlbumPicker& p) {
+            EXPECT_EQ(p._LayoutElement, p.GetComponent<Engine::LayoutElement>())
+                << "the card's own layout element";
+            return Fields{FIELD(p, _ForestImage), FIELD(p, _MainButton), FIELD(p, _ForestName),
+                          FIELD(p, _NameBackground), FIELD(p, _LockImage)};
+        }),
+        Expect<UI::Story::AlbumItem>([](UI::Story::AlbumItem& i) {
+            return Fields{FIELD(i, _StoryImage), FIELD(i, _ItemButton)};
+        }),
     };
 }
 
@@ -160,6 +199,7 @@ TEST(Templates, TheGameSceneDrawsTheControllersOverTheBackgroundAndTheTouchEffec
         EXPECT_EQ(&game.Get<Core::SoundsManager>().gameObject(), scene.Find("Canvas/Root/SoundsManager"));
         EXPECT_EQ(&game.Get<UI::ResourcesPanel>().gameObject(), scene.Find("Canvas/Root/ResourcesPanel"));
         EXPECT_EQ(&game.Get<UI::GainHintPool>().gameObject(), scene.Find("Canvas/Root/GainHintPool"));
+        EXPECT_EQ(&game.Get<Core::StoryHandler>().gameObject(), scene.Find("Canvas/Root/StoryHandler"));
         game.app.Quit();
     }
     Testing::ExpectNoStaticListeners();
