@@ -4,6 +4,15 @@
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
 #include "persistence/PersistData.h"
+#include "ui/BuyCountButton.h"
+#include "ui/FilterButton.h"
+#include "ui/FilterPanelView.h"
+#include "ui/GeneratorIncomesPanel.h"
+#include "ui/GeneratorPanel.h"
+#include "ui/GeneratorsListView.h"
+#include "ui/LocationButton.h"
+#include "ui/LocationsToggler.h"
+#include "ui/MainPanelController.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
 #include "ui/PopUpController.h"
@@ -39,21 +48,33 @@ void DependencyBinder::BindControllers() {
     container().Bind<Core::GameHandler>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<HintsController>().FromNewComponentOn(gameObject());
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::MainPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
 }
 
 // The five main panels, from their templates, built when first injected.
-void DependencyBinder::BindMainPanels() {}
+void DependencyBinder::BindMainPanels() {
+    BindFromTemplate<UI::GeneratorsListView>();
+}
 
 // The location buttons and the category filter, from their templates, built when first injected.
-void DependencyBinder::BindAdditionalPanels() {}
+void DependencyBinder::BindAdditionalPanels() {
+    BindFromTemplate<UI::LocationsToggler>();
+    BindFromTemplate<UI::FilterPanelView>();
+}
 
 // The buy-count, album and settings buttons, from their templates, built when first injected.
-void DependencyBinder::BindSmallElements() {}
+void DependencyBinder::BindSmallElements() {
+    BindFromTemplate<UI::BuyCountButton>();
+}
 
 // Makers of the short-lived pieces; the caller places what they make.
 void DependencyBinder::BindPrefabFactories() {
+    BindFactoryFromTemplate<UI::GeneratorPanel::Factory>();
+    BindFactoryFromTemplate<UI::LocationButton::Factory>();
+    BindFactoryFromTemplate<UI::FilterButton::Factory>();
+    BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
     BindFactoryFromTemplate<UI::Hint::HintPopUp::Factory>();
 }

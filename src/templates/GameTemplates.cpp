@@ -1,7 +1,16 @@
 #include "templates/GameTemplates.h"
 
 #include "engine/di/TemplateRegistry.h"
+#include "ui/BuyCountButton.h"
+#include "ui/FilterButton.h"
+#include "ui/FilterPanelView.h"
+#include "ui/GeneratorIncomesPanel.h"
+#include "ui/GeneratorPanel.h"
+#include "ui/GeneratorsListView.h"
 #include "ui/Hint/HintPopUp.h"
+#include "ui/LocationButton.h"
+#include "ui/LocationsToggler.h"
+#include "ui/MainPanelController.h"
 #include "ui/PopUpController.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
@@ -23,6 +32,15 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::PopUpController>(registry, pathOf, BuildPopUpController);
     Add<Core::SoundsManager>(registry, pathOf, BuildSoundsManager);
     Add<UI::Hint::HintPopUp>(registry, pathOf, BuildHintPopUp);
+    Add<UI::MainPanelController>(registry, pathOf, BuildMainPanelController);
+    Add<UI::GeneratorsListView>(registry, pathOf, BuildGeneratorsListView);
+    Add<UI::LocationsToggler>(registry, pathOf, BuildLocationsToggler);
+    Add<UI::FilterPanelView>(registry, pathOf, BuildFilterPanelView);
+    Add<UI::BuyCountButton>(registry, pathOf, BuildBuyCountButton);
+    Add<UI::GeneratorPanel>(registry, pathOf, BuildGeneratorPanel);
+    Add<UI::LocationButton>(registry, pathOf, BuildLocationButton);
+    Add<UI::FilterButton>(registry, pathOf, BuildFilterButton);
+    Add<UI::GeneratorIncomesPanel>(registry, pathOf, BuildGeneratorIncomesPanel);
 }
 
 } // namespace Verdalune::Templates
