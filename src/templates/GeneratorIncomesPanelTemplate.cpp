@@ -53,17 +53,17 @@ void BuildGeneratorIncomesPanel(Engine::GameObject& root) {
     button.SetTargetGraphic(&hit);
     row.mainButton = &button;
 
-    // Grows downwards from under the header as lines are added.
-    Engine::Image& block = Kit::Panel(root, "Production", Place::Row(header, static_cast<float>(row.HeightPerLine),
-                                                                    Pad, Pad),
-                                      Theme::InsetLook);
-    block.SetRaycastTarget(false);
-    Engine::RectTransform& blockRect = Kit::Rect(block.gameObject());
+    // Grows downwards from under the header as lines are added; the inset keeps clear of the card's edge.
+    Engine::GameObject& block =
+        Kit::Box(root, "Production", Place::Row(header, static_cast<float>(row.HeightPerLine), Pad, Pad));
+    Engine::RectTransform& blockRect = Kit::Rect(block);
     blockRect.SetPivot({0.5f, 1});
     blockRect.SetAnchoredPosition({0, -header});
-    row.productionList = &Kit::Label(block.gameObject(), "productionList", Place::Fill(Pad, 14, Pad, 14), "",
+    Kit::Panel(block, "Inset", Place::Fill(0, 0, 0, Pad), Theme::InsetLook).SetRaycastTarget(false);
+    row.productionList = &Kit::Label(block, "productionList", Place::Fill(Pad, 12, Pad, Pad), "",
                                      {Theme::TextSmall, Theme::Moss, false, Theme::TextAlign::Left, Theme::TextVAlign::Top});
-    row.productionList->SetLineSpacing(1.6f);
+    // About one line in every HeightPerLine.
+    row.productionList->SetLineSpacing(1.8f);
 }
 
 } // namespace Verdalune::Templates

@@ -115,6 +115,7 @@ void GeneratorPanel::SetupGenerator(Core::GeneratorHandler& handler) {
     if (!g->Costs.empty() && costPanel && costSlotPrefab) {
         for (const Model::CostModel& cost : g->Costs) {
             Engine::GameObject& slot = costSlotPrefab(costPanel->gameObject());
+            slot.SetName("CostPanelSlot_" + Utils::Extensions::Readable(cost.Resource));
             CostPanelSlot entry;
             entry.costText = slot.GetComponentInChildren<Engine::Text>(true);
             entry.resource = cost.Resource;
