@@ -18,10 +18,12 @@ constexpr float Rim = 8;           // the state's colour around the card
 constexpr float FrameSize = 180;   // the picture in its category's frame
 constexpr float TextLeft = Pad + FrameSize + 20;
 constexpr float PlateHeight = 68, CountWidth = 300;
-constexpr float DescriptionTop = Pad + PlateHeight + 10, DescriptionHeight = 78;
+constexpr float DescriptionTop = Pad + PlateHeight + 10, DescriptionHeight = 84; // two lines
 constexpr float BarTop = DescriptionTop + DescriptionHeight + 10, BarHeight = 42;
 constexpr float ButtonWidth = 250, ButtonHeight = 100;
-constexpr float CostsTop = BarTop + BarHeight + 16, SlotHeight = 46, SlotGap = 4;
+// A price tag is as tall as its icon's line; each one makes the row that much taller.
+constexpr float CostsTop = BarTop + BarHeight + 16, SlotHeight = 54, SlotGap = 4;
+constexpr int SlotStep = static_cast<int>(SlotHeight + SlotGap);
 
 // One price tag: the resource's icon and the amount, on a dark plate as wide as its text.
 Engine::GameObject& CostSlot(Engine::GameObject& parent) {
@@ -46,6 +48,7 @@ Engine::GameObject& CostSlot(Engine::GameObject& parent) {
 // below; the leaf button in the bottom-right corner.
 void BuildGeneratorPanel(Engine::GameObject& root) {
     auto& row = root.AddComponent<UI::GeneratorPanel>();
+    row.HieghtIncreasePerSlot = SlotStep;
     Kit::Root(root, Place::Sized(Theme::ScreenWidth - 2 * Theme::ScreenMargin, static_cast<float>(row.DefaultHeight)));
 
     Engine::Image& rim = Kit::Panel(root, "backgroundImage", Place::Fill(),

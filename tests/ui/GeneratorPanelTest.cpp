@@ -46,7 +46,8 @@ TEST(GeneratorRow, ShowsItsGeneratorAndGrowsWithItsPriceLines) {
         EXPECT_FALSE(game.Shows("WaterGenerator/countLable"));
         EXPECT_FALSE(game.Shows("WaterGenerator/costPanel"));
         EXPECT_FALSE(game.Shows("WaterGenerator/progress"));
-        EXPECT_EQ(MainScreen::Height(water), 330);
+        EXPECT_EQ(water.DefaultHeight, 330);
+        EXPECT_EQ(MainScreen::Height(water), water.DefaultHeight);
 
         Row& root = game.Get<Row>("RootGenerator");
         EXPECT_EQ(Text(game, "RootGenerator/title"), "Root");
@@ -54,9 +55,9 @@ TEST(GeneratorRow, ShowsItsGeneratorAndGrowsWithItsPriceLines) {
         EXPECT_EQ(root.progress->fillRect()->gameObject().GetComponent<Engine::Image>()->color(),
                   Utils::Extensions::GetColor(Model::Category::Generator));
         EXPECT_NE(root.resourceImage->sprite(), nullptr);
-        EXPECT_EQ(MainScreen::Height(root), 380);
+        EXPECT_EQ(MainScreen::Height(root), root.DefaultHeight + root.HieghtIncreasePerSlot);
         Row& bark = game.Get<Row>("BarkGenerator");
-        EXPECT_EQ(MainScreen::Height(bark), 430);
+        EXPECT_EQ(MainScreen::Height(bark), bark.DefaultHeight + 2 * bark.HieghtIncreasePerSlot);
         EXPECT_EQ(bark.costSlots.Count(), 2u);
         EXPECT_TRUE(game.Shows("BarkGenerator/costPanel/CostPanelSlot_Leaf/costText"));
         // Locked generators have their rows, hidden.
