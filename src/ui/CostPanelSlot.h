@@ -17,6 +17,11 @@ struct CostPanelSlot {
     double amount = 0;
     bool canBuy = false;
     Model::ForestResources resource = Model::ForestResources::None;
+
+    // What costText shows now, so that an unchanged price is not written again.
+    double shownAmount = 0;
+    bool shownGreyed = false;
+    bool shown = false;
 };
 
 } // namespace Verdalune::UI

@@ -157,7 +157,9 @@ void GeneratorPanel::UpdateCosts() {
         if (g->Limit && g->Limit->Amount > 0) count = std::min(count, g->Limit->Amount - owned);
     }
 
-    if (countLable) {
+    if (countLable && (!countShown || count != shownCount)) {
+        countShown = true;
+        shownCount = count;
         if (count > 1'000'000) {
             const Utils::MoneyDetail detail = Utils::MoneyFormat::GetNumberDetails(count);
             countLable->SetText("x" + detail.FormattedNumber() + detail.Scale());
@@ -170,13 +172,21 @@ void GeneratorPanel::UpdateCosts() {
         CostPanelSlot* slot = costSlots.Find(cost.Resource);
         if (!slot) continue;
         const double amount = Calculations::CalculateCost(cost, owned, count, modifier);
-        if (slot->costText)
-            slot->costText->SetText(Utils::ResourceTools::IconAmountFormatted(
-                cost.Resource, amount, CostIconSize, CostAmountSize, CostIconColor, " "));
+        ShowPrice(*slot, amount, false);
         slot->amount = amount;
         slot->resource = cost.Resource;
         UpdateCanBuy(cost.Resource);
     }
+}
+
+void GeneratorPanel::ShowPrice(CostPanelSlot& slot, double amount, bool greyed) {
+    // Balance events come often and mostly leave the prices as they were.
+    if (!slot.costText || (slot.shown && slot.shownAmount == amount && slot.shownGreyed == greyed)) return;
+    slot.costText->SetText(Utils::ResourceTools::IconAmountFormatted(
+        slot.resource, amount, CostIconSize, CostAmountSize, greyed ? GreyedIconColor : CostIconColor, " "));
+    slot.shown = true;
+    slot.shownAmount = amount;
+    slot.shownGreyed = greyed;
 }
 
 void GeneratorPanel::BalancesUpdated(ForestResources resource) {
@@ -223,11 +233,8 @@ void GeneratorPanel::UpdateCanBuy(ForestResources resource) {
 
 void GeneratorPanel::GreyOutCost() {
     for (auto& [resource, slot] : costSlots) {
-        if (slot.costText) {
-            slot.costText->SetText(Utils::ResourceTools::IconAmountFormatted(
-                slot.resource, slot.amount, CostIconSize, CostAmountSize, GreyedIconColor, " "));
-            slot.costText->SetColor(GreyedColor);
-        }
+        ShowPrice(slot, slot.amount, true);
+        if (slot.costText) slot.costText->SetColor(GreyedColor);
         slot.canBuy = false;
     }
     resourcesFulfilled = 0;

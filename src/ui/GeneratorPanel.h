@@ -115,6 +115,7 @@ private:
     double Balance(Model::ForestResources resource) const;
     float CostModifier(const Model::Generator& generator) const;
     void SetState(Model::Generator& generator, Model::GeneratorState state);
+    void ShowPrice(CostPanelSlot& slot, double amount, bool greyed);
 
     Core::GameHandler* _GameHandler = nullptr;
     Core::PersistData* _PersistData = nullptr;
@@ -122,6 +123,9 @@ private:
     Core::SoundsManager* _SoundsManager = nullptr;
     HintsController* _HintsController = nullptr;
     Engine::ObjectRef<Core::GeneratorHandler> _GeneratorHandler;
+    // The count countLable shows now.
+    double shownCount = 0;
+    bool countShown = false;
 
     Engine::Subscription actionClicks;
     Engine::Subscription balanceChanges; // while enabled
