@@ -10,6 +10,15 @@
 #include "persistence/PersistData.h"
 #include "ui/AlbumButton.h"
 #include "ui/GainHintPool.h"
+#include "ui/BuyCountButton.h"
+#include "ui/FilterButton.h"
+#include "ui/FilterPanelView.h"
+#include "ui/GeneratorIncomesPanel.h"
+#include "ui/GeneratorPanel.h"
+#include "ui/GeneratorsListView.h"
+#include "ui/LocationButton.h"
+#include "ui/LocationsToggler.h"
+#include "ui/MainPanelController.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
 #include "ui/IdleIncomeDialog.h"
@@ -54,6 +63,7 @@ void DependencyBinder::BindControllers() {
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::StoryHandler>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::MainPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::GainHintPool>().UnderTransform(Root).NonLazy();
@@ -61,20 +71,30 @@ void DependencyBinder::BindControllers() {
 }
 
 // The five main panels, from their templates, built when first injected.
-void DependencyBinder::BindMainPanels() {}
+void DependencyBinder::BindMainPanels() {
+    BindFromTemplate<UI::GeneratorsListView>();
+}
 
 // The location buttons and the category filter, from their templates, built when first injected.
-void DependencyBinder::BindAdditionalPanels() {}
+void DependencyBinder::BindAdditionalPanels() {
+    BindFromTemplate<UI::LocationsToggler>();
+    BindFromTemplate<UI::FilterPanelView>();
+}
 
 // The buy-count, album and settings buttons, from their templates, built when first injected.
 void DependencyBinder::BindSmallElements() {
+    BindFromTemplate<UI::BuyCountButton>();
     BindFromTemplate<UI::AlbumButton>();
     BindFromTemplate<UI::SettingsButton>();
 }
 
 // Makers of the short-lived pieces; the caller places what they make.
 void DependencyBinder::BindPrefabFactories() {
+    BindFactoryFromTemplate<UI::GeneratorPanel::Factory>();
     BindFactoryFromTemplate<UI::ResourceSlot::Factory>();
+    BindFactoryFromTemplate<UI::LocationButton::Factory>();
+    BindFactoryFromTemplate<UI::FilterButton::Factory>();
+    BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
     BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
     BindFactoryFromTemplate<UI::Story::AlbumPicker::Factory>();

@@ -29,6 +29,19 @@
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "ui/BuyCountButton.h"
+#include "ui/FilterButton.h"
+#include "ui/FilterPanelView.h"
+#include "ui/GeneratorIncomesPanel.h"
+#include "ui/GeneratorPanel.h"
+#include "ui/GeneratorsListView.h"
+#include "ui/Hint/HintPopUp.h"
+#include "ui/LocationButton.h"
+#include "ui/LocationsToggler.h"
+#include "ui/MainPanelController.h"
 #include "ui/PopUpController.h"
 #include "ui/ResourceSlot.h"
 #include "ui/ResourcesPanel.h"
@@ -48,14 +61,20 @@ using namespace Verdalune;
 
 namespace {
 
-// One template field: wired to an object of the template's own tree that carries the field's name.
+// One template field: wired to an object of the template's own tree that carries
+// the field's name, or, for a component of the template's root, to that root.
 struct Field {
     std::string name;
     const Engine::Component* component;
+    bool onRoot = false;
 };
 #define FIELD(object, field)                                                                                 \
     Field {                                                                                                  \
 #field, (object).field                                                                               \
+    }
+#define ROOT_FIELD(object, field)                                                                            \
+    Field {                                                                                                  \
+#field, (object).field, true                                                                         \
     }
 
 using Fields = std::vector<Field>;
@@ -73,6 +92,10 @@ std::pair<std::string, Check> Expect(std::function<Fields(T&)> fields = {},
                 if (!fields) return;
                 for (const Field& f : fields(*component)) {
                     ASSERT_NE(f.component, nullptr) << path << ": " << f.name << " is not wired";
+                    if (f.onRoot) {
+                        EXPECT_EQ(&f.component->gameObject(), &root) << path << ": " << f.name << " is not on the root";
+                        continue;
+                    }
                     EXPECT_TRUE(f.component->gameObject().IsChildOf(root)) << path << ": " << f.name;
                     EXPECT_EQ(f.component->gameObject().name(), f.name) << path;
                 }
@@ -143,6 +166,36 @@ std::map<std::string, Check> Expected() {
         }),
         Expect<UI::Story::AlbumItem>([](UI::Story::AlbumItem& i) {
             return Fields{FIELD(i, _StoryImage), FIELD(i, _ItemButton)};
+        }),
+        Expect<UI::MainPanelController>(),
+        Expect<UI::GeneratorsListView>([](UI::GeneratorsListView& l) {
+            return Fields{FIELD(l, GeneratorListContent), ROOT_FIELD(l, _CanvasGroup), FIELD(l, _NewGeneratorHighlight)};
+        }),
+        Expect<UI::LocationsToggler>([](UI::LocationsToggler& t) { return Fields{FIELD(t, listContent)}; }),
+        Expect<UI::FilterPanelView>([](UI::FilterPanelView& f) { return Fields{FIELD(f, _ListContent)}; }),
+        Expect<UI::BuyCountButton>([](UI::BuyCountButton& b) {
+            return Fields{ROOT_FIELD(b, _MainButton), FIELD(b, _Count)};
+        }),
+        Expect<UI::GeneratorPanel>([](UI::GeneratorPanel& p) {
+            // The cost slot is a maker, not an object of the tree: it makes a slot holding a text.
+            EXPECT_TRUE(p.costSlotPrefab && p.costSlotPrefab(p.gameObject()).GetComponentInChildren<Engine::Text>(true));
+            return Fields{FIELD(p, title),         FIELD(p, description),   FIELD(p, timeLeft),
+                          FIELD(p, countLable),    FIELD(p, actionButton),  FIELD(p, progress),
+                          FIELD(p, costPanel),     FIELD(p, resourceImage), FIELD(p, imageFrame),
+                          FIELD(p, backgroundImage)};
+        }),
+        Expect<UI::LocationButton>([](UI::LocationButton& b) {
+            return Fields{ROOT_FIELD(b, _MainButton), FIELD(b, _Selection), FIELD(b, _Icon)};
+        }),
+        Expect<UI::FilterButton>([](UI::FilterButton& b) {
+            return Fields{ROOT_FIELD(b, _MainButton), FIELD(b, _TextLabel), FIELD(b, selectedImage)};
+        }),
+        Expect<UI::GeneratorIncomesPanel>([](UI::GeneratorIncomesPanel& p) {
+            EXPECT_NE(p._ArrowDown, nullptr);
+            EXPECT_NE(p._ArrowUp, nullptr);
+            return Fields{FIELD(p, _ResourceIcon), FIELD(p, _ArrowImg),         FIELD(p, _Income),
+                          FIELD(p, _ResourceName), FIELD(p, _TotalBonusAmount), FIELD(p, productionList),
+                          FIELD(p, mainButton)};
         }),
     };
 }
