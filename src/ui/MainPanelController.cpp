@@ -3,11 +3,13 @@
 #include "economy/GameHandler.h"
 #include "engine/core/GameObject.h"
 #include "persistence/PersistData.h"
+#include "ui/AlbumButton.h"
 #include "ui/BuyCountButton.h"
 #include "ui/FilterPanelView.h"
 #include "ui/GeneratorsListView.h"
 #include "ui/LocationsToggler.h"
 #include "ui/PopUpController.h"
+#include "ui/SettingsButton.h"
 
 #include <tuple>
 #include <type_traits>
@@ -21,14 +23,15 @@ using Model::Panels;
 //     Entry(&MainPanelController::_WispList, Panels::Wisps),                  after the filter panel
 //     Entry(&MainPanelController::_SummaryController, Panels::Summary, true), then
 //     Entry(&MainPanelController::_ForestHealthController, Panels::ForestHealth, true),
-//     Entry(&MainPanelController::_TravelPreperationPanel, Panels::Travel),
-// and after the buy-count button the album and settings buttons.
+//     Entry(&MainPanelController::_TravelPreperationPanel, Panels::Travel).
 constexpr auto MainPanelController::Elements() {
     return std::tuple{
         Entry(&MainPanelController::_GeneratorList, Panels::Forest),
         Entry(&MainPanelController::_FilterPanel),
         Entry(&MainPanelController::_LocationPanel),
         Entry(&MainPanelController::_BuyCount),
+        Entry(&MainPanelController::_AlbumButton),
+        Entry(&MainPanelController::_SettingsButton),
     };
 }
 

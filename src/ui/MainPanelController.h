@@ -23,11 +23,13 @@ class GameHandler;
 
 namespace Verdalune::UI {
 
+class AlbumButton;
 class BuyCountButton;
 class FilterPanelView;
 class GeneratorsListView;
 class LocationsToggler;
 class PopUpController;
+class SettingsButton;
 
 class MainPanelController : public Engine::Component {
 public:
@@ -74,6 +76,8 @@ private:
     LocationsToggler* _LocationPanel = nullptr;
     FilterPanelView* _FilterPanel = nullptr;
     BuyCountButton* _BuyCount = nullptr;
+    AlbumButton* _AlbumButton = nullptr;
+    SettingsButton* _SettingsButton = nullptr;
     PopUpController* _PopUpController = nullptr;
     Core::GameHandler* _GameHandler = nullptr;
 

@@ -59,8 +59,6 @@ TEST(StoryLook, TheStoryAreaAndTheAlbumLookAsDesigned) {
     Testing::TestGame game(Testing::TestClockStart(), App::RendererKind::Headless);
     game.Boot();
     Testing::Screen screen(game);
-    Engine::GameObject& root = *screen.Find("Canvas/Root");
-    game.Get<UI::AlbumButton>().gameObject().SetParent(&root, false);
     Core::StoryHandler& story = game.Get<Core::StoryHandler>();
     screen.Seconds(2);
     const Engine::Bitmap first = screen.Picture();
@@ -112,7 +110,7 @@ TEST(StoryLook, TheStoryAreaAndTheAlbumLookAsDesigned) {
     for (int id = 1; id <= 11; ++id)
         data.StoryProgress[ForestType::Regular].Add(id);
     data.SeenForestType.Set(ForestType::Burning, true);
-    screen.Tap(*screen.Find("Canvas/Root/AlbumButton/openAlbumButton"));
+    screen.Tap(*screen.Find("Canvas/Root/MainPanelController/AlbumButton/openAlbumButton"));
     screen.Seconds(1);
     auto& view =
         *dynamic_cast<UI::Story::StoryAlbumView*>(game.Get<UI::PopUpController>().OpenWindows().back());

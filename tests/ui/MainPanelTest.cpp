@@ -70,7 +70,7 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         std::vector<std::string> children;
         for (std::size_t i = 0; i < main.childCount(); ++i) children.push_back(main.GetChild(i).name());
         EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "LocationsToggler",
-                                                      "BuyCountButton"}));
+                                                      "BuyCountButton", "AlbumButton", "SettingsButton"}));
         EXPECT_EQ(game.Main().allPanels.size(), 1u);
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Forest), &game.List());
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Wisps), nullptr);

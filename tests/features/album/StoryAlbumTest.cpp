@@ -32,16 +32,13 @@ namespace {
 // A level fading out and the next fading in, with the card's flight: all over by then.
 constexpr double LevelChange = AlbumPicker::MoveSeconds + 2 * StoryAlbumView::PanelFadeSeconds + 0.1;
 
-// The composed game with the album button in the top bar, as the main panel places it.
+// The composed game, the album button in the main panel's top bar.
 struct AlbumGame : Testing::StoryGame {
-    explicit AlbumGame(Testing::TestGame::Setup setup = {}) : StoryGame(setup) {
-        Engine::GameObject& root = *View().Find("Canvas/Root");
-        game.Get<UI::AlbumButton>().gameObject().SetParent(&root, false);
-    }
+    explicit AlbumGame(Testing::TestGame::Setup setup = {}) : StoryGame(setup) {}
 
     StoryAlbumView& Open() {
         const std::size_t before = Windows().size();
-        EXPECT_TRUE(View().Tap(*View().Find("Canvas/Root/AlbumButton/openAlbumButton")));
+        EXPECT_TRUE(View().Tap(*View().Find("Canvas/Root/MainPanelController/AlbumButton/openAlbumButton")));
         EXPECT_EQ(Windows().size(), before + 1);
         View().Seconds(StoryAlbumView::PanelFadeSeconds + 0.05);
         return *dynamic_cast<StoryAlbumView*>(Windows().back());
