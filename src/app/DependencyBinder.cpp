@@ -6,6 +6,10 @@
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/knowledge/BonusWisp.h"
+#include "features/knowledge/WispKnowledgeList.h"
+#include "features/knowledge/WispKnowledgePanel.h"
+#include "features/knowledge/WispRewardWindow.h"
 #include "features/story/StoryHandler.h"
 #include "persistence/PersistData.h"
 #include "ui/AlbumButton.h"
@@ -73,6 +77,7 @@ void DependencyBinder::BindControllers() {
 // The five main panels, from their templates, built when first injected.
 void DependencyBinder::BindMainPanels() {
     BindFromTemplate<UI::GeneratorsListView>();
+    BindFromTemplate<UI::WispKnowledgeList>();
 }
 
 // The location buttons and the category filter, from their templates, built when first injected.
@@ -91,9 +96,12 @@ void DependencyBinder::BindSmallElements() {
 // Makers of the short-lived pieces; the caller places what they make.
 void DependencyBinder::BindPrefabFactories() {
     BindFactoryFromTemplate<UI::GeneratorPanel::Factory>();
+    BindFactoryFromTemplate<UI::WispKnowledgePanel::Factory>();
     BindFactoryFromTemplate<UI::ResourceSlot::Factory>();
     BindFactoryFromTemplate<UI::LocationButton::Factory>();
     BindFactoryFromTemplate<UI::FilterButton::Factory>();
+    BindFactoryFromTemplate<Core::BonusWisp::Factory>();
+    BindFactoryFromTemplate<UI::WispRewardWindow::Factory>();
     BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
     BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
@@ -106,5 +114,11 @@ void DependencyBinder::BindPrefabFactories() {
 
 void DependencyBinder::Installed() {
     UI::PopUpController& popUps = *container().Resolve<UI::PopUpController>();
+    popUps.AddWindow(UI::PopUpWindows::Wisp_Reward, *container().Resolve<UI::WispRewardWindow::Factory>());
     popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
+
+    // The main panels of the progression features join the main panel in their order.
+    UI::MainPanelController& main = *container().Resolve<UI::MainPanelController>();
+    main.AddPanel(*container().Resolve<UI::WispKnowledgeList>(), Model::Panels::Wisps);
+    main.SetBonusWispSpawner(*container().Resolve<Core::BonusWisp::Factory>());
 }

@@ -67,5 +67,9 @@ void BuildGeneratorPanel(Engine::GameObject& root);
 void BuildLocationButton(Engine::GameObject& root);
 void BuildFilterButton(Engine::GameObject& root);
 void BuildGeneratorIncomesPanel(Engine::GameObject& root);
+void BuildWispKnowledgeList(Engine::GameObject& root);
+void BuildWispKnowledgePanel(Engine::GameObject& root);
+void BuildBonusWisp(Engine::GameObject& root);
+void BuildWispRewardWindow(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

@@ -19,11 +19,9 @@ namespace Verdalune::UI {
 using Model::Panels;
 
 // What it takes under itself, in this order (each keeps its local placement).
-// The panels still to come join in their places:
-//     Entry(&MainPanelController::_WispList, Panels::Wisps),                  after the filter panel
-//     Entry(&MainPanelController::_SummaryController, Panels::Summary, true), then
-//     Entry(&MainPanelController::_ForestHealthController, Panels::ForestHealth, true),
-//     Entry(&MainPanelController::_TravelPreperationPanel, Panels::Travel).
+// The panels of the progression features live a layer above and join through
+// AddPanel, in their places after the filter panel: the wisp list, the summary,
+// forest health, travel.
 constexpr auto MainPanelController::Elements() {
     return std::tuple{
         Entry(&MainPanelController::_GeneratorList, Panels::Forest),
@@ -83,6 +81,22 @@ void MainPanelController::RefreshFilters() { _FilterPanel->RefreshView(); }
 void MainPanelController::Reset() {
     RefreshFilters();
     _LocationPanel->DisplayPanel(Panels::Forest);
+}
+
+void MainPanelController::JoinPanel(Engine::Component& panel, IPanelToggle& toggle, Panels location,
+                                    bool startsHidden) {
+    Engine::GameObject& object = panel.gameObject();
+    object.SetParent(&gameObject(), false);
+    if (_LocationPanel) object.SetSiblingIndex(_LocationPanel->gameObject().GetSiblingIndex());
+    if (startsHidden) object.SetActive(false);
+    allPanels[location] = &toggle;
+}
+
+Engine::Component* MainPanelController::SpawnBonusWisp() {
+    if (!_BonusWispSpawner) return nullptr;
+    Engine::Component* wisp = _BonusWispSpawner();
+    if (wisp) wisp->gameObject().SetParent(&gameObject(), false);
+    return wisp;
 }
 
 std::optional<Panels> MainPanelController::CurrentPanel() const {

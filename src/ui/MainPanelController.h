@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "model/ForestResources.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -55,6 +56,21 @@ public:
     // After a reset: the filters rebuilt, the Forest panel shown.
     void Reset();
 
+    // A main panel of a progression feature (a layer above this one) joins from the
+    // composition root before the first frame: placed under the main panel just
+    // before the location row (so the panels keep the order they join in), listed
+    // under its location.
+    template <class T> void AddPanel(T& panel, Model::Panels location, bool startsHidden = false) {
+        JoinPanel(panel, panel, location, startsHidden);
+    }
+    // How bonus wisps are made; the composition root hands the factory over.
+    template <class F> void SetBonusWispSpawner(F& factory) {
+        _BonusWispSpawner = [&factory]() -> Engine::Component* { return factory.Create(); };
+    }
+    // A new bonus wisp under the main panel (local placement kept); null when the
+    // game has no wisps.
+    Engine::Component* SpawnBonusWisp();
+
     // The panel shown; none before the first is.
     std::optional<Model::Panels> CurrentPanel() const;
     LocationsToggler& Locations() const { return *_LocationPanel; }
@@ -71,6 +87,7 @@ private:
         return {field, location, startsHidden};
     }
     static constexpr auto Elements();
+    void JoinPanel(Engine::Component& panel, IPanelToggle& toggle, Model::Panels location, bool startsHidden);
 
     GeneratorsListView* _GeneratorList = nullptr;
     LocationsToggler* _LocationPanel = nullptr;
@@ -80,6 +97,7 @@ private:
     SettingsButton* _SettingsButton = nullptr;
     PopUpController* _PopUpController = nullptr;
     Core::GameHandler* _GameHandler = nullptr;
+    std::function<Engine::Component*()> _BonusWispSpawner;
 
     Engine::ObjectRef<Core::GameHandler> refreshHookHolder;
     Engine::Subscription resets; // while enabled

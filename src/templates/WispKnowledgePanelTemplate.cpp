@@ -1,0 +1,96 @@
+#include "art/ArtNames.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "features/knowledge/WispKnowledgePanel.h"
+#include "templates/GameTemplates.h"
+#include "templates/Kit.h"
+
+namespace Verdalune::Templates {
+
+using Kit::Place;
+
+namespace {
+
+constexpr float Height = 360;
+constexpr float Pad = 30;
+constexpr float Rim = 8;            // the state's colour around the card
+constexpr float FrameSize = 180;    // the item's picture
+constexpr float BadgeSize = 76;     // on the picture's lower right corner
+constexpr float TextLeft = Pad + FrameSize + 20;
+constexpr float PlateHeight = 68;
+constexpr float DescriptionTop = Pad + PlateHeight + 8, DescriptionHeight = 112; // three lines
+constexpr float ButtonWidth = 250, ButtonHeight = 100;
+constexpr float SlotHeight = 58;
+
+// One price tag: the resource's icon and the amount, on a dark plate as wide as its text.
+Engine::GameObject& CostSlot(Engine::GameObject& parent) {
+    Theme::PanelLook look = Theme::PlateLook;
+    look.radius = SlotHeight / 2;
+    Engine::Image& plate = Kit::Panel(parent, "CostPanelSlot", Place::Sized(200, SlotHeight), look);
+    plate.SetRaycastTarget(false);
+    auto& fit = plate.gameObject().AddComponent<Engine::HorizontalLayoutGroup>();
+    fit.padding = {18, 22, 0, 0};
+    fit.childControlWidth = true;
+    Engine::Text& text = Kit::Label(plate.gameObject(), "costText", Place::Fill(), "",
+                                    {Theme::TextSmall, Theme::White, false, Theme::TextAlign::Left});
+    text.SetWrap(false);
+    return plate.gameObject();
+}
+
+} // namespace
+
+// A parchment card framed in the colour of the item's state: the item's picture
+// on a deep blue disc with its badge on the corner; the name on a dark plate and
+// the effect below it; the price tags in a row along the foot, the leaf button in
+// the bottom-right corner.
+void BuildWispKnowledgePanel(Engine::GameObject& root) {
+    auto& panel = root.AddComponent<UI::WispKnowledgePanel>();
+    Kit::Root(root, Place::Sized(Theme::ScreenWidth - 2 * Theme::ScreenMargin, Height));
+
+    Engine::Image& rim = Kit::Panel(root, "backgroundImage", Place::Fill(),
+                                    {Theme::White, Theme::White, Theme::RadiusCard + Rim / 2, true});
+    rim.SetGradient(std::nullopt); // one colour: the state's
+    panel.backgroundImage = &rim;
+    Kit::Panel(root, "Card", Place::Fill(Rim, Rim, Rim, Rim),
+               {Theme::Parchment, Theme::ParchmentLow, Theme::RadiusCard - Rim / 2});
+
+    Engine::Image& frame = Kit::Panel(root, "ImageFrame", Place::TopLeft(Pad, Pad, FrameSize, FrameSize),
+                                      {Theme::Hex(0x2B5E74), Theme::Hex(0x1B3F52), FrameSize / 2, false,
+                                       Theme::WoodLight, 4});
+    frame.SetRaycastTarget(false);
+    panel.resourceImage = &Kit::Icon(frame.gameObject(), "resourceImage", Place::Centre(140, 140), nullptr);
+    panel.bonuseImage = &Kit::Icon(root, "bonuseImage",
+                                   Place::TopLeft(Pad + FrameSize - BadgeSize + 10, Pad + FrameSize - BadgeSize + 10,
+                                                  BadgeSize, BadgeSize),
+                                   nullptr);
+    panel._WispLock = Kit::Sprite(root, Art::ForestUiAtlas, Art::WispLockBadge);
+    panel._WispPlus = Kit::Sprite(root, Art::ForestUiAtlas, Art::WispPlusBadge);
+    panel._WispBought = Kit::Sprite(root, Art::ForestUiAtlas, Art::WispBoughtBadge);
+
+    Kit::Panel(root, "TitlePlate", Place::Row(Pad, PlateHeight, TextLeft, Pad), Theme::PlateLook)
+        .SetRaycastTarget(false);
+    panel.title = &Kit::Label(root, "title", Place::Row(Pad, PlateHeight, TextLeft + 24, Pad + 24), "",
+                              {Theme::TextHeading, Theme::White, true});
+    panel.title->SetWrap(false);
+    panel.description =
+        &Kit::Label(root, "description", Place::Row(DescriptionTop, DescriptionHeight, TextLeft + 6, Pad), "",
+                    {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Left, Theme::TextVAlign::Top});
+
+    Engine::GameObject& costs = Kit::Box(
+        root, "costPanel", Place::BottomLeft(Pad + 4, Pad + (ButtonHeight - SlotHeight) / 2,
+                                             Theme::ScreenWidth - 2 * Theme::ScreenMargin - 2 * Pad - ButtonWidth - 2 * Theme::Gap,
+                                             SlotHeight));
+    auto& row = costs.AddComponent<Engine::HorizontalLayoutGroup>();
+    row.spacing = 12;
+    row.childControlWidth = true;
+    row.childForceExpandWidth = false;
+    panel.costPanel = &Kit::Rect(costs);
+    panel.costSlotPrefab = CostSlot;
+
+    panel.actionButton =
+        &Kit::LeafButton(root, "actionButton", Place::BottomRight(Pad, Pad, ButtonWidth, ButtonHeight), "Learn").button;
+}
+
+} // namespace Verdalune::Templates
