@@ -12,7 +12,7 @@ namespace Verdalune::Templates {
 using Kit::Place;
 
 namespace {
-constexpr float HeaderHeight = 110, ToggleWidth = 330, ToggleHeight = 90;
+constexpr float HeaderHeight = 110, ToggleWidth = 390, ToggleHeight = 90;
 } // namespace
 
 // The panel area below the toolbar: a header with the panel's name on the forest
@@ -34,6 +34,7 @@ void BuildWispKnowledgeList(Engine::GameObject& root) {
         Kit::LeafButton(header, "ShowUnlockedButton", Place::Right(0, ToggleWidth, ToggleHeight),
                         std::string(UI::WispKnowledgeList::ShowUnlockedLabel), Theme::GoldLook);
     toggle.caption.gameObject().SetName("_BtnText");
+    toggle.caption.SetWrap(false);
     Kit::Style(toggle.caption, {Theme::TextBody, Theme::Moss, true, Theme::TextAlign::Center});
     list._BtnText = &toggle.caption;
     Kit::OnClick(toggle.button, [&list] { list.ShowUnlockedPressed(); });

@@ -9,6 +9,7 @@
 #include "ui/FilterPanelView.h"
 #include "ui/LocationButton.h"
 #include "ui/LocationsToggler.h"
+#include "features/knowledge/WispKnowledgeList.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -69,17 +70,20 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_EQ(main.Path(), "Canvas/Root/MainPanelController");
         std::vector<std::string> children;
         for (std::size_t i = 0; i < main.childCount(); ++i) children.push_back(main.GetChild(i).name());
-        EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "LocationsToggler",
-                                                      "BuyCountButton", "AlbumButton", "SettingsButton"}));
-        EXPECT_EQ(game.Main().allPanels.size(), 1u);
+        EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "WispKnowledgeList",
+                                                      "LocationsToggler", "BuyCountButton", "AlbumButton",
+                                                      "SettingsButton"}));
+        EXPECT_EQ(game.Main().allPanels.size(), 2u);
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Forest), &game.List());
-        EXPECT_EQ(game.Main().GetPanelToggle(Panels::Wisps), nullptr);
+        EXPECT_NE(game.Main().GetPanelToggle(Panels::Wisps), nullptr);
+        EXPECT_EQ(game.Main().GetPanelToggle(Panels::Summary), nullptr);
         EXPECT_EQ(game.Main().CurrentPanel(), std::nullopt);
         const Listeners before;
 
         game.screen.Frames(1);
-        // A location whose panel the game does not have shows no button.
-        EXPECT_EQ(Buttons(game), std::vector<std::string>{"LocationButton_Forest"});
+        // A location whose panel the game does not have gets no button; Wisps waits, hidden, for its wisp.
+        EXPECT_EQ(Buttons(game), (std::vector<std::string>{"LocationButton_Forest", "LocationButton_Wisps"}));
+        EXPECT_FALSE(game.Shows("LocationButton_Wisps"));
         EXPECT_TRUE(Selected(game, "LocationButton_Forest"));
         EXPECT_EQ(game.Main().CurrentPanel(), Panels::Forest);
         EXPECT_EQ(ListGroup(game).alpha(), 1);
@@ -89,15 +93,19 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
 
         // What the first showing subscribed: the list to unlocks, the Water row to
         // balances and the buy count, the Forest button to panel switches and resets
-        // (and to balances only until it found itself available, at once), and the
-        // resources panel, starting, to resets.
+        // (and to balances only until it found itself available, at once), the Wisps
+        // button likewise (but to balances and unlocks until it is available) and to
+        // the knowledge reports, the resources panel, starting, to resets, and each
+        // knowledge card not bought to balances.
         const Listeners after;
-        EXPECT_EQ(after.unlocked - before.unlocked, 1u);
-        EXPECT_EQ(after.balance - before.balance, 1u);
+        const std::size_t cards = game.game.Get<UI::WispKnowledgeList>().Panels().size();
+        EXPECT_GT(cards, 0u);
+        EXPECT_EQ(after.unlocked - before.unlocked, 2u);
+        EXPECT_EQ(after.balance - before.balance, 2u + cards);
         EXPECT_EQ(after.buyCount - before.buyCount, 1u);
-        EXPECT_EQ(after.location - before.location, 1u);
-        EXPECT_EQ(after.reset - before.reset, 2u);
-        EXPECT_EQ(after.knowledge, before.knowledge); // there is no Wisps button
+        EXPECT_EQ(after.location - before.location, 2u);
+        EXPECT_EQ(after.reset - before.reset, 3u);
+        EXPECT_EQ(after.knowledge - before.knowledge, 1u);
         game.game.app.Quit();
     }
     Testing::ExpectNoStaticListeners();
@@ -111,8 +119,9 @@ TEST(MainPanel, ItsResetHandlerStaysSingleAcrossDisableAndEnable) {
     for (int i = 0; i < 2; ++i) {
         main.SetActive(false);
         const Listeners hidden;
-        EXPECT_EQ(hidden.reset, shown.reset - 1); // the list's and the buttons' stay for good
-        EXPECT_EQ(hidden.loaded, shown.loaded);
+        // The generator list's and the buttons' stay for good; the wisp list's go while it is hidden.
+        EXPECT_EQ(hidden.reset, shown.reset - 2);
+        EXPECT_EQ(hidden.loaded, shown.loaded - 1);
         EXPECT_EQ(hidden.unlocked, shown.unlocked);
         EXPECT_EQ(hidden.location, shown.location);
         EXPECT_EQ(hidden.balance, shown.balance - 1); // the Water row
