@@ -13,12 +13,12 @@ using Kit::Place;
 
 namespace {
 constexpr float HeaderHeight = 110, ToggleWidth = 390, ToggleHeight = 90;
-} // namespace
+}
 
 // The panel area below the toolbar: a header with the panel's name on the forest
 // and the button that switches between the two views, then the cards as a
-// scrolling list; a parchment note in the list's place while nothing can be
-// learned yet. The root also keeps the bonus wisps' schedule.
+// scrolling list; a note on the forest in the list's place while nothing can
+// be learned yet. The root also keeps the bonus wisps' schedule.
 void BuildWispKnowledgeList(Engine::GameObject& root) {
     auto& list = root.AddComponent<UI::WispKnowledgeList>();
     Kit::Root(root, Place::Of(Theme::PanelContent));

@@ -130,3 +130,31 @@ TEST(WispKnowledgeRun, TheFirstWispOpensThePanelAndAnItemBoughtWithTapsStays) {
         EXPECT_EQ(again.Quit(), 0);
     }
 }
+
+TEST(WispKnowledgeRun, ABonusWispComesWithinTwelveMinutesOfPlayAndItsWindowOnlyCloses) {
+    auto dir = std::make_shared<TempDir>();
+    WriteSave(dir->path() / "data");
+    GameSession game(dir, {{}, {"--seed", "3"}});
+    game.Ok("wait 479");
+    EXPECT_EQ(game.Ok("find BonusWisp")["paths"].size(), 0u);
+    int minutes = 0;
+    while (game.Ok("find BonusWisp")["paths"].empty() && minutes < 5) {
+        game.Ok("wait 60");
+        ++minutes;
+    }
+    ASSERT_EQ(game.Ok("find BonusWisp")["paths"].size(), 1u) << "none by twelve minutes";
+    Shot(game, "bonus-wisp.png");
+    const Json before = game.State();
+    game.Tap("BonusWisp");
+    EXPECT_EQ(game.State()["popups"], Json::array({"WispRewardWindow"}));
+    EXPECT_EQ(game.Ok("find BonusWisp")["paths"].size(), 0u);
+    Shot(game, "wisp-reward.png");
+    game.Tap("WispRewardWindow/Card/_Confirm");
+    const Json after = game.State();
+    EXPECT_EQ(after["popups"], Json::array());
+    EXPECT_EQ(after["ForestKey"], before["ForestKey"]);
+    // Nothing granted: the only changes are what the wisp generator brought in the two taps' frames.
+    EXPECT_NEAR(Balance(after, "ForestEssence"), Balance(before, "ForestEssence"), 1.0);
+    EXPECT_DOUBLE_EQ(Balance(after, "Wisps"), Balance(before, "Wisps"));
+    EXPECT_EQ(game.Quit(), 0);
+}
