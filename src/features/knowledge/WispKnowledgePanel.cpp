@@ -13,7 +13,10 @@
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace Verdalune::UI {
 
@@ -29,10 +32,23 @@ void WispKnowledgePanel::Inject(Engine::Injector& in) {
 
 void WispKnowledgePanel::WhenCreated(Model::WispKnowledgeModel* wispKnowledge) {
     _CurrentKnowledge = wispKnowledge;
-    gameObject().SetName("WispKnowledgePanel_" + std::to_string(Item().ID));
-    if (Item().Unlocked) return;
+    knowledgeId = wispKnowledge->ID;
+    gameObject().SetName("WispKnowledgePanel_" + std::to_string(knowledgeId));
+    if (wispKnowledge->Unlocked) return;
     if (actionButton) buys = actionButton->onClick.Subscribe(this, &WispKnowledgePanel::ApplyKnowledge);
     balanceChanges = Core::GameHandler::OnUpdateBalance.Subscribe(this, &WispKnowledgePanel::UpdateCanBuy);
+}
+
+Model::WispKnowledgeModel* WispKnowledgePanel::Item() {
+    std::vector<Model::WispKnowledgeModel>& items = _PresistData->GameData.WispKnowledge;
+    const std::less<const Model::WispKnowledgeModel*> before;
+    const bool current = !items.empty() && !before(_CurrentKnowledge, items.data()) &&
+                         before(_CurrentKnowledge, items.data() + items.size()) && _CurrentKnowledge->ID == knowledgeId;
+    if (current) return _CurrentKnowledge;
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const Model::WispKnowledgeModel& k) { return k.ID == knowledgeId; });
+    _CurrentKnowledge = found == items.end() ? nullptr : &*found;
+    return _CurrentKnowledge;
 }
 
 double WispKnowledgePanel::Balance(ForestResources resource) const {
@@ -40,7 +56,9 @@ double WispKnowledgePanel::Balance(ForestResources resource) const {
 }
 
 void WispKnowledgePanel::SetupWispKnowledge() {
-    Model::WispKnowledgeModel& item = Item();
+    Model::WispKnowledgeModel* found = Item();
+    if (!found) return;
+    Model::WispKnowledgeModel& item = *found;
     if (title) title->SetText(item.Name);
     if (description) description->SetText(item.Description);
     const bool hasCosts = !item.Costs.empty();
@@ -65,7 +83,9 @@ void WispKnowledgePanel::SetupWispKnowledge() {
 }
 
 void WispKnowledgePanel::SetUpImage() {
-    const Model::WispKnowledgeModel& item = Item();
+    const Model::WispKnowledgeModel* found = Item();
+    if (!found) return;
+    const Model::WispKnowledgeModel& item = *found;
     const Engine::Bitmap* badge = nullptr;
     const Engine::Bitmap* picture = nullptr;
     if (item.Upgrade) {
@@ -87,15 +107,17 @@ void WispKnowledgePanel::ShowBadge(const Engine::Bitmap* badge) {
 }
 
 void WispKnowledgePanel::UpdateKnowledgePanelState(GeneratorState state) {
-    if (!backgroundImage || Item().Unlocked) return;
+    const Model::WispKnowledgeModel* item = Item();
+    if (!backgroundImage || !item || item->Unlocked) return;
     const bool canBuy = state == GeneratorState::CanBuy;
     backgroundImage->SetColor(canBuy ? Core::Consts::CanBuyColor : Core::Consts::DefaultColor);
     if (actionButton) actionButton->SetInteractable(canBuy);
 }
 
 void WispKnowledgePanel::UpdateCosts() {
-    const Model::WispKnowledgeModel& item = Item();
-    for (const Model::ResourceModel& cost : item.Costs) {
+    const Model::WispKnowledgeModel* item = Item();
+    if (!item) return;
+    for (const Model::ResourceModel& cost : item->Costs) {
         CostPanelSlot* slot = costSlots.Find(cost.Resource);
         if (!slot) continue;
         if (slot->costText)
@@ -115,19 +137,21 @@ void WispKnowledgePanel::UpdateCanBuy(ForestResources resource) {
     bool blocked = false;
     for (const auto& [r, s] : costSlots) blocked = blocked || !s.canBuy;
 
-    Model::WispKnowledgeModel& item = Item();
-    if (blocked && item.State == GeneratorState::CanBuy) {
-        item.State = GeneratorState::Default;
-        UpdateKnowledgePanelState(item.State);
-    } else if (!blocked && item.State == GeneratorState::Default) {
-        item.State = GeneratorState::CanBuy;
-        UpdateKnowledgePanelState(item.State);
+    Model::WispKnowledgeModel* item = Item();
+    if (!item) return;
+    if (blocked && item->State == GeneratorState::CanBuy) {
+        item->State = GeneratorState::Default;
+        UpdateKnowledgePanelState(item->State);
+    } else if (!blocked && item->State == GeneratorState::Default) {
+        item->State = GeneratorState::CanBuy;
+        UpdateKnowledgePanelState(item->State);
     }
 }
 
 void WispKnowledgePanel::ApplyKnowledge() {
-    Model::WispKnowledgeModel& item = Item();
-    if (item.Unlocked) return;
+    Model::WispKnowledgeModel* found = Item();
+    if (!found || found->Unlocked) return;
+    Model::WispKnowledgeModel& item = *found;
     // A balance changed without telling anyone (a cheat, a load) must not be
     // paid below zero: look again, and let the prices show why nothing happened.
     for (const Model::ResourceModel& cost : item.Costs) {
@@ -135,14 +159,13 @@ void WispKnowledgePanel::ApplyKnowledge() {
         for (const Model::ResourceModel& c : item.Costs) UpdateCanBuy(c.Resource);
         return;
     }
-    BuyKnowledge();
+    BuyKnowledge(item);
     _GameHandler->CheckUnlocks(item.Unlocks);
     _PresistData->ApplyWispUpgrade(item);
     if (_SoundsManager) _SoundsManager->PlaySmallClick();
 }
 
-void WispKnowledgePanel::BuyKnowledge() {
-    Model::WispKnowledgeModel& item = Item();
+void WispKnowledgePanel::BuyKnowledge(Model::WispKnowledgeModel& item) {
     Utils::ResourceDict& balances = _PresistData->GameData.Resources;
     for (const Model::ResourceModel& cost : item.Costs) {
         balances.Set(cost.Resource, balances.Get(cost.Resource) - cost.Amount);

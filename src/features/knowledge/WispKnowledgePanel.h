@@ -84,12 +84,16 @@ public:
     const Model::WispKnowledgeModel& CurrentKnowledge() const { return *_CurrentKnowledge; }
 
 private:
-    Model::WispKnowledgeModel& Item() const { return *_CurrentKnowledge; }
+    // The item in the game state now: a load or a migration replaces the state
+    // (and its items) before the list rebuilds its cards, and balances may change
+    // in between. Null when the state has no item of this card's id any more.
+    Model::WispKnowledgeModel* Item();
     double Balance(Model::ForestResources resource) const;
-    void BuyKnowledge();
+    void BuyKnowledge(Model::WispKnowledgeModel& item);
     void ShowBadge(const Engine::Bitmap* badge);
 
     Model::WispKnowledgeModel* _CurrentKnowledge = nullptr;
+    int knowledgeId = 0;
     Core::GameHandler* _GameHandler = nullptr;
     Core::PersistData* _PresistData = nullptr;
     Core::SpritesManager* _SpritesManager = nullptr;

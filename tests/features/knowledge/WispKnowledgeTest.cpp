@@ -256,6 +256,21 @@ TEST(WispKnowledgeList, CardsAreRebuiltFromEachLoadedState) {
     EXPECT_EQ(game.Find("WispKnowledgeList/WispList/_ListContent")->childCount(), 0u);
 }
 
+TEST(WispKnowledgePanel, ABalanceChangeBetweenANewStateAndItsCardsReachesTheNewItems) {
+    WispsGame game;
+    game.Set({{R::Wisps, 1}});
+    // A load or a migration replaces the items before the cards are rebuilt; balances
+    // may change in between (a migration's boons, a story's award).
+    std::vector<Model::WispKnowledgeModel> fresh = game.Data().WispKnowledge;
+    game.Data().WispKnowledge = std::move(fresh);
+    game.Set({{R::ForestEssence, 100}});
+    EXPECT_EQ(game.Data().WispKnowledge[0].State, GeneratorState::CanBuy);
+    game.Data().WispKnowledge.erase(game.Data().WispKnowledge.begin());
+    game.Set({{R::ForestEssence, 10}}); // the first card's item is gone: it waits for its rebuild
+    Core::PersistData::OnloadDataComplete.Invoke();
+    EXPECT_EQ(game.Wisps().Panels().front()->CurrentKnowledge().ID, 1);
+}
+
 TEST(BonusWisp, WandersForFiveMinutesThenGoes) {
     WispsGame game;
     auto* wisp = dynamic_cast<Core::BonusWisp*>(game.Main().SpawnBonusWisp());
