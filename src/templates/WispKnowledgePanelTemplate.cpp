@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "features/knowledge/WispKnowledgePanel.h"
+#include "templates/CardParts.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
 
@@ -24,21 +25,6 @@ constexpr float DescriptionTop = Pad + PlateHeight + 8, DescriptionHeight = 112;
 constexpr float ButtonWidth = 250, ButtonHeight = 100;
 constexpr float SlotHeight = 58;
 
-// One price tag: the resource's icon and the amount, on a dark plate as wide as its text.
-Engine::GameObject& CostSlot(Engine::GameObject& parent) {
-    Theme::PanelLook look = Theme::PlateLook;
-    look.radius = SlotHeight / 2;
-    Engine::Image& plate = Kit::Panel(parent, "CostPanelSlot", Place::Sized(200, SlotHeight), look);
-    plate.SetRaycastTarget(false);
-    auto& fit = plate.gameObject().AddComponent<Engine::HorizontalLayoutGroup>();
-    fit.padding = {18, 22, 0, 0};
-    fit.childControlWidth = true;
-    Engine::Text& text = Kit::Label(plate.gameObject(), "costText", Place::Fill(), "",
-                                    {Theme::TextSmall, Theme::White, false, Theme::TextAlign::Left});
-    text.SetWrap(false);
-    return plate.gameObject();
-}
-
 } // namespace
 
 // A parchment card framed in the colour of the item's state: the item's picture
@@ -49,12 +35,7 @@ void BuildWispKnowledgePanel(Engine::GameObject& root) {
     auto& panel = root.AddComponent<UI::WispKnowledgePanel>();
     Kit::Root(root, Place::Sized(Theme::ScreenWidth - 2 * Theme::ScreenMargin, Height));
 
-    Engine::Image& rim = Kit::Panel(root, "backgroundImage", Place::Fill(),
-                                    {Theme::White, Theme::White, Theme::RadiusCard + Rim / 2, true});
-    rim.SetGradient(std::nullopt); // one colour: the state's
-    panel.backgroundImage = &rim;
-    Kit::Panel(root, "Card", Place::Fill(Rim, Rim, Rim, Rim),
-               {Theme::Parchment, Theme::ParchmentLow, Theme::RadiusCard - Rim / 2});
+    panel.backgroundImage = &CardParts::RimmedCard(root, Rim);
 
     Engine::Image& frame = Kit::Panel(root, "ImageFrame", Place::TopLeft(Pad, Pad, FrameSize, FrameSize),
                                       {Theme::Hex(0x2B5E74), Theme::Hex(0x1B3F52), FrameSize / 2, false,
@@ -87,7 +68,9 @@ void BuildWispKnowledgePanel(Engine::GameObject& root) {
     row.childControlWidth = true;
     row.childForceExpandWidth = false;
     panel.costPanel = &Kit::Rect(costs);
-    panel.costSlotPrefab = CostSlot;
+    panel.costSlotPrefab = [](Engine::GameObject& parent) -> Engine::GameObject& {
+        return CardParts::PriceTag(parent, SlotHeight);
+    };
 
     panel.actionButton =
         &Kit::LeafButton(root, "actionButton", Place::BottomRight(Pad, Pad, ButtonWidth, ButtonHeight), "Learn").button;

@@ -66,14 +66,8 @@ void WispKnowledgePanel::SetupWispKnowledge() {
     if (actionButton) actionButton->SetInteractable(!item.Unlocked);
 
     if (hasCosts && costPanel && costSlotPrefab) {
-        for (const Model::ResourceModel& cost : item.Costs) {
-            Engine::GameObject& slot = costSlotPrefab(costPanel->gameObject());
-            slot.SetName("CostPanelSlot_" + Utils::Extensions::Readable(cost.Resource));
-            CostPanelSlot entry;
-            entry.costText = slot.GetComponentInChildren<Engine::Text>(true);
-            entry.resource = cost.Resource;
-            costSlots.Set(cost.Resource, entry);
-        }
+        for (const Model::ResourceModel& cost : item.Costs)
+            costSlots.Set(cost.Resource, CostPanelSlot::Create(costSlotPrefab, costPanel->gameObject(), cost.Resource));
     }
 
     SetUpImage();

@@ -55,7 +55,7 @@ public:
     Engine::Button* actionButton = nullptr;
     Engine::RectTransform* costPanel = nullptr;
     // Builds one cost slot under its parent and returns it; the slot holds a text.
-    std::function<Engine::GameObject&(Engine::GameObject& parent)> costSlotPrefab;
+    CostPanelSlot::Prefab costSlotPrefab;
     Engine::Image* resourceImage = nullptr;
     Engine::Image* bonuseImage = nullptr;
     Engine::Image* backgroundImage = nullptr;
