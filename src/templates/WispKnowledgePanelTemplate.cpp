@@ -24,6 +24,8 @@ constexpr float PlateHeight = 68;
 constexpr float DescriptionTop = Pad + PlateHeight + 8, DescriptionHeight = 112; // three lines
 constexpr float ButtonWidth = 250, ButtonHeight = 100;
 constexpr float SlotHeight = 58;
+// Small text drawn at the window's scale comes out a little wider than laid out: room for it.
+constexpr float TextSlack = 36;
 
 } // namespace
 
@@ -56,7 +58,7 @@ void BuildWispKnowledgePanel(Engine::GameObject& root) {
                               {Theme::TextHeading, Theme::White, true});
     panel.title->SetWrap(false);
     panel.description =
-        &Kit::Label(root, "description", Place::Row(DescriptionTop, DescriptionHeight, TextLeft + 6, Pad), "",
+        &Kit::Label(root, "description", Place::Row(DescriptionTop, DescriptionHeight, TextLeft + 6, Pad + TextSlack), "",
                     {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Left, Theme::TextVAlign::Top});
 
     Engine::GameObject& costs = Kit::Box(

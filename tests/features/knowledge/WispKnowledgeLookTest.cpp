@@ -2,6 +2,7 @@
 #include "content/ForestDefinition.h"
 #include "content/WispKnowledgeDefinition.h"
 #include "engine/render/Png.h"
+#include "engine/assets/Bitmap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,15 @@
 
 using namespace Verdalune;
 using Model::ForestType;
+
+namespace {
+// Where the pictures go when asked for: VERDALUNE_SCREENSHOT_DIR=dir ./tests_features
+void Keep(const Engine::Bitmap& picture, const std::string& name) {
+    if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(Engine::SavePng(picture, (std::filesystem::path(dir) / name).string()));
+    }
+}
+} // namespace
 
 // Every card of every forest, in both views, keeps its texts inside their boxes.
 TEST(WispKnowledgeLook, EveryCardOfEveryForestFitsItsTexts) {
@@ -45,6 +55,22 @@ TEST(WispKnowledgeLook, EveryCardOfEveryForestFitsItsTexts) {
                     static_cast<Engine::RectTransform*>(slot.costText->transform().parent())->WorldRect();
                 EXPECT_LE(tag.x + tag.width, row.x + row.width + 1) << card->gameObject().Path();
             }
+        }
+        if (forest == ForestType::Regular) {
+            // The cards as a player sees them, some affordable, a few scrolled down.
+            data.Resources.Set(Model::ForestResources::Wisps, 40);
+            data.Resources.Set(Model::ForestResources::ForestEssence, 2000);
+            data.Resources.Set(Model::ForestResources::Soil, 30000);
+            game.Handler().UpdateBalances(Model::ForestResources::Wisps); // the Wisps tab shows
+            Core::PersistData::OnloadDataComplete.Invoke();
+            game.screen.Seconds(UI::WispKnowledgeList::RefreshSeconds);
+            EXPECT_TRUE(game.Tap("LocationButton_Wisps"));
+            game.screen.Frames(2);
+            Keep(game.screen.Picture(), "wisps-cards.png");
+            Engine::GameObject* cards = game.Find("WispKnowledgeList/WispList");
+            game.screen.Drag(*Engine::Canvas::FindTapPoint(*cards), {0, 1100});
+            Keep(game.screen.Picture(), "wisps-cards-scrolled.png");
+            EXPECT_TRUE(game.Tap("LocationButton_Forest"));
         }
         data.SeenKnowledge.Clear();
     }
