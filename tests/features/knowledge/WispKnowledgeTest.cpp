@@ -1,5 +1,6 @@
 #include "../../support/StaticEvents.h"
 #include "../../ui/GameFixture.h"
+#include "content/ForestDefinition.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -244,16 +245,32 @@ TEST(WispKnowledgePanel, ABalanceChangedUnannouncedIsNotPaidBelowZero) {
     EXPECT_FALSE(game.Panel(0).actionButton->interactable());
 }
 
-TEST(WispKnowledgeList, CardsAreRebuiltFromEachLoadedState) {
-    WispsGame game;
-    game.Data().WispKnowledge[0].Unlocked = true;
-    Core::PersistData::OnloadDataComplete.Invoke();
-    // A state whose knowledge list is gone leaves no cards.
-    EXPECT_FALSE(game.Wisps().Panels().front()->actionButton->interactable());
-    game.Data().WispKnowledge.clear();
-    Core::PersistData::OnloadDataComplete.Invoke();
-    EXPECT_TRUE(game.Wisps().Panels().empty());
-    EXPECT_EQ(game.Find("WispKnowledgeList/WispList/_ListContent")->childCount(), 0u);
+TEST(WispKnowledgeList, CardsAreRebuiltFromEachLoadedStateAndAfterAMigration) {
+    {
+        WispsGame game;
+        game.Data().WispKnowledge[0].Unlocked = true;
+        Core::PersistData::OnloadDataComplete.Invoke();
+        EXPECT_FALSE(game.Wisps().Panels().front()->actionButton->interactable());
+        // A state whose knowledge list is gone leaves no cards.
+        game.Data().WispKnowledge.clear();
+        Core::PersistData::OnloadDataComplete.Invoke();
+        EXPECT_TRUE(game.Wisps().Panels().empty());
+        EXPECT_EQ(game.Find("WispKnowledgeList/WispList/_ListContent")->childCount(), 0u);
+
+        // The forest a migration leads to brings its own items, none of them bought.
+        game.Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
+        std::vector<int> burning, cards;
+        for (const auto& item : game.Data().WispKnowledge)
+            if (item.RequiredForest.empty() || std::ranges::count(item.RequiredForest, Model::ForestType::Burning))
+                burning.push_back(item.ID);
+        for (UI::WispKnowledgePanel* panel : game.Wisps().Panels()) {
+            cards.push_back(panel->CurrentKnowledge().ID);
+            EXPECT_FALSE(panel->CurrentKnowledge().Unlocked);
+        }
+        EXPECT_EQ(cards, burning);
+        EXPECT_EQ(game.Find("WispKnowledgeList/WispList/_ListContent")->childCount(), cards.size());
+    }
+    Testing::ExpectNoStaticListeners();
 }
 
 TEST(WispKnowledgePanel, ABalanceChangeBetweenANewStateAndItsCardsReachesTheNewItems) {
