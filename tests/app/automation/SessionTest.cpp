@@ -195,8 +195,11 @@ TEST(AutomationSession, TheTreeSaysWhereThingsAreWhatTheyShowAndWhatTakesTaps) {
 
 TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
     SessionScene s;
-    EXPECT_EQ(s.Send("state")["state"]["panel"], nullptr);
+    // The composed game's own field: its first frame showed the Forest panel.
+    EXPECT_EQ(s.Send("state")["state"]["panel"], "Forest");
     int reads = 0;
+    s.session->App().Hooks().state.Provide("panel", [] { return App::Automation::Json(); });
+    EXPECT_EQ(s.Send("state")["state"]["panel"], nullptr);
     s.session->App().Hooks().state.Provide("panel", [&reads] {
         ++reads;
         return App::Automation::Json("Forest");
