@@ -6,6 +6,8 @@
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -190,6 +192,9 @@ TEST(SummaryRun, TheFiguresAreTheGeneratorsIncomesPerSecondAndComeBackInANewSess
                   std::string::npos);
         game.Ok("wait 3");
         EXPECT_EQ(SummaryShown(game), first) << "owned counts stayed, and so did the figures";
+        if (const char* shots = std::getenv("VERDALUNE_SCREENSHOT_DIR")) {
+            game.Ok("screenshot " + GameSession::Quoted((std::filesystem::path(shots) / "summary_run.png").string()));
+        }
         ASSERT_EQ(game.Quit(), 0);
     }
     GameSession again(dir, {});

@@ -1,9 +1,12 @@
+#include "../../support/Look.h"
 #include "../../support/Screen.h"
 #include "../../support/StaticEvents.h"
 #include "../../support/TestGame.h"
 #include "content/ForestDefinition.h"
 #include "content/TasksDefinition.h"
 #include "economy/GameHandler.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "features/tasks/TaskPanelController.h"
@@ -157,4 +160,24 @@ TEST(TaskStrip, AMigrationStartsTheNewForestsFirstTaskAtOnce) {
     const Model::TaskModel first = Core::TasksDefinition::PrepareTasks(Model::ForestType::Burning).front();
     EXPECT_EQ(g.Task(), (TaskState{first, g.Data().Resources.Get(first.resource)}));
     EXPECT_EQ(g.Line(), Collect(first.resource, first.amount));
+}
+
+TEST(TaskStrip, EveryTaskLineOfEveryForestFitsTheStripOnOneLine) {
+    Testing::TestGame::Setup setup;
+    setup.renderer = App::RendererKind::Headless;
+    TaskGame g(setup);
+    Engine::Text& line = *g.Strip().taskDescription;
+    Engine::Canvas::LayoutAll(*g.game.app.ActiveScene());
+    const float height = static_cast<Engine::RectTransform&>(line.transform()).rect().height;
+    std::vector<std::string> lines{std::string(TaskPanelController::FinishedText)};
+    for (int forest = 0; forest < Model::ForestTypeCount; ++forest)
+        for (const Model::TaskModel& task : Core::TasksDefinition::PrepareTasks(static_cast<Model::ForestType>(forest)))
+            lines.push_back(task.description.empty() ? Collect(task.resource, task.amount) : task.description);
+    for (const std::string& text : lines) {
+        line.SetText(text);
+        EXPECT_LE(line.RenderedHeight(), height) << text;
+    }
+    line.SetText(lines[5]);
+    g.screen->Frames(1);
+    Testing::Keep(g.screen->Picture(), "task_strip.png");
 }
