@@ -3,7 +3,6 @@
 // where most requirements are met: in the steady state, every available item
 // seen already, and right after a load, with the closed list reporting each
 // available unseen item.
-#include "BootedGame.h"
 #include "LateGame.h"
 #include "content/ForestDefinition.h"
 #include "content/WispKnowledgeDefinition.h"
@@ -33,26 +32,30 @@ ForestType LargestList() {
     return largest;
 }
 
+// A late game in the forest with the most cards, most requirements met.
+Model::GameData LateState() {
+    const ForestType forest = LargestList();
+    Model::GameData data = LateGame::Regular();
+    data.CurrentForest = Core::ForestDefinition::GetForestModelFromType(forest);
+    data.WispKnowledge = Core::WispKnowledgeDefinition{}.PrepareWispKnowledge(forest);
+    for (auto r : {Model::ForestResources::Wisps, Model::ForestResources::Ants, Model::ForestResources::MovingRoots})
+        data.Resources.Set(r, 500);
+    return data;
+}
+
 struct LateWisps {
-    LateWisps() : game(App::RendererKind::None) {
-        const ForestType forest = LargestList();
-        Model::GameData& data = persist().GameData;
-        data.CurrentForest = Core::ForestDefinition::GetForestModelFromType(forest);
-        data.WispKnowledge = Core::WispKnowledgeDefinition{}.PrepareWispKnowledge(forest);
-        data.Resources = LateGame::Regular().Resources;
-        for (auto r : {Model::ForestResources::Wisps, Model::ForestResources::Ants, Model::ForestResources::MovingRoots})
-            data.Resources.Set(r, 500);
-        Core::PersistData::OnloadDataComplete.Invoke(); // the cards of that forest
+    LateWisps() : game("knowledge", LateState()) {
+        Core::PersistData::OnloadDataComplete.Invoke(); // the cards of the new state
         list().Close();
     }
-    Core::PersistData& persist() { return game.Get<Core::PersistData>(); }
-    UI::WispKnowledgeList& list() { return game.Get<UI::WispKnowledgeList>(); }
+    Core::PersistData& persist() { return *game.Get<Core::PersistData>(); }
+    UI::WispKnowledgeList& list() { return *game.Get<UI::WispKnowledgeList>(); }
     std::size_t Shown() {
         return static_cast<std::size_t>(std::ranges::count_if(
             list().Panels(), [](const UI::WispKnowledgePanel* p) { return p->gameObject().activeSelf(); }));
     }
 
-    Bench::Booted game;
+    LateGame::Screen game;
 };
 
 void BM_KnowledgeCheckLargestList(benchmark::State& state) {
@@ -73,9 +76,8 @@ void BM_KnowledgeCheckReportingUnseen(benchmark::State& state) {
     for (auto _ : state) {
         late.list().RefreshView();
         state.PauseTiming();
-        late.game.Get<Core::PersistData>().GameData.SeenKnowledge.Clear(); // unseen again, the queue emptied
-        late.persist().SaveKnowledgeQueue();
-        late.game.Get<Core::PersistData>().GameData.SeenKnowledge.Clear();
+        late.persist().SaveKnowledgeQueue(); // the queue emptied, the items unseen again
+        late.persist().GameData.SeenKnowledge.Clear();
         state.ResumeTiming();
     }
     state.counters["shown"] = static_cast<double>(late.Shown());

@@ -11,6 +11,8 @@
 #include "features/knowledge/WispKnowledgePanel.h"
 #include "features/knowledge/WispRewardWindow.h"
 #include "features/story/StoryHandler.h"
+#include "features/summary/SummaryController.h"
+#include "features/tasks/TaskPanelController.h"
 #include "persistence/PersistData.h"
 #include "ui/AlbumButton.h"
 #include "ui/GainHintPool.h"
@@ -66,6 +68,7 @@ void DependencyBinder::BindControllers() {
     container().Bind<HintsController>().FromNewComponentOn(gameObject());
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::StoryHandler>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::TaskPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::MainPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
@@ -78,6 +81,7 @@ void DependencyBinder::BindControllers() {
 void DependencyBinder::BindMainPanels() {
     BindFromTemplate<UI::GeneratorsListView>();
     BindFromTemplate<UI::WispKnowledgeList>();
+    BindFromTemplate<UI::SummaryController>();
 }
 
 // The location buttons and the category filter, from their templates, built when first injected.
@@ -119,6 +123,9 @@ void DependencyBinder::Installed() {
 
     // The main panels of the progression features join the main panel in their order.
     UI::MainPanelController& main = *container().Resolve<UI::MainPanelController>();
-    main.AddPanel(*container().Resolve<UI::WispKnowledgeList>(), Model::Panels::Wisps);
+    UI::WispKnowledgeList& wisps = *container().Resolve<UI::WispKnowledgeList>();
+    main.JoinPanel(wisps, wisps, Model::Panels::Wisps, false);
+    UI::SummaryController& summary = *container().Resolve<UI::SummaryController>();
+    main.JoinPanel(summary, summary, Model::Panels::Summary, true);
     main.SetBonusWispSpawner(*container().Resolve<Core::BonusWisp::Factory>());
 }

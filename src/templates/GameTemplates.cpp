@@ -10,6 +10,8 @@
 #include "features/knowledge/WispKnowledgePanel.h"
 #include "features/knowledge/WispRewardWindow.h"
 #include "features/story/StoryHandler.h"
+#include "features/summary/SummaryController.h"
+#include "features/tasks/TaskPanelController.h"
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
@@ -72,6 +74,8 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::WispKnowledgePanel>(registry, pathOf, BuildWispKnowledgePanel);
     Add<Core::BonusWisp>(registry, pathOf, BuildBonusWisp);
     Add<UI::WispRewardWindow>(registry, pathOf, BuildWispRewardWindow);
+    Add<UI::TaskPanelController>(registry, pathOf, BuildTaskPanelController);
+    Add<UI::SummaryController>(registry, pathOf, BuildSummaryController);
 }
 
 } // namespace Verdalune::Templates

@@ -71,5 +71,7 @@ void BuildWispKnowledgeList(Engine::GameObject& root);
 void BuildWispKnowledgePanel(Engine::GameObject& root);
 void BuildBonusWisp(Engine::GameObject& root);
 void BuildWispRewardWindow(Engine::GameObject& root);
+void BuildTaskPanelController(Engine::GameObject& root);
+void BuildSummaryController(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

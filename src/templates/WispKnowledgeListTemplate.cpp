@@ -12,7 +12,7 @@ namespace Verdalune::Templates {
 using Kit::Place;
 
 namespace {
-constexpr float HeaderHeight = 110, ToggleWidth = 390, ToggleHeight = 90;
+constexpr float HeaderHeight = 100, ToggleWidth = 390, ToggleHeight = 84;
 }
 
 // The panel area below the toolbar: a header with the panel's name on the forest

@@ -14,15 +14,16 @@ using Kit::Place;
 
 namespace {
 
-constexpr float Height = 360;
-constexpr float Pad = 30;
+// Compact: the panel area under the story and the task strip shows one card and a half.
+constexpr float Height = 324;
+constexpr float Pad = 26;
 constexpr float Rim = 8;            // the state's colour around the card
-constexpr float FrameSize = 180;    // the item's picture
-constexpr float BadgeSize = 76;     // on the picture's lower right corner
+constexpr float FrameSize = 160;    // the item's picture
+constexpr float BadgeSize = 70;     // on the picture's lower right corner
 constexpr float TextLeft = Pad + FrameSize + 20;
-constexpr float PlateHeight = 68;
-constexpr float DescriptionTop = Pad + PlateHeight + 8, DescriptionHeight = 112; // three lines
-constexpr float ButtonWidth = 250, ButtonHeight = 100;
+constexpr float PlateHeight = 62;
+constexpr float DescriptionTop = Pad + PlateHeight + 6, DescriptionHeight = 112; // three lines
+constexpr float ButtonWidth = 240, ButtonHeight = 90;
 constexpr float SlotHeight = 58;
 // Small text drawn at the window's scale comes out a little wider than laid out: room for it.
 constexpr float TextSlack = 36;
@@ -43,7 +44,7 @@ void BuildWispKnowledgePanel(Engine::GameObject& root) {
                                       {Theme::Hex(0x2B5E74), Theme::Hex(0x1B3F52), FrameSize / 2, false,
                                        Theme::WoodLight, 4});
     frame.SetRaycastTarget(false);
-    panel.resourceImage = &Kit::Icon(frame.gameObject(), "resourceImage", Place::Centre(140, 140), nullptr);
+    panel.resourceImage = &Kit::Icon(frame.gameObject(), "resourceImage", Place::Centre(124, 124), nullptr);
     panel.bonuseImage = &Kit::Icon(root, "bonuseImage",
                                    Place::TopLeft(Pad + FrameSize - BadgeSize + 10, Pad + FrameSize - BadgeSize + 10,
                                                   BadgeSize, BadgeSize),

@@ -19,9 +19,10 @@ namespace Verdalune::UI {
 using Model::Panels;
 
 // What it takes under itself, in this order (each keeps its local placement).
-// The panels of the progression features live a layer above and join through
-// AddPanel, in their places after the filter panel: the wisp list, the summary,
-// forest health, travel.
+// The panels of the progression features live in a layer above this one: the
+// composition root hands them in with JoinPanel (wisp list, summary, forest
+// health, travel, in that order), and they take their places between the filter
+// panel and the location row.
 constexpr auto MainPanelController::Elements() {
     return std::tuple{
         Entry(&MainPanelController::_GeneratorList, Panels::Forest),
@@ -57,6 +58,15 @@ void MainPanelController::Awake() {
     }
 }
 
+void MainPanelController::JoinPanel(Engine::Component& panel, IPanelToggle& toggle, Panels location,
+                                    bool startsHidden) {
+    Engine::GameObject& object = panel.gameObject();
+    object.SetParent(&gameObject(), false);
+    if (_LocationPanel) object.SetSiblingIndex(_LocationPanel->gameObject().GetSiblingIndex());
+    if (startsHidden) object.SetActive(false);
+    allPanels[location] = &toggle;
+}
+
 void MainPanelController::Start() { _LocationPanel->DisplayPanel(Panels::Forest); }
 
 void MainPanelController::OnEnable() {
@@ -81,15 +91,6 @@ void MainPanelController::RefreshFilters() { _FilterPanel->RefreshView(); }
 void MainPanelController::Reset() {
     RefreshFilters();
     _LocationPanel->DisplayPanel(Panels::Forest);
-}
-
-void MainPanelController::JoinPanel(Engine::Component& panel, IPanelToggle& toggle, Panels location,
-                                    bool startsHidden) {
-    Engine::GameObject& object = panel.gameObject();
-    object.SetParent(&gameObject(), false);
-    if (_LocationPanel) object.SetSiblingIndex(_LocationPanel->gameObject().GetSiblingIndex());
-    if (startsHidden) object.SetActive(false);
-    allPanels[location] = &toggle;
 }
 
 Engine::Component* MainPanelController::SpawnBonusWisp() {

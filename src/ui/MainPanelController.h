@@ -5,7 +5,9 @@
 //
 // An element joins with its injected field below and one Element(...) line in
 // Elements() in MainPanelController.cpp, in its place in the order; a main
-// panel names its location there and is then in allPanels.
+// panel names its location there and is then in allPanels. The panels of the
+// progression features, which this layer cannot name, are handed in by the
+// composition root through JoinPanel before the screen first shows.
 
 #include "IPanelToggle.h"
 #include "engine/core/Component.h"
@@ -49,6 +51,11 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    // A main panel from above this layer: taken under the main screen after the
+    // panels already there (below the location row, which stays on top) and
+    // entered for its location; startsHidden deactivates it.
+    void JoinPanel(Engine::Component& panel, IPanelToggle& toggle, Model::Panels location, bool startsHidden);
+
     // Null when the game has no such panel.
     IPanelToggle* GetPanelToggle(Model::Panels panel) const;
     void PanelChanged(Model::Panels panel);
@@ -56,13 +63,6 @@ public:
     // After a reset: the filters rebuilt, the Forest panel shown.
     void Reset();
 
-    // A main panel of a progression feature (a layer above this one) joins from the
-    // composition root before the first frame: placed under the main panel just
-    // before the location row (so the panels keep the order they join in), listed
-    // under its location.
-    template <class T> void AddPanel(T& panel, Model::Panels location, bool startsHidden = false) {
-        JoinPanel(panel, panel, location, startsHidden);
-    }
     // How bonus wisps are made; the composition root hands the factory over.
     template <class F> void SetBonusWispSpawner(F& factory) {
         _BonusWispSpawner = [&factory]() -> Engine::Component* { return factory.Create(); };
@@ -87,7 +87,6 @@ private:
         return {field, location, startsHidden};
     }
     static constexpr auto Elements();
-    void JoinPanel(Engine::Component& panel, IPanelToggle& toggle, Model::Panels location, bool startsHidden);
 
     GeneratorsListView* _GeneratorList = nullptr;
     LocationsToggler* _LocationPanel = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "features/summary/SummaryController.h"
 #include "model/Extensions.h"
 #include "ui/BuyCountButton.h"
 #include "ui/FilterPanelView.h"
@@ -71,18 +72,22 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         std::vector<std::string> children;
         for (std::size_t i = 0; i < main.childCount(); ++i) children.push_back(main.GetChild(i).name());
         EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "WispKnowledgeList",
+                                                      "SummaryController",
                                                       "LocationsToggler", "BuyCountButton", "AlbumButton",
                                                       "SettingsButton"}));
-        EXPECT_EQ(game.Main().allPanels.size(), 2u);
+        EXPECT_EQ(game.Main().allPanels.size(), 3u);
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Forest), &game.List());
         EXPECT_NE(game.Main().GetPanelToggle(Panels::Wisps), nullptr);
-        EXPECT_EQ(game.Main().GetPanelToggle(Panels::Summary), nullptr);
+        EXPECT_EQ(game.Main().GetPanelToggle(Panels::Summary), &game.game.Get<UI::SummaryController>());
+        EXPECT_FALSE(game.game.Get<UI::SummaryController>().gameObject().activeSelf());
         EXPECT_EQ(game.Main().CurrentPanel(), std::nullopt);
         const Listeners before;
 
         game.screen.Frames(1);
-        // A location whose panel the game does not have gets no button; Wisps waits, hidden, for its wisp.
-        EXPECT_EQ(Buttons(game), (std::vector<std::string>{"LocationButton_Forest", "LocationButton_Wisps"}));
+        // A location whose panel the game does not have gets no button; Wisps and
+        // Summary wait, hidden, for their wisp and their ant.
+        EXPECT_EQ(Buttons(game), (std::vector<std::string>{"LocationButton_Forest", "LocationButton_Wisps",
+                                                           "LocationButton_Summary"}));
         EXPECT_FALSE(game.Shows("LocationButton_Wisps"));
         EXPECT_TRUE(Selected(game, "LocationButton_Forest"));
         EXPECT_EQ(game.Main().CurrentPanel(), Panels::Forest);
@@ -92,19 +97,19 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_NE(game.Get<Engine::Image>("LocationButton_Forest/_Icon").sprite(), nullptr);
 
         // What the first showing subscribed: the list to unlocks, the Water row to
-        // balances and the buy count, the Forest button to panel switches and resets
-        // (and to balances only until it found itself available, at once), the Wisps
-        // button likewise (but to balances and unlocks until it is available) and to
-        // the knowledge reports, the resources panel, starting, to resets, and each
-        // knowledge card not bought to balances.
+        // balances and the buy count, the three buttons to panel switches and resets
+        // (the Forest button to balances and unlocks only until it found itself
+        // available, at once; the Wisps and Summary buttons, waiting, stay), the Wisps
+        // button to the knowledge reports, the resources panel, starting, to resets,
+        // and each knowledge card not bought to balances.
         const Listeners after;
         const std::size_t cards = game.game.Get<UI::WispKnowledgeList>().Panels().size();
         EXPECT_GT(cards, 0u);
-        EXPECT_EQ(after.unlocked - before.unlocked, 2u);
-        EXPECT_EQ(after.balance - before.balance, 2u + cards);
+        EXPECT_EQ(after.unlocked - before.unlocked, 3u);
+        EXPECT_EQ(after.balance - before.balance, 3u + cards);
         EXPECT_EQ(after.buyCount - before.buyCount, 1u);
-        EXPECT_EQ(after.location - before.location, 2u);
-        EXPECT_EQ(after.reset - before.reset, 3u);
+        EXPECT_EQ(after.location - before.location, 3u);
+        EXPECT_EQ(after.reset - before.reset, 4u);
         EXPECT_EQ(after.knowledge - before.knowledge, 1u);
         game.game.app.Quit();
     }
