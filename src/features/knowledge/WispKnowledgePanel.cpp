@@ -32,6 +32,7 @@ void WispKnowledgePanel::Inject(Engine::Injector& in) {
 
 void WispKnowledgePanel::WhenCreated(Model::WispKnowledgeModel* wispKnowledge) {
     _CurrentKnowledge = wispKnowledge;
+    if (!wispKnowledge) return;
     knowledgeId = wispKnowledge->ID;
     gameObject().SetName("WispKnowledgePanel_" + std::to_string(knowledgeId));
     if (wispKnowledge->Unlocked) return;
