@@ -98,6 +98,10 @@ std::vector<std::string> Application::LoggedEvents() const {
     return analytics_ ? analytics_->LoggedEvents() : std::vector<std::string>{};
 }
 
+std::vector<Analytics::LoggedEvent> Application::AnalyticsLog() const {
+    return analytics_ ? analytics_->EventLog() : std::vector<Analytics::LoggedEvent>{};
+}
+
 void Application::WaitForAnalyticsCheck() {
     if (analytics_) analytics_->WaitForChecks();
 }

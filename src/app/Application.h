@@ -108,6 +108,8 @@ public:
 
     // The analytics events logged in this run, in order (empty without a data directory).
     std::vector<std::string> LoggedEvents() const;
+    // The same with the times their lines in the analytics file have.
+    std::vector<Analytics::LoggedEvent> AnalyticsLog() const;
     // Blocks until the analytics check asked for at boot has answered; then
     // Core::GameHandler::AnalyticsInitialized says how it went. For tools and
     // tests that need a known outcome; the game itself never waits.
