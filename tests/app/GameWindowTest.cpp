@@ -7,8 +7,17 @@
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/WindowLoop.h"
+#include "model/ForestResources.h"
+#include "persistence/PersistData.h"
+
+#if VERDALUNE_DEVTOOLS
+#include "devtools/DebugOptionsPanel.h"
+#include "engine/debug/DebugOverlay.h"
+#endif
 
 #include <SDL.h>
 #include <cstdlib>
@@ -135,6 +144,168 @@ TEST(GameWindow, EscapeClosesTheTopPopUpAndClosingTheWindowEndsTheLoop) {
     if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR"))
         Engine::SavePng(shot, (std::filesystem::path(dir) / "game-window.png").string());
 }
+
+// The game in its window, driven frame by frame with events pushed as the window
+// system would send them; clicks are in window coordinates.
+class WindowDriver {
+public:
+    explicit WindowDriver(Testing::TestGame& game)
+        : game_(game), renderer_(static_cast<Engine::SdlRenderer&>(*game.app.Renderer())),
+          window_(SDL_RenderGetWindow(renderer_.Native())) {
+        int winW = 0, outW = 0, h = 0;
+        SDL_GetWindowSize(window_, &winW, &h);
+        SDL_GetRendererOutputSize(renderer_.Native(), &outW, &h);
+        scale_ = std::max(1, outW / std::max(1, winW));
+    }
+
+    // Runs frames; true when the game's pointer was pressed in one of them.
+    bool Run(int frames) {
+        bool pressed = false;
+        Engine::WindowLoopOptions loop;
+        loop.maxFrames = frames;
+        loop.beforeFrame = [&](float) {
+            pressed = Engine::Pointer::Of(*game_.app.ActiveScene()).PressedThisFrame() || pressed;
+        };
+        game_.app.RunWindow(loop);
+        return pressed;
+    }
+    // The frame shown after one more.
+    Engine::Bitmap Shot() {
+        Run(1);
+        return renderer_.Screenshot();
+    }
+    void Key(SDL_Keycode key) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = SDL_GetWindowID(window_);
+            e.key.keysym.sym = key;
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+        }
+        Run(2);
+    }
+    // The pointer moved there, pressed and let go: whether the game heard the press.
+    bool Click(float x, float y) {
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        SDL_WarpMouseInWindow(window_, ix, iy);
+        bool pressed = Run(2);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = SDL_GetWindowID(window_);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = ix;
+            e.button.y = iy;
+            SDL_PushEvent(&e);
+            pressed = Run(1) || pressed;
+        }
+        return Run(1) || pressed;
+    }
+    // Output pixels per window unit (2 on a high-density display).
+    int Scale() const { return scale_; }
+    // SDL's dummy driver gives its window no pointer focus; a display does.
+    static bool HasPointer() { return std::string_view(SDL_GetCurrentVideoDriver()) != "dummy"; }
+
+private:
+    Testing::TestGame& game_;
+    Engine::SdlRenderer& renderer_;
+    SDL_Window* window_;
+    int scale_ = 1;
+};
+
+// Pixels that differ between two frames inside [x0, x1) x [y0, y1), clamped to the picture.
+std::size_t DifferentPixels(const Engine::Bitmap& a, const Engine::Bitmap& b, int x0, int y0, int x1, int y1) {
+    std::size_t n = 0;
+    for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x)
+            if (!(a.At(x, y) == b.At(x, y))) ++n;
+    return n;
+}
+
+#if VERDALUNE_DEVTOOLS
+TEST(GameWindow, F1ShowsTheDebugPanelOverTheGameAndClicksOnItRunOptionsNotTheGame) {
+    OPEN_OR_SKIP(w);
+    Testing::TestGame& game = *w.game;
+    game.Boot();
+    Engine::DebugOverlay* overlay = game.app.DebugOverlay();
+    DevTools::DebugOptionsPanel* panel = game.app.DebugPanel();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(panel, nullptr);
+    WindowDriver window(game);
+    window.Run(3);
+    const Engine::Bitmap before = window.Shot();
+    EXPECT_FALSE(overlay->Visible());
+
+    window.Key(SDLK_F1);
+    ASSERT_TRUE(overlay->Visible());
+    const Engine::Bitmap shown = window.Shot();
+    ASSERT_TRUE(panel->WindowPlace());
+    const auto box = *panel->WindowPlace();
+    const int s = window.Scale();
+    const int x0 = static_cast<int>(box.x) * s, y0 = static_cast<int>(box.y) * s;
+    const int x1 = static_cast<int>(box.x + box.width) * s, y1 = static_cast<int>(box.y + box.height) * s;
+    const auto area = static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0);
+    EXPECT_GT(DifferentPixels(before, shown, x0, y0, x1, y1), area * 8 / 10) << "the panel covers its place";
+    EXPECT_EQ(DifferentPixels(before, shown, x1 + 1, 0, shown.width, shown.height), 0u) << "and nothing else";
+    EXPECT_EQ(DifferentPixels(before, shown, 0, y1 + 1, shown.width, shown.height), 0u);
+    if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR"))
+        Engine::SavePng(shown, (std::filesystem::path(dir) / "game-window-debug-panel.png").string());
+
+    if (WindowDriver::HasPointer()) {
+        Core::PersistData& persist = game.Get<Core::PersistData>();
+        const auto water = [&] { return persist.GameData.Resources.Get(Model::ForestResources::Water); };
+        const auto centre = [&](const char* label) {
+            const auto place = panel->PlaceOf(label);
+            EXPECT_TRUE(place) << label << " is not drawn";
+            return place ? std::pair{place->x + place->width / 2, place->y + place->height / 2}
+                         : std::pair{-1.0f, -1.0f};
+        };
+        // The Water header opens, its button runs its option: the game hears neither click.
+        EXPECT_FALSE(panel->PlaceOf("Add_Water_100"));
+        auto [hx, hy] = centre("Water");
+        EXPECT_FALSE(window.Click(hx, hy));
+        auto [bx, by] = centre("Add_Water_100");
+        const double start = water();
+        EXPECT_FALSE(window.Click(bx, by));
+        EXPECT_EQ(water(), start + 100);
+        ASSERT_TRUE(panel->LastResult());
+        EXPECT_EQ(panel->LastResult()->text, "ran Add_Water_100");
+
+        // Hidden again: the frame is the game's alone, and the button's place is the game's too.
+        window.Key(SDLK_F1);
+        EXPECT_FALSE(overlay->Visible());
+        EXPECT_EQ(DifferentPixels(before, window.Shot(), x0, y0, x1, y1), 0u);
+        EXPECT_TRUE(window.Click(bx, by));
+        EXPECT_EQ(water(), start + 100);
+
+        // Shown once more, a click beside the panel is the game's.
+        window.Key(SDLK_F1);
+        EXPECT_TRUE(overlay->Visible());
+        EXPECT_TRUE(window.Click(box.x + box.width + 60, box.y + box.height + 60));
+        EXPECT_FALSE(window.Click(hx, hy));
+    } else {
+        window.Key(SDLK_F1);
+        EXPECT_FALSE(overlay->Visible());
+        EXPECT_EQ(DifferentPixels(before, window.Shot(), x0, y0, x1, y1), 0u);
+    }
+}
+#else
+TEST(GameWindow, WithoutDeveloperToolsF1ShowsNothing) {
+    OPEN_OR_SKIP(w);
+    Testing::TestGame& game = *w.game;
+    game.Boot();
+    WindowDriver window(game);
+    window.Run(3);
+    const Engine::Bitmap before = window.Shot();
+    window.Key(SDLK_F1);
+    const Engine::Bitmap after = window.Shot();
+    EXPECT_EQ(DifferentPixels(before, after, 0, 0, after.width, after.height), 0u);
+}
+#endif
 
 TEST(GameWindow, TheWindowFitsItsAspectIntoWhatTheDisplayLeaves) {
     using Size = Window::Size;

@@ -222,3 +222,70 @@ TEST(DebugOverlayWindow, TheOverlayIsDrawnOverTheGameInAWindow) {
         EXPECT_EQ(panel.presses, 1);
     }
 }
+
+// A high-density display: the output has twice the pixels of the window's units.
+// The overlay is given a window of 540 x 960 units and draws into an output of
+// 1080 x 1920 pixels: the panel lands at twice its place, and a click in window
+// units still reaches its button.
+TEST(DebugOverlayWindow, OnAnOutputOfTwiceTheWindowsUnitsThePanelIsDrawnAndClickedAtScale) {
+    std::string error;
+    FontLibrary fonts;
+    auto window = Window::Open("Verdalune overlay test", 540, 960, fonts, &error, false);
+    if (!window) {
+        if (std::getenv("VERDALUNE_REQUIRE_WINDOW")) FAIL() << "no window on this display: " << error;
+        GTEST_SKIP() << "no window here (" << error << "); scripts/xvfb-test.sh runs this under Xvfb";
+    }
+    SDL_Window* sdlWindow = window->Native();
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(sdlWindow, &winW, &winH);
+    auto output = SdlRenderer::CreateHeadless(winW * 2, winH * 2, fonts);
+    ASSERT_TRUE(output);
+    ProbePanel panel;
+    DebugOverlay overlay(output->Native(), sdlWindow, std::ref(panel));
+    overlay.SetVisible(true);
+    auto frame = [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) overlay.HandleEvent(e);
+        output->BeginFrame(kGameGreen);
+        overlay.Draw();
+        return output->Screenshot();
+    };
+    frame();
+    const Bitmap shot = frame();
+    ASSERT_EQ(shot.width, winW * 2);
+    // The panel's window is at (40, 50), 200 x 120 units: pixels (80, 100) to (480, 340).
+    const Bitmap game = [&] {
+        overlay.SetVisible(false);
+        Bitmap b = frame();
+        overlay.SetVisible(true);
+        return b;
+    }();
+    EXPECT_GT(DifferentPixels(game, shot, 80, 100, 480, 340), 400u * 240u * 9 / 10);
+    EXPECT_EQ(DifferentPixels(game, shot, 0, 0, shot.width, 98), 0u);
+    EXPECT_EQ(DifferentPixels(game, shot, 482, 0, shot.width, shot.height), 0u);
+    EXPECT_EQ(DifferentPixels(game, shot, 0, 342, shot.width, shot.height), 0u);
+
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "dummy") return; // no pointer focus without a display
+    // The button is at (48, 85) units, 160 x 30 (below the title and the text): its middle in window units.
+    auto click = [&](int x, int y) {
+        SDL_WarpMouseInWindow(sdlWindow, x, y);
+        frame();
+        frame();
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = SDL_GetWindowID(sdlWindow);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PushEvent(&e);
+            frame();
+        }
+    };
+    click(120, 100);
+    EXPECT_EQ(panel.presses, 1);
+    click(240, 200); // where the button's pixels are, which in window units is beside the panel
+    EXPECT_EQ(panel.presses, 1);
+}
