@@ -4,9 +4,16 @@
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
 #include "persistence/PersistData.h"
+#include "ui/GainHintPool.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
+#include "ui/IdleIncomeDialog.h"
+#include "ui/IdleIncomeManager.h"
 #include "ui/PopUpController.h"
+#include "ui/ResourceSlot.h"
+#include "ui/ResourcesPanel.h"
+#include "ui/Settings/SettingsView.h"
+#include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
 
@@ -33,14 +40,18 @@ void DependencyBinder::InstallBindings() {
 // Single instances the game runs on, built at once unless said otherwise. The
 // persistence object comes first: it loads the save when it wakes, before the
 // game handler's injection reads the current forest. The hints are made when
-// something first needs them.
+// something first needs them. The offline-income report comes last: it looks at
+// the time away the first load measured as soon as it is injected.
 void DependencyBinder::BindControllers() {
     container().Bind<Core::PersistData>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<Core::GameHandler>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<HintsController>().FromNewComponentOn(gameObject());
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::GainHintPool>().UnderTransform(Root).NonLazy();
+    container().Bind<IdleIncomeManager>().FromNewComponentOn(gameObject()).NonLazy();
 }
 
 // The five main panels, from their templates, built when first injected.
@@ -50,10 +61,15 @@ void DependencyBinder::BindMainPanels() {}
 void DependencyBinder::BindAdditionalPanels() {}
 
 // The buy-count, album and settings buttons, from their templates, built when first injected.
-void DependencyBinder::BindSmallElements() {}
+void DependencyBinder::BindSmallElements() {
+    BindFromTemplate<UI::SettingsButton>();
+}
 
 // Makers of the short-lived pieces; the caller places what they make.
 void DependencyBinder::BindPrefabFactories() {
+    BindFactoryFromTemplate<UI::ResourceSlot::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    BindFactoryFromTemplate<UI::IdleIncomeDialog::Factory>();
     BindFactoryFromTemplate<UI::Hint::HintPopUp::Factory>();
+    BindFactoryFromTemplate<UI::Settings::SettingsView::Factory>();
 }

@@ -47,5 +47,11 @@ void BuildSpritesManager(Engine::GameObject& root);
 void BuildPopUpController(Engine::GameObject& root);
 void BuildSoundsManager(Engine::GameObject& root);
 void BuildHintPopUp(Engine::GameObject& root);
+void BuildResourcesPanel(Engine::GameObject& root);
+void BuildResourceSlot(Engine::GameObject& root);
+void BuildGainHintPool(Engine::GameObject& root);
+void BuildSettingsButton(Engine::GameObject& root);
+void BuildSettingsView(Engine::GameObject& root);
+void BuildIdleIncomeDialog(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

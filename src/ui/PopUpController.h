@@ -13,7 +13,9 @@
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
 #include "ui/BasePopUp.h"
+#include "ui/IdleIncomeDialog.h"
 #include "ui/PopUpWindows.h"
+#include "ui/Settings/SettingsView.h"
 
 #include <any>
 #include <functional>
@@ -65,6 +67,8 @@ private:
     BasePopUp* Place(BasePopUp& window, std::any arguments);
 
     std::map<PopUpWindows, Handler> _PopUpWindows;
+    IdleIncomeDialog::Factory* _IdleIncomeDialogFactory = nullptr;
+    Settings::SettingsView::Factory* _SettingsViewFactory = nullptr;
 };
 
 } // namespace Verdalune::UI

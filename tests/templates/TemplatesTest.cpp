@@ -7,14 +7,23 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/di/TemplateRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "templates/GameTemplates.h"
+#include "ui/GainHintPool.h"
 #include "ui/Hint/HintPopUp.h"
+#include "ui/IdleIncomeDialog.h"
 #include "ui/PopUpController.h"
+#include "ui/ResourceSlot.h"
+#include "ui/ResourcesPanel.h"
+#include "ui/Settings/SettingsView.h"
+#include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
 #include "ui/TouchHandler.h"
@@ -42,12 +51,15 @@ struct Field {
 using Fields = std::vector<Field>;
 using Check = std::function<void(Engine::GameObject& root)>;
 
-// The class a template builds and the fields it wires.
-template <class T> std::pair<std::string, Check> Expect(std::function<Fields(T&)> fields = {}) {
+// The class a template builds, the fields it wires, and anything else it must set.
+template <class T>
+std::pair<std::string, Check> Expect(std::function<Fields(T&)> fields = {},
+                                     std::function<void(T&)> more = {}) {
     const std::string path = Utility::PrefabPathFromType<T>();
-    return {path, [path, fields](Engine::GameObject& root) {
+    return {path, [path, fields, more](Engine::GameObject& root) {
                 T* component = root.GetComponent<T>();
                 ASSERT_NE(component, nullptr) << path << " has no " << T::TypeName << " on its root";
+                if (more) more(*component);
                 if (!fields) return;
                 for (const Field& f : fields(*component)) {
                     ASSERT_NE(f.component, nullptr) << path << ": " << f.name << " is not wired";
@@ -70,6 +82,28 @@ std::map<std::string, Check> Expected() {
         Expect<UI::Hint::HintPopUp>([](UI::Hint::HintPopUp& h) {
             return Fields{FIELD(h, leftArrow), FIELD(h, rightArrow), FIELD(h, upArrow), FIELD(h, description),
                           FIELD(h, bubble)};
+        }),
+        Expect<UI::ResourcesPanel>(
+            [](UI::ResourcesPanel& p) {
+                return Fields{FIELD(p, _Arrow), FIELD(p, _ListContent)};
+            },
+            [](UI::ResourcesPanel& p) { ASSERT_NE(p._ListContent->content(), nullptr); }),
+        Expect<UI::ResourceSlot>([](UI::ResourceSlot& s) { return Fields{FIELD(s, resourceText)}; }),
+        Expect<UI::GainHintPool>({},
+                                 [](UI::GainHintPool& pool) {
+                                     // Its maker makes one hidden text under what it is given.
+                                     ASSERT_TRUE(pool.gainHintPrefab);
+                                     Engine::Text& text = pool.gainHintPrefab(pool.gameObject());
+                                     EXPECT_EQ(text.gameObject().parent(), &pool.gameObject());
+                                     EXPECT_EQ(text.gameObject().name(), "GainHint");
+                                     EXPECT_FALSE(text.gameObject().activeSelf());
+                                 }),
+        Expect<UI::SettingsButton>([](UI::SettingsButton& b) { return Fields{FIELD(b, settingsButton)}; }),
+        Expect<UI::Settings::SettingsView>([](UI::Settings::SettingsView& v) {
+            return Fields{FIELD(v, musicToggle), FIELD(v, exitButton)};
+        }),
+        Expect<UI::IdleIncomeDialog>([](UI::IdleIncomeDialog& d) {
+            return Fields{FIELD(d, idleDescription), FIELD(d, idleIncomes), FIELD(d, acceptButton)};
         }),
     };
 }
@@ -124,6 +158,8 @@ TEST(Templates, TheGameSceneDrawsTheControllersOverTheBackgroundAndTheTouchEffec
         EXPECT_EQ(&game.Get<Core::SpritesManager>().gameObject(), scene.Find("Canvas/Root/SpritesManager"));
         EXPECT_EQ(&game.Get<UI::PopUpController>().gameObject(), scene.Find("Canvas/Root/PopUpController"));
         EXPECT_EQ(&game.Get<Core::SoundsManager>().gameObject(), scene.Find("Canvas/Root/SoundsManager"));
+        EXPECT_EQ(&game.Get<UI::ResourcesPanel>().gameObject(), scene.Find("Canvas/Root/ResourcesPanel"));
+        EXPECT_EQ(&game.Get<UI::GainHintPool>().gameObject(), scene.Find("Canvas/Root/GainHintPool"));
         game.app.Quit();
     }
     Testing::ExpectNoStaticListeners();
