@@ -11,7 +11,6 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/WindowLoop.h"
-#include "model/ForestResources.h"
 #include "persistence/PersistData.h"
 
 #if VERDALUNE_DEVTOOLS
@@ -256,31 +255,32 @@ TEST(GameWindow, F1ShowsTheDebugPanelOverTheGameAndClicksOnItRunOptionsNotTheGam
         Engine::SavePng(shown, (std::filesystem::path(dir) / "game-window-debug-panel.png").string());
 
     if (WindowDriver::HasPointer()) {
+        // An option whose effect the screen does not show, so the frame can be compared after it.
         Core::PersistData& persist = game.Get<Core::PersistData>();
-        const auto water = [&] { return persist.GameData.Resources.Get(Model::ForestResources::Water); };
+        const auto points = [&] { return persist.GameData.ResetPoints; };
         const auto centre = [&](const char* label) {
             const auto place = panel->PlaceOf(label);
             EXPECT_TRUE(place) << label << " is not drawn";
             return place ? std::pair{place->x + place->width / 2, place->y + place->height / 2}
                          : std::pair{-1.0f, -1.0f};
         };
-        // The Water header opens, its button runs its option: the game hears neither click.
-        EXPECT_FALSE(panel->PlaceOf("Add_Water_100"));
-        auto [hx, hy] = centre("Water");
+        // The Reset header opens, its button runs its option: the game hears neither click.
+        EXPECT_FALSE(panel->PlaceOf("AddResetPoints_5"));
+        auto [hx, hy] = centre("Reset");
         EXPECT_FALSE(window.Click(hx, hy));
-        auto [bx, by] = centre("Add_Water_100");
-        const double start = water();
+        auto [bx, by] = centre("AddResetPoints_5");
+        const int start = points();
         EXPECT_FALSE(window.Click(bx, by));
-        EXPECT_EQ(water(), start + 100);
+        EXPECT_EQ(points(), start + 5);
         ASSERT_TRUE(panel->LastResult());
-        EXPECT_EQ(panel->LastResult()->text, "ran Add_Water_100");
+        EXPECT_EQ(panel->LastResult()->text, "ran AddResetPoints_5");
 
         // Hidden again: the frame is the game's alone, and the button's place is the game's too.
         window.Key(SDLK_F1);
         EXPECT_FALSE(overlay->Visible());
         EXPECT_EQ(DifferentPixels(before, window.Shot(), x0, y0, x1, y1), 0u);
         EXPECT_TRUE(window.Click(bx, by));
-        EXPECT_EQ(water(), start + 100);
+        EXPECT_EQ(points(), start + 5);
 
         // Shown once more, a click beside the panel is the game's.
         window.Key(SDLK_F1);

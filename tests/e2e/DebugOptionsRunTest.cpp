@@ -291,14 +291,33 @@ TEST(DebugOptionsRun, AForestJumpRebuildsTheGeneratorRowsOfTheNewForest) {
     EXPECT_EQ(game.Quit(), 0);
 }
 
-TEST(DebugOptionsRun, AddedResourcesShowInTheResourcesPanel) {
+TEST(DebugOptionsRun, AddedResourcesShowInTheResourcesPanelAndAForestJumpRebuildsIt) {
     GameSession game;
     if (!Shows(game, "ResourcesPanel")) GTEST_SKIP() << "the resources panel is not in this build yet";
-    EXPECT_FALSE(Shows(game, "ResourceSlot_Bark"));
+    const auto shown = [&](const std::string& resource) -> std::string {
+        const json answer = game.Send("text ResourceSlot_" + resource);
+        return answer["ok"] == true ? answer["text"].get<std::string>() : "(no slot)";
+    };
+    EXPECT_EQ(shown("Bark"), "(no slot)");
     Debug(game, "Add_Bark_100");
-    game.Frames(1);
-    ASSERT_TRUE(Shows(game, "ResourceSlot_Bark"));
-    EXPECT_NE(game.Ok("text ResourceSlot_Bark")["text"].get<std::string>().find("100"), std::string::npos);
+    EXPECT_EQ(shown("Bark"), " 100");
+
+    // Into a forest with every generator at 100: a slot for each, the new forest's own too.
+    Debug(game, "ChangeToFairyUnlocked");
+    const Balances fairy = BalancesOf(game.State());
+    ASSERT_GT(fairy.size(), 10u);
+    for (const auto& [resource, amount] : fairy) {
+        if (resource == "ResetKnowledge") continue; // it has no slot
+        EXPECT_EQ(shown(resource), " 100") << resource;
+    }
+    // And back to a forest as it begins: 5 Water, every other slot gone.
+    Debug(game, "ChangeToStormBasic");
+    EXPECT_EQ(shown("Water"), " 5");
+    for (const auto& [resource, amount] : fairy) {
+        if (resource != "Water") {
+            EXPECT_EQ(shown(resource), "(no slot)") << resource;
+        }
+    }
     EXPECT_EQ(game.Quit(), 0);
 }
 
