@@ -3,8 +3,22 @@
 #include "app/Utility.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
+#include "features/album/AlbumItem.h"
+#include "features/album/AlbumPicker.h"
+#include "features/album/StoryAlbumView.h"
+#include "features/story/StoryHandler.h"
 #include "persistence/PersistData.h"
+#include "ui/AlbumButton.h"
 #include "ui/GainHintPool.h"
+#include "ui/BuyCountButton.h"
+#include "ui/FilterButton.h"
+#include "ui/FilterPanelView.h"
+#include "ui/GeneratorIncomesPanel.h"
+#include "ui/GeneratorPanel.h"
+#include "ui/GeneratorsListView.h"
+#include "ui/LocationButton.h"
+#include "ui/LocationsToggler.h"
+#include "ui/MainPanelController.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
 #include "ui/IdleIncomeDialog.h"
@@ -47,7 +61,9 @@ void DependencyBinder::BindControllers() {
     container().Bind<Core::GameHandler>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<HintsController>().FromNewComponentOn(gameObject());
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<Core::StoryHandler>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::MainPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::GainHintPool>().UnderTransform(Root).NonLazy();
@@ -55,21 +71,40 @@ void DependencyBinder::BindControllers() {
 }
 
 // The five main panels, from their templates, built when first injected.
-void DependencyBinder::BindMainPanels() {}
+void DependencyBinder::BindMainPanels() {
+    BindFromTemplate<UI::GeneratorsListView>();
+}
 
 // The location buttons and the category filter, from their templates, built when first injected.
-void DependencyBinder::BindAdditionalPanels() {}
+void DependencyBinder::BindAdditionalPanels() {
+    BindFromTemplate<UI::LocationsToggler>();
+    BindFromTemplate<UI::FilterPanelView>();
+}
 
 // The buy-count, album and settings buttons, from their templates, built when first injected.
 void DependencyBinder::BindSmallElements() {
+    BindFromTemplate<UI::BuyCountButton>();
+    BindFromTemplate<UI::AlbumButton>();
     BindFromTemplate<UI::SettingsButton>();
 }
 
 // Makers of the short-lived pieces; the caller places what they make.
 void DependencyBinder::BindPrefabFactories() {
+    BindFactoryFromTemplate<UI::GeneratorPanel::Factory>();
     BindFactoryFromTemplate<UI::ResourceSlot::Factory>();
+    BindFactoryFromTemplate<UI::LocationButton::Factory>();
+    BindFactoryFromTemplate<UI::FilterButton::Factory>();
+    BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
+    BindFactoryFromTemplate<UI::Story::AlbumPicker::Factory>();
+    BindFactoryFromTemplate<UI::Story::AlbumItem::Factory>();
     BindFactoryFromTemplate<UI::IdleIncomeDialog::Factory>();
     BindFactoryFromTemplate<UI::Hint::HintPopUp::Factory>();
     BindFactoryFromTemplate<UI::Settings::SettingsView::Factory>();
+}
+
+void DependencyBinder::Installed() {
+    UI::PopUpController& popUps = *container().Resolve<UI::PopUpController>();
+    popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
 }

@@ -14,6 +14,8 @@
 #include <string>
 
 using namespace Verdalune;
+using Testing::Distance;
+using Testing::Keep;
 namespace Kit = Templates::Kit;
 namespace Theme = Templates::Theme;
 

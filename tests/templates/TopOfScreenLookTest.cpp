@@ -1,7 +1,6 @@
 #include "../support/Picture.h"
 #include "../support/Screen.h"
 #include "../support/TestGame.h"
-#include "../support/TopBar.h"
 #include "economy/GameHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -28,7 +27,6 @@ struct Look {
     Testing::TestGame game{Testing::TestClockStart(), App::RendererKind::Headless};
     Look() {
         game.Boot();
-        Testing::ShownSettingsButton(game);
     }
     Engine::Bitmap After(Testing::Screen& screen, double seconds) {
         screen.Seconds(seconds);

@@ -1,7 +1,6 @@
 #include "../support/Screen.h"
 #include "../support/StaticEvents.h"
 #include "../support/TestGame.h"
-#include "../support/TopBar.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
@@ -30,7 +29,6 @@ struct Player {
     TestGame& game;
     Testing::Screen screen;
     explicit Player(TestGame& g) : game(Booted(g)), screen(g) {
-        Testing::ShownSettingsButton(game);
         screen.Frame();
     }
     static TestGame& Booted(TestGame& game) {
@@ -39,7 +37,7 @@ struct Player {
     }
     SettingsView& Open() {
         const std::size_t before = game.Get<UI::PopUpController>().OpenWindows().size();
-        screen.Tap(*screen.Find("Canvas/Root/SettingsButton/settingsButton"));
+        screen.Tap(*screen.Find("Canvas/Root/MainPanelController/SettingsButton/settingsButton"));
         const auto open = game.Get<UI::PopUpController>().OpenWindows();
         EXPECT_EQ(open.size(), before + 1);
         auto* view = dynamic_cast<SettingsView*>(open.back());
