@@ -236,12 +236,15 @@ TEST(GameWindow, F1ShowsTheDebugPanelOverTheGameAndClicksOnItRunOptionsNotTheGam
     ASSERT_NE(panel, nullptr);
     WindowDriver window(game);
     window.Run(3);
-    const Engine::Bitmap before = window.Shot();
     EXPECT_FALSE(overlay->Visible());
+    // The game moves on between frames (its texts fade, its bars fill): a frame is
+    // compared with the game alone drawn at the same moment, no frame between them.
+    const auto gameAlone = [&] { return game.app.Screenshot(); };
 
     window.Key(SDLK_F1);
     ASSERT_TRUE(overlay->Visible());
     const Engine::Bitmap shown = window.Shot();
+    const Engine::Bitmap before = gameAlone();
     ASSERT_TRUE(panel->WindowPlace());
     const auto box = *panel->WindowPlace();
     const int s = window.Scale();
@@ -249,8 +252,9 @@ TEST(GameWindow, F1ShowsTheDebugPanelOverTheGameAndClicksOnItRunOptionsNotTheGam
     const int x1 = static_cast<int>(box.x + box.width) * s, y1 = static_cast<int>(box.y + box.height) * s;
     const auto area = static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0);
     EXPECT_GT(DifferentPixels(before, shown, x0, y0, x1, y1), area * 8 / 10) << "the panel covers its place";
-    EXPECT_EQ(DifferentPixels(before, shown, x1 + 1, 0, shown.width, shown.height), 0u) << "and nothing else";
-    EXPECT_EQ(DifferentPixels(before, shown, 0, y1 + 1, shown.width, shown.height), 0u);
+    EXPECT_EQ(DifferentPixels(before, shown, 0, 0, shown.width, shown.height),
+              DifferentPixels(before, shown, x0, y0, x1 + 1, y1 + 1))
+        << "and nothing else";
     if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR"))
         Engine::SavePng(shown, (std::filesystem::path(dir) / "game-window-debug-panel.png").string());
 
@@ -278,7 +282,8 @@ TEST(GameWindow, F1ShowsTheDebugPanelOverTheGameAndClicksOnItRunOptionsNotTheGam
         // Hidden again: the frame is the game's alone, and the button's place is the game's too.
         window.Key(SDLK_F1);
         EXPECT_FALSE(overlay->Visible());
-        EXPECT_EQ(DifferentPixels(before, window.Shot(), x0, y0, x1, y1), 0u);
+        const Engine::Bitmap hidden = window.Shot();
+        EXPECT_EQ(DifferentPixels(gameAlone(), hidden, 0, 0, hidden.width, hidden.height), 0u);
         EXPECT_TRUE(window.Click(bx, by));
         EXPECT_EQ(points(), start + 5);
 
@@ -290,7 +295,8 @@ TEST(GameWindow, F1ShowsTheDebugPanelOverTheGameAndClicksOnItRunOptionsNotTheGam
     } else {
         window.Key(SDLK_F1);
         EXPECT_FALSE(overlay->Visible());
-        EXPECT_EQ(DifferentPixels(before, window.Shot(), x0, y0, x1, y1), 0u);
+        const Engine::Bitmap hidden = window.Shot();
+        EXPECT_EQ(DifferentPixels(gameAlone(), hidden, 0, 0, hidden.width, hidden.height), 0u);
     }
 }
 #else
@@ -300,10 +306,10 @@ TEST(GameWindow, WithoutDeveloperToolsF1ShowsNothing) {
     game.Boot();
     WindowDriver window(game);
     window.Run(3);
-    const Engine::Bitmap before = window.Shot();
     window.Key(SDLK_F1);
+    // The frame shown is the game alone at that moment (the game moves on between frames).
     const Engine::Bitmap after = window.Shot();
-    EXPECT_EQ(DifferentPixels(before, after, 0, 0, after.width, after.height), 0u);
+    EXPECT_EQ(DifferentPixels(game.app.Screenshot(), after, 0, 0, after.width, after.height), 0u);
 }
 #endif
 

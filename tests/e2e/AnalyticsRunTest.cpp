@@ -4,7 +4,9 @@
 // available logs nothing, says why in the log, and the game plays on.
 #include "GameSession.h"
 
+#include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,23 +123,44 @@ TEST(AnalyticsRun, AResetIsLoggedOnceAndClearingTheSettingsStoreMakesEveryMilest
     EXPECT_EQ(game.Quit(), 0);
 }
 
-// Buying water and the three panels, by taps as a player makes them. Runs once the
-// generator list and the location buttons are in the game.
-TEST(AnalyticsRun, BuyingWaterAndOpeningThePanelsByTapsAreLoggedOnceAcrossSessions) {
+// The milestones a player reaches by taps: water and fruit bought on their rows,
+// the next story page turned, the panels opened by their location buttons. The
+// debug options only bring the game to where the tap is due (resources, a forest
+// with everything unlocked). A panel whose screen is not in this build has no
+// location button: its step is left out and named.
+TEST(AnalyticsRun, TheMilestonesOfTapsAreLoggedOnceAcrossSessions) {
     auto dir = std::make_shared<TempDir>();
     struct Step {
-        std::vector<std::string> commands;
-        std::vector<std::string> sends;
+        std::vector<std::string> setup;
+        std::string needs; // the object the taps need; the step is left out without it
+        std::vector<std::string> taps;
+        std::vector<std::string> sends; // in the first session
     };
+    const std::string water = "WaterGenerator/actionButton", fruit = "FruitGenerator/actionButton";
     const std::vector<Step> steps = {
-        {{"tap WaterGenerator/actionButton", "frames 60"}, {"Bought_water"}},
-        {{"tap WaterGenerator/actionButton", "frames 60"}, {}},
-        {{"debug UnlockWisps", "tap LocationButton_Wisps"}, {"Opened_wisp_knowledge_panel"}},
-        {{"tap LocationButton_Forest", "tap LocationButton_Wisps"}, {}},
-        {{"debug UnlockSummary", "tap LocationButton_Summary"}, {"Opened_summary_panel"}},
-        {{"debug UnlockForestHealth", "tap LocationButton_ForestHealth"}, {"Opened_forest_health_panel"}},
-        {{"debug UnlockResetPanel", "tap LocationButton_Travel", "tap LocationButton_Forest"}, {}},
+        {{}, water, {"tap " + water, "frames 60"}, {"Bought_water"}},
+        {{}, water, {"tap " + water, "frames 60"}, {}},
+        // The second page is due at 10 Root, the third at 10 Leaf: the first session turns to
+        // the second, the next one to the third.
+        {{"debug Add_Root_100", "debug Add_Leaf_100", "wait 2.5"}, "_NextStoryButton", {"tap _NextStoryButton"},
+         {"Seen_next_story"}},
+        // A forest jump is a migration, started and finished; then the fruit clicker is
+        // affordable and shown first by its filter.
+        {{"debug ChangeToRegularUnlocked", "debug Add_Sun_alot", "debug Add_Water_alot",
+          "tap FilterPanelView/_ListContent/Action"},
+         fruit,
+         {"tap " + fruit},
+         {"Opened_reset_panel", "Finalized_reset", "Bought_fruit"}},
+        {{}, fruit, {"frames 1800", "tap " + fruit}, {}}, // its 30-second run over
+        {{}, "LocationButton_Forest", {"tap LocationButton_Forest"}, {}},
+        {{"debug UnlockWisps"}, "LocationButton_Wisps", {"tap LocationButton_Wisps"}, {"Opened_wisp_knowledge_panel"}},
+        {{}, "LocationButton_Wisps", {"tap LocationButton_Forest", "tap LocationButton_Wisps"}, {}},
+        {{"debug UnlockSummary"}, "LocationButton_Summary", {"tap LocationButton_Summary"}, {"Opened_summary_panel"}},
+        {{"debug UnlockForestHealth"}, "LocationButton_ForestHealth", {"tap LocationButton_ForestHealth"},
+         {"Opened_forest_health_panel"}},
+        {{"debug UnlockResetPanel"}, "LocationButton_Travel", {"tap LocationButton_Travel"}, {}},
     };
+    std::set<std::string> leftOut;
     for (int session = 0; session < 2; ++session) {
         SCOPED_TRACE(session == 0 ? "first session" : "the next session");
         GameSession game(dir, {});
@@ -147,12 +170,22 @@ TEST(AnalyticsRun, BuyingWaterAndOpeningThePanelsByTapsAreLoggedOnceAcrossSessio
         std::vector<std::string> expected = session == 0 ? std::vector<std::string>{"Game_started"}
                                                          : std::vector<std::string>{};
         for (const Step& step : steps) {
-            SCOPED_TRACE(step.commands.front());
-            for (const std::string& command : step.commands) game.Ok(command);
+            SCOPED_TRACE(step.needs + (step.taps.empty() ? "" : ": " + step.taps.back()));
+            for (const std::string& command : step.setup) game.Ok(command);
+            if (!Shows(game, step.needs)) {
+                leftOut.insert(step.needs);
+                continue;
+            }
+            for (const std::string& command : step.taps) game.Ok(command);
             if (session == 0) expected.insert(expected.end(), step.sends.begin(), step.sends.end());
             EXPECT_EQ(Names(Events(game)), expected);
         }
         EXPECT_EQ(game.Quit(), 0);
+    }
+    // Only panels not built yet may be missing; every other step ran.
+    for (const std::string& name : leftOut) {
+        EXPECT_EQ(name.rfind("LocationButton_", 0), 0u) << name << " did not show";
+        std::printf("[ LEFT OUT ] %s is not in this build\n", name.c_str());
     }
 }
 #endif

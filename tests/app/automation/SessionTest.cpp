@@ -195,9 +195,10 @@ TEST(AutomationSession, TheTreeSaysWhereThingsAreWhatTheyShowAndWhatTakesTaps) {
 
 TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
     SessionScene s;
-    EXPECT_EQ(s.Send("state")["state"]["panel"], nullptr);
+    // A field no screen of the game provides.
+    EXPECT_EQ(s.Send("state")["state"]["probe"], nullptr);
     int reads = 0;
-    s.session->App().Hooks().state.Provide("panel", [&reads] {
+    s.session->App().Hooks().state.Provide("probe", [&reads] {
         ++reads;
         return App::Automation::Json("Forest");
     });
@@ -207,7 +208,7 @@ TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
         return open;
     });
     const json state = s.Send("state")["state"];
-    EXPECT_EQ(state["panel"], "Forest");
+    EXPECT_EQ(state["probe"], "Forest");
     EXPECT_EQ(state["popups"], json::array({"Verdalune.UI.Settings.SettingsView"}));
     EXPECT_EQ(reads, 1) << "read when asked";
 }
