@@ -4,6 +4,7 @@
 // driver in the normal test run and on a virtual X display through
 // scripts/xvfb-test.sh.
 #include "../support/TestGame.h"
+#include "../support/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +29,7 @@ namespace {
 
 using namespace Verdalune;
 using Engine::Window;
+using Testing::DifferentPixels;
 
 void PushWindowEvent(Uint8 event) {
     SDL_Event e{};
@@ -175,12 +177,7 @@ public:
     }
     void Key(SDL_Keycode key) {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.windowID = SDL_GetWindowID(window_);
-            e.key.keysym.sym = key;
-            e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_Event e = Testing::KeyEvent(type, key, window_);
             SDL_PushEvent(&e);
         }
         Run(2);
@@ -191,14 +188,7 @@ public:
         SDL_WarpMouseInWindow(window_, ix, iy);
         bool pressed = Run(2);
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = SDL_GetWindowID(window_);
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = ix;
-            e.button.y = iy;
+            SDL_Event e = Testing::MouseButtonEvent(type, window_, ix, iy);
             SDL_PushEvent(&e);
             pressed = Run(1) || pressed;
         }
@@ -215,15 +205,6 @@ private:
     SDL_Window* window_;
     int scale_ = 1;
 };
-
-// Pixels that differ between two frames inside [x0, x1) x [y0, y1), clamped to the picture.
-std::size_t DifferentPixels(const Engine::Bitmap& a, const Engine::Bitmap& b, int x0, int y0, int x1, int y1) {
-    std::size_t n = 0;
-    for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x)
-            if (!(a.At(x, y) == b.At(x, y))) ++n;
-    return n;
-}
 
 #if VERDALUNE_DEVTOOLS
 TEST(GameWindow, F1ShowsTheDebugPanelOverTheGameAndClicksOnItRunOptionsNotTheGame) {
