@@ -4,6 +4,7 @@
 #include "GameSession.h"
 
 #include "content/GeneratorsDefinition.h"
+#include "content/StoryDefinition.h"
 #include "model/ForestResources.h"
 
 #include <cmath>
@@ -269,7 +270,7 @@ TEST(DebugOptionsRun, UnknownOptionsAndArgumentsAreRefusedWithTheReasonAndChange
 }
 
 // The screens follow the options. Each runs once its screen is in the game.
-TEST(DebugOptionsRun, AForestJumpRebuildsTheGeneratorRowsOfTheNewForest) {
+TEST(DebugOptionsRun, AForestJumpRebuildsTheGeneratorRowsAndTheStoryOfTheNewForest) {
     GameSession game;
     if (!Shows(game, "WaterGenerator")) GTEST_SKIP() << "the generator list is not in this build yet";
     const auto rows = [&] {
@@ -290,6 +291,12 @@ TEST(DebugOptionsRun, AForestJumpRebuildsTheGeneratorRowsOfTheNewForest) {
     const std::set<std::string> shown = rows();
     ASSERT_FALSE(shown.empty());
     for (const std::string& row : shown) EXPECT_TRUE(fairy.count(row)) << row << " is no generator of the Fairy forest";
+    // The story area starts the new forest's story at its first page; the Forest panel shows.
+    game.Frames(60);
+    const std::vector<Model::StoryModel> story = Core::StoryDefinition::ForestStory(Model::ForestType::Fairy);
+    ASSERT_FALSE(story.empty());
+    EXPECT_EQ(game.Ok("text storyDescription")["rich"], story.front().Description);
+    EXPECT_EQ(game.State()["panel"], "Forest");
     EXPECT_EQ(game.Quit(), 0);
 }
 
