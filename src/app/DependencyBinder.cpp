@@ -7,6 +7,9 @@
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
 #include "features/story/StoryHandler.h"
+#include "features/travel/ForestHealthController.h"
+#include "features/travel/TravelNeedButton.h"
+#include "features/travel/TravelPanel.h"
 #include "persistence/PersistData.h"
 #include "ui/AlbumButton.h"
 #include "ui/GainHintPool.h"
@@ -73,6 +76,8 @@ void DependencyBinder::BindControllers() {
 // The five main panels, from their templates, built when first injected.
 void DependencyBinder::BindMainPanels() {
     BindFromTemplate<UI::GeneratorsListView>();
+    BindFromTemplate<UI::ForestHealthController>();
+    BindFromTemplate<UI::TravelPanel>();
 }
 
 // The location buttons and the category filter, from their templates, built when first injected.
@@ -94,6 +99,7 @@ void DependencyBinder::BindPrefabFactories() {
     BindFactoryFromTemplate<UI::ResourceSlot::Factory>();
     BindFactoryFromTemplate<UI::LocationButton::Factory>();
     BindFactoryFromTemplate<UI::FilterButton::Factory>();
+    BindFactoryFromTemplate<UI::TravelNeedButton::Factory>();
     BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
     BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
@@ -107,4 +113,14 @@ void DependencyBinder::BindPrefabFactories() {
 void DependencyBinder::Installed() {
     UI::PopUpController& popUps = *container().Resolve<UI::PopUpController>();
     popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
+
+    UI::MainPanelController& mainPanel = *container().Resolve<UI::MainPanelController>();
+    mainPanel.JoinPanel(Model::Panels::ForestHealth, *container().Resolve<UI::ForestHealthController>(), true);
+    UI::TravelPanel& travel = *container().Resolve<UI::TravelPanel>();
+    mainPanel.JoinPanel(Model::Panels::Travel, travel);
+    // The travel button begins the migration: the reset points, the offered
+    // forests and the upgrade offers.
+    Core::PersistData& persistData = *container().Resolve<Core::PersistData>();
+    Core::GameHandler& gameHandler = *container().Resolve<Core::GameHandler>();
+    travel.SetResetStarted([&persistData, &gameHandler] { persistData.StartReset(gameHandler); });
 }

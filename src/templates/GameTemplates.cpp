@@ -6,6 +6,9 @@
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
 #include "features/story/StoryHandler.h"
+#include "features/travel/ForestHealthController.h"
+#include "features/travel/TravelNeedButton.h"
+#include "features/travel/TravelPanel.h"
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
@@ -64,6 +67,9 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::LocationButton>(registry, pathOf, BuildLocationButton);
     Add<UI::FilterButton>(registry, pathOf, BuildFilterButton);
     Add<UI::GeneratorIncomesPanel>(registry, pathOf, BuildGeneratorIncomesPanel);
+    Add<UI::ForestHealthController>(registry, pathOf, BuildForestHealthController);
+    Add<UI::TravelPanel>(registry, pathOf, BuildTravelPanel);
+    Add<UI::TravelNeedButton>(registry, pathOf, BuildTravelNeedButton);
 }
 
 } // namespace Verdalune::Templates

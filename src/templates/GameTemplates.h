@@ -67,5 +67,8 @@ void BuildGeneratorPanel(Engine::GameObject& root);
 void BuildLocationButton(Engine::GameObject& root);
 void BuildFilterButton(Engine::GameObject& root);
 void BuildGeneratorIncomesPanel(Engine::GameObject& root);
+void BuildForestHealthController(Engine::GameObject& root);
+void BuildTravelPanel(Engine::GameObject& root);
+void BuildTravelNeedButton(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates
