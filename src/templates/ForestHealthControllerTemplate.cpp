@@ -12,15 +12,15 @@ using Kit::Place;
 
 namespace {
 
-constexpr float CardInset = Theme::Gap, Pad = Theme::Padding;
+constexpr float CardInset = 12, Pad = 28, Step = 10;
 constexpr float TitleHeight = 60;
-constexpr float DescriptionTop = Pad + TitleHeight, DescriptionHeight = 132; // three lines
-constexpr float BarTop = DescriptionTop + DescriptionHeight + Theme::Gap, BarHeight = 56;
-constexpr float TasksTop = BarTop + BarHeight + Theme::Gap, TasksHeight = 214; // the heading and four tasks
-constexpr float ButtonWidth = 660, ButtonHeight = 124;
-constexpr Theme::TextLook TaskText{34, Theme::Cream, false, Theme::TextAlign::Left, Theme::TextVAlign::Middle};
+constexpr float DescriptionTop = Pad + TitleHeight, DescriptionHeight = 148; // three lines
+constexpr float BarTop = DescriptionTop + DescriptionHeight + Step, BarHeight = 52;
+constexpr float TasksTop = BarTop + BarHeight + Step, TasksHeight = 268; // the heading and four tasks
+constexpr float ButtonWidth = 660, ButtonHeight = Theme::ButtonHeight;
+constexpr Theme::TextLook TaskText{32, Theme::Cream, false, Theme::TextAlign::Left, Theme::TextVAlign::Middle};
 
-static_assert(TasksTop + TasksHeight + Theme::Gap + ButtonHeight + Pad + 2 * CardInset <= Theme::PanelContent.height,
+static_assert(TasksTop + TasksHeight + Step + ButtonHeight + Pad + 2 * CardInset <= Theme::PanelContent.height,
               "the forest health card needs the panel area");
 
 } // namespace
@@ -36,8 +36,7 @@ void BuildForestHealthController(Engine::GameObject& root) {
         Kit::Card(root, "HealthCard", Place::Fill(Theme::ScreenMargin, CardInset, Theme::ScreenMargin, CardInset));
     Engine::GameObject& page = card.gameObject();
 
-    Kit::Label(page, "Title", Place::Row(Pad, TitleHeight, Pad, Pad), "Forest Health",
-               {Theme::TextTitle, Theme::Moss, true, Theme::TextAlign::Left});
+    Kit::Label(page, "Title", Place::Row(Pad, TitleHeight, Pad, Pad), "Forest Health", Theme::HeadingText);
     panel.forestHealthDescription =
         &Kit::Label(page, "forestHealthDescription", Place::Row(DescriptionTop, DescriptionHeight, Pad, Pad), "",
                     {Theme::TextBody, Theme::MossSoft, false, Theme::TextAlign::Left, Theme::TextVAlign::Top});

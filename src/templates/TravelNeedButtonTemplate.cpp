@@ -13,7 +13,7 @@ using Kit::Place;
 namespace {
 
 constexpr float RowHeight = 112, Pad = 28;
-constexpr float AmountWidth = 300, AmountHeight = 62, CountHeight = 32;
+constexpr float AmountWidth = 300, AmountHeight = 60, CountHeight = 42;
 constexpr float NameWidth = 540;
 
 } // namespace
@@ -34,18 +34,18 @@ void BuildTravelNeedButton(Engine::GameObject& root) {
     need._Fitter->verticalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
     need._Fitter->SetEnabled(false); // the button switches it on
 
-    need._ResourceName = &Kit::Label(root, "_ResourceName", Place::TopLeft(Pad, 10, NameWidth, 56), "",
-                                     Theme::HeadingText);
+    need._ResourceName = &Kit::Label(root, "_ResourceName", Place::TopLeft(Pad, 8, NameWidth, 56), "",
+                                     {Theme::TextCaption, Theme::Moss, true});
     need._ResourceName->SetWrap(false);
-    need._Description = &Kit::Label(root, "_Description", Place::TopLeft(Pad, 64, NameWidth, 38),
+    need._Description = &Kit::Label(root, "_Description", Place::TopLeft(Pad, 64, NameWidth, 42),
                                     "Tap to give it for the journey", Theme::SmallText);
 
     need._RequireCountLabel =
-        &Kit::Label(root, "_RequireCountLabel", Place::TopRight(Pad, 6, AmountWidth, CountHeight), "Needed",
+        &Kit::Label(root, "_RequireCountLabel", Place::TopRight(Pad, 4, AmountWidth, CountHeight), "Needed",
                     {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Center});
     // The amount on its own plate: both on one object, so the plate goes with it.
     Engine::Image& plate = Kit::Panel(root, "_ResourceAmount",
-                                      Place::TopRight(Pad, 6 + CountHeight + 2, AmountWidth, AmountHeight),
+                                      Place::TopRight(Pad, 4 + CountHeight + 2, AmountWidth, AmountHeight),
                                       {Theme::Plate, Theme::PlateLow, AmountHeight / 2});
     plate.SetRaycastTarget(false);
     need._ResourceAmount = &Kit::Style(plate.gameObject().AddComponent<Engine::Text>(),

@@ -15,7 +15,7 @@ using Kit::Place;
 namespace {
 
 constexpr float CardInset = Theme::Gap, Pad = Theme::Padding;
-constexpr float TitleHeight = 60, SubtitleTop = Pad + TitleHeight, SubtitleHeight = 44;
+constexpr float TitleHeight = 72, SubtitleTop = Pad + TitleHeight, SubtitleHeight = 50;
 constexpr float ListTop = SubtitleTop + SubtitleHeight + Theme::Gap / 2;
 constexpr float ButtonWidth = 560, ButtonHeight = 130;
 constexpr float RowGap = 12;

@@ -1,6 +1,7 @@
 // The Forest Health and Travel panels in the composed game, started from a late
 // Regular save and played with taps where a player can reach them.
 #include "../../support/LateSave.h"
+#include "../../support/Look.h"
 #include "../../support/StaticEvents.h"
 #include "../../support/TestGame.h"
 #include "app/automation/SceneQuery.h"
@@ -10,6 +11,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/render/Renderer.h"
+#include "model/EnumInfo.h"
+#include "ui/MainPanelController.h"
+#include "ui/LocationsToggler.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "features/story/StoryHandler.h"
@@ -40,9 +46,10 @@ protected:
 
     // The game started on a late Regular save, its first frame run.
     Testing::TestGame& Start(const Testing::LateRegularBalances& held = {},
-                             const std::function<void(Core::PersistData&)>& change = {}) {
+                             const std::function<void(Core::PersistData&)>& change = {},
+                             App::RendererKind renderer = App::RendererKind::None) {
         Testing::WriteLateRegularSave(dir.path(), Testing::TestClockStart(), held, change);
-        game.emplace(Testing::TestGame::Setup{.dataDirectory = dir.path()});
+        game.emplace(Testing::TestGame::Setup{.renderer = renderer, .dataDirectory = dir.path()});
         game->Boot();
         game->app.RunFixedFrame();
         return *game;
@@ -247,6 +254,38 @@ TEST_F(TravelPanels, TheRowsFollowASavedPaymentAndTheNextForest) {
     Tap("TravelNeedButton_Storm");
     EXPECT_EQ(Balance(ForestResources::Storm), 0);
     EXPECT_TRUE(Shown("_TravelButton"));
+}
+
+// Every forest's texts fit the panels' boxes, the tributes' rows and the way on alike.
+TEST_F(TravelPanels, EveryForestsTextsFitTheirBoxes) {
+    Start({}, {}, App::RendererKind::Headless);
+    UI::LocationsToggler& locations = game->Get<UI::MainPanelController>().Locations();
+    const auto expectFit = [this](Engine::Component& panel, const std::string& picture) {
+        Engine::Canvas::LayoutAll(*game->app.ActiveScene());
+        for (Engine::Text* text : panel.gameObject().GetComponentsInChildren<Engine::Text>()) {
+            const Engine::Rect box = static_cast<Engine::RectTransform&>(text->transform()).rect();
+            EXPECT_LE(text->RenderedWidth(), box.width + 1) << text->gameObject().Path() << ": " << text->text();
+            EXPECT_LE(text->RenderedHeight(), box.height + 1) << text->gameObject().Path() << ": " << text->text();
+        }
+        game->app.RunFixedFrame();
+        Testing::Keep(game->app.Renderer()->Screenshot(), picture + ".png");
+    };
+    for (int f = 0; f < Model::ForestTypeCount; ++f) {
+        const auto forest = static_cast<ForestType>(f);
+        const std::string name = std::string(Utils::EnumInfo<ForestType>::Names[static_cast<std::size_t>(f)]);
+        SCOPED_TRACE(name);
+        Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(forest));
+        game->app.RunFixedFrame();
+        locations.DisplayPanel(Model::Panels::ForestHealth);
+        expectFit(Health(), "travel-health-" + name);
+        locations.DisplayPanel(Model::Panels::Travel);
+        expectFit(Travel(), "travel-tributes-" + name);
+    }
+    for (Model::TravelRequirement& r : Persist().GameData.CurrentForest->TravelRequirement) {
+        Hold(r.ResourceNeeded, r.AmountNeeded);
+        Travel().BuyTravelNeed(r);
+    }
+    expectFit(Travel(), "travel-way-on");
 }
 
 } // namespace
