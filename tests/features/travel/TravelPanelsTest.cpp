@@ -169,6 +169,17 @@ TEST_F(TravelPanels, ExploringRevealsTheClosingPagesOnceSpendsNothingAndLasts) {
     EXPECT_TRUE(Shown("checkStoryResult"));
     EXPECT_FALSE(Shown("exploreButton"));
     EXPECT_TRUE(Queued().empty());
+
+    // A migration ends it: the next forest's tasks, to be explored again.
+    Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Burning));
+    game->app.RunFixedFrame();
+    EXPECT_FALSE(Persist().ForesHealthProgressed);
+    game->Get<UI::MainPanelController>().Locations().DisplayPanel(Model::Panels::ForestHealth);
+    EXPECT_TRUE(Shown("exploreButton"));
+    EXPECT_FALSE(Shown("checkStoryResult"));
+    EXPECT_EQ(Health().forestHealthDescription->text(),
+              Core::ForestDefinition::GetForestModelFromType(ForestType::Burning).ForestHealthDescription);
+    EXPECT_EQ(Health().tasksList->text(), "Tasks:\n0 / 5 Fire Squirrel\n0 / 1,000 Fire Branch\n0 / 1.00million Fire\n");
 }
 
 // ---- travel ----
