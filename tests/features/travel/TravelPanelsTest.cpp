@@ -153,6 +153,11 @@ TEST_F(TravelPanels, ExploringRevealsTheClosingPagesOnceSpendsNothingAndLasts) {
     EXPECT_FALSE(Shown("forestHealthSlider"));
     EXPECT_FALSE(Shown("tasksList"));
     EXPECT_TRUE(Shown("checkStoryResult"));
+    // The explored look kept as balances change makes no sound; only the player's press clicked.
+    Engine::AudioSource& click = *game->Get<Core::SoundsManager>().smallClick;
+    click.Stop();
+    Hold(ForestResources::Boar, 101);
+    EXPECT_FALSE(click.isPlaying());
 
     // Away and back, and after a restart: the explored look, no pages again.
     game->Get<Core::StoryHandler>().StoryQueue.clear();
