@@ -91,7 +91,9 @@ TEST(MigrationRun, ExploreTheCatastrophePayEveryTributeAndTravelOn) {
             Picture(game, "travel-one-paid");
         }
     }
-    for (const json& requirement : game.State()["CurrentForest"]["TravelRequirement"])
+    const json paid = game.State()["CurrentForest"]["TravelRequirement"];
+    ASSERT_EQ(paid.size(), 4u);
+    for (const json& requirement : paid)
         EXPECT_EQ(requirement["Bought"], true) << requirement.dump();
     Picture(game, "travel-all-paid");
 
