@@ -154,10 +154,10 @@ TEST_F(TravelPanels, ExploringRevealsTheClosingPagesOnceSpendsNothingAndLasts) {
     EXPECT_FALSE(Shown("tasksList"));
     EXPECT_TRUE(Shown("checkStoryResult"));
     // The explored look kept as balances change makes no sound; only the player's press clicked.
-    Engine::AudioSource& click = *game->Get<Core::SoundsManager>().smallClick;
-    click.Stop();
+    const Engine::AudioSource& click = *game->Get<Core::SoundsManager>().smallClick;
+    const int clicks = click.timesStarted();
     Hold(ForestResources::Boar, 101);
-    EXPECT_FALSE(click.isPlaying());
+    EXPECT_EQ(click.timesStarted(), clicks);
 
     // Away and back, and after a restart: the explored look, no pages again.
     game->Get<Core::StoryHandler>().StoryQueue.clear();
@@ -198,9 +198,9 @@ TEST_F(TravelPanels, EachTributeIsGivenOnceAndTheLastOpensTheWayOn) {
     // One short: the tap clicks and changes nothing.
     EXPECT_EQ(Find("TravelNeedButton_Boar/_ResourceAmount")->GetComponent<Engine::Text>()->color(),
               UI::TravelNeedButton::UnaffordableColor);
-    sounds.smallClick->Stop();
+    const int clicks = sounds.smallClick->timesStarted();
     Tap("TravelNeedButton_Boar");
-    EXPECT_TRUE(sounds.smallClick->isPlaying());
+    EXPECT_EQ(sounds.smallClick->timesStarted(), clicks + 1);
     EXPECT_EQ(Balance(ForestResources::Boar), 99);
     EXPECT_EQ(Travel().RequirementFulfilled(), 0);
 
