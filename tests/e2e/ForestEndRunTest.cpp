@@ -41,10 +41,10 @@ Model::SaveModel SavedRecord(const std::filesystem::path& file) {
 // Pictures of the screens along the way, when a folder is given for them.
 void Picture(GameSession& game, const std::string& name) {
     if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR"))
-        game.Ok("screenshot " + GameSession::Quoted(std::string(dir) + "/migration-" + name + ".png"));
+        game.Ok("screenshot " + GameSession::Quoted(std::string(dir) + "/forest-end-" + name + ".png"));
 }
 
-TEST(MigrationRun, ExploreTheCatastrophePayEveryTributeAndTravelOn) {
+TEST(ForestEndRun, ExploreTheCatastrophePayEveryTributeAndTravelOn) {
     auto dir = std::make_shared<TempDir>();
     std::filesystem::create_directories(dir->path() / "data");
     // Stamped when the session's clock starts: no time away, no offline income in the way.
