@@ -9,6 +9,9 @@
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
+#include "features/travel/ForestHealthController.h"
+#include "features/travel/TravelNeedButton.h"
+#include "features/travel/TravelPanel.h"
 #include "persistence/PersistData.h"
 #include "ui/AlbumButton.h"
 #include "ui/GainHintPool.h"
@@ -77,6 +80,8 @@ void DependencyBinder::BindControllers() {
 void DependencyBinder::BindMainPanels() {
     BindFromTemplate<UI::GeneratorsListView>();
     BindFromTemplate<UI::SummaryController>();
+    BindFromTemplate<UI::ForestHealthController>();
+    BindFromTemplate<UI::TravelPanel>();
 }
 
 // The location buttons and the category filter, from their templates, built when first injected.
@@ -98,6 +103,7 @@ void DependencyBinder::BindPrefabFactories() {
     BindFactoryFromTemplate<UI::ResourceSlot::Factory>();
     BindFactoryFromTemplate<UI::LocationButton::Factory>();
     BindFactoryFromTemplate<UI::FilterButton::Factory>();
+    BindFactoryFromTemplate<UI::TravelNeedButton::Factory>();
     BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
     BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
@@ -111,7 +117,16 @@ void DependencyBinder::BindPrefabFactories() {
 void DependencyBinder::Installed() {
     UI::PopUpController& popUps = *container().Resolve<UI::PopUpController>();
     popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
-    UI::MainPanelController& main = *container().Resolve<UI::MainPanelController>();
-    UI::SummaryController& summary = *container().Resolve<UI::SummaryController>();
-    main.JoinPanel(summary, summary, Model::Panels::Summary, true);
+
+    // The progression panels join the main panel in their order: summary, forest health, travel.
+    UI::MainPanelController& mainPanel = *container().Resolve<UI::MainPanelController>();
+    mainPanel.JoinPanel(Model::Panels::Summary, *container().Resolve<UI::SummaryController>(), true);
+    mainPanel.JoinPanel(Model::Panels::ForestHealth, *container().Resolve<UI::ForestHealthController>(), true);
+    UI::TravelPanel& travel = *container().Resolve<UI::TravelPanel>();
+    mainPanel.JoinPanel(Model::Panels::Travel, travel);
+    // The travel button begins the migration: the reset points, the offered
+    // forests and the upgrade offers.
+    Core::PersistData& persistData = *container().Resolve<Core::PersistData>();
+    Core::GameHandler& gameHandler = *container().Resolve<Core::GameHandler>();
+    travel.SetResetStarted([&persistData, &gameHandler] { persistData.StartReset(gameHandler); });
 }

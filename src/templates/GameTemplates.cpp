@@ -8,6 +8,9 @@
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
+#include "features/travel/ForestHealthController.h"
+#include "features/travel/TravelNeedButton.h"
+#include "features/travel/TravelPanel.h"
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
@@ -68,6 +71,9 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::GeneratorIncomesPanel>(registry, pathOf, BuildGeneratorIncomesPanel);
     Add<UI::TaskPanelController>(registry, pathOf, BuildTaskPanelController);
     Add<UI::SummaryController>(registry, pathOf, BuildSummaryController);
+    Add<UI::ForestHealthController>(registry, pathOf, BuildForestHealthController);
+    Add<UI::TravelPanel>(registry, pathOf, BuildTravelPanel);
+    Add<UI::TravelNeedButton>(registry, pathOf, BuildTravelNeedButton);
 }
 
 } // namespace Verdalune::Templates

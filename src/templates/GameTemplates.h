@@ -69,5 +69,8 @@ void BuildFilterButton(Engine::GameObject& root);
 void BuildGeneratorIncomesPanel(Engine::GameObject& root);
 void BuildTaskPanelController(Engine::GameObject& root);
 void BuildSummaryController(Engine::GameObject& root);
+void BuildForestHealthController(Engine::GameObject& root);
+void BuildTravelPanel(Engine::GameObject& root);
+void BuildTravelNeedButton(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

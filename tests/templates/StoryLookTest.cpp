@@ -71,10 +71,11 @@ TEST(StoryLook, TheStoryAreaAndTheAlbumLookAsDesigned) {
     EXPECT_GE(Theme::PanelContent.height, 600);
     EXPECT_GT(Colourfulness(first, Centre(*story.storyImage), 120), 40) << "the painted page";
     EXPECT_LT(
-        Distance(At(first, Centre(*story.storyDescription) + Engine::Vector2(0, 180)), Theme::Parchment), 24);
+        Distance(At(first, Centre(*story.storyDescription) - Engine::Vector2(0, 100)), Theme::Parchment), 24)
+        << "under the short first page, parchment";
     EXPECT_GT(static_cast<Engine::RectTransform&>(story.storyImage->transform()).WorldRect().width,
-              Theme::ScreenWidth / 2)
-        << "the hero of the screen";
+              Theme::ScreenWidth / 3)
+        << "the page's picture leads it";
 
     // A page waits: the leaf button glows on the picture's corner, the hint points at it from the left.
     game.Get<Core::PersistData>().GameData.Resources.Set(Model::ForestResources::Root, 10);

@@ -27,6 +27,9 @@
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
+#include "features/travel/ForestHealthController.h"
+#include "features/travel/TravelNeedButton.h"
+#include "features/travel/TravelPanel.h"
 #include "templates/GameTemplates.h"
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
@@ -191,6 +194,20 @@ std::map<std::string, Check> Expected() {
         }),
         Expect<UI::FilterButton>([](UI::FilterButton& b) {
             return Fields{ROOT_FIELD(b, _MainButton), FIELD(b, _TextLabel), FIELD(b, selectedImage)};
+        }),
+        Expect<UI::ForestHealthController>([](UI::ForestHealthController& p) {
+            return Fields{FIELD(p, forestHealthDescription), FIELD(p, forestHealthSlider), FIELD(p, exploreButton),
+                          FIELD(p, tasksList),               FIELD(p, percentValue),       FIELD(p, exploreText),
+                          FIELD(p, checkStoryResult)};
+        }),
+        Expect<UI::TravelPanel>([](UI::TravelPanel& p) {
+            return Fields{FIELD(p, _ListContent), ROOT_FIELD(p, _CanvasSettings), FIELD(p, _TravelButton),
+                          FIELD(p, _TravelDescription)};
+        }),
+        Expect<UI::TravelNeedButton>([](UI::TravelNeedButton& b) {
+            return Fields{ROOT_FIELD(b, _MainButton),   ROOT_FIELD(b, _Fitter),    FIELD(b, _ResourceName),
+                          FIELD(b, _ResourceAmount),    FIELD(b, _Description),    FIELD(b, _UnlockedLabel),
+                          FIELD(b, _RequireCountLabel)};
         }),
         Expect<UI::GeneratorIncomesPanel>([](UI::GeneratorIncomesPanel& p) {
             EXPECT_NE(p._ArrowDown, nullptr);

@@ -71,9 +71,10 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         std::vector<std::string> children;
         for (std::size_t i = 0; i < main.childCount(); ++i) children.push_back(main.GetChild(i).name());
         EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "SummaryController",
-                                                      "LocationsToggler", "BuyCountButton", "AlbumButton",
-                                                      "SettingsButton"}));
-        EXPECT_EQ(game.Main().allPanels.size(), 2u);
+                                                      "ForestHealthController", "TravelPanel", "LocationsToggler",
+                                                      "BuyCountButton", "AlbumButton", "SettingsButton"}));
+        EXPECT_FALSE(game.Find("MainPanelController/ForestHealthController")) << "it starts hidden";
+        EXPECT_EQ(game.Main().allPanels.size(), 4u);
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Forest), &game.List());
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Summary), &game.game.Get<UI::SummaryController>());
         EXPECT_FALSE(game.game.Get<UI::SummaryController>().gameObject().activeSelf());
@@ -82,8 +83,10 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         const Listeners before;
 
         game.screen.Frames(1);
-        // A location whose panel the game does not have shows no button.
-        EXPECT_EQ(Buttons(game), (std::vector<std::string>{"LocationButton_Forest", "LocationButton_Summary"}));
+        // A location whose panel the game does not have has no button.
+        EXPECT_EQ(Buttons(game), (std::vector<std::string>{"LocationButton_Forest", "LocationButton_Summary",
+                                                           "LocationButton_ForestHealth", "LocationButton_Travel"}));
+        EXPECT_FALSE(game.Shows("LocationButton_Travel")) << "hidden until its panel unlocks";
         EXPECT_TRUE(Selected(game, "LocationButton_Forest"));
         EXPECT_EQ(game.Main().CurrentPanel(), Panels::Forest);
         EXPECT_EQ(ListGroup(game).alpha(), 1);
@@ -92,16 +95,15 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_NE(game.Get<Engine::Image>("LocationButton_Forest/_Icon").sprite(), nullptr);
 
         // What the first showing subscribed: the list to unlocks, the Water row to
-        // balances and the buy count, the two buttons to panel switches and resets
-        // (the Forest button to balances and unlocks only until it found itself
-        // available, at once; the Summary button, waiting for ants, stays), and the
-        // resources panel, starting, to resets.
+        // balances and the buy count, the four buttons to panel switches and resets
+        // (and to balances and unlocks until they find themselves available: the
+        // Forest button at once), and the resources panel, starting, to resets.
         const Listeners after;
-        EXPECT_EQ(after.unlocked - before.unlocked, 2u);
-        EXPECT_EQ(after.balance - before.balance, 2u);
+        EXPECT_EQ(after.unlocked - before.unlocked, 4u);
+        EXPECT_EQ(after.balance - before.balance, 4u);
         EXPECT_EQ(after.buyCount - before.buyCount, 1u);
-        EXPECT_EQ(after.location - before.location, 2u);
-        EXPECT_EQ(after.reset - before.reset, 3u);
+        EXPECT_EQ(after.location - before.location, 4u);
+        EXPECT_EQ(after.reset - before.reset, 5u);
         EXPECT_EQ(after.knowledge, before.knowledge); // there is no Wisps button
         game.game.app.Quit();
     }
@@ -120,7 +122,7 @@ TEST(MainPanel, ItsResetHandlerStaysSingleAcrossDisableAndEnable) {
         EXPECT_EQ(hidden.loaded, shown.loaded);
         EXPECT_EQ(hidden.unlocked, shown.unlocked);
         EXPECT_EQ(hidden.location, shown.location);
-        EXPECT_EQ(hidden.balance, shown.balance - 1); // the Water row
+        EXPECT_EQ(hidden.balance, shown.balance - 5); // the Water row and the four travel rows
         main.SetActive(true);
         const Listeners again;
         EXPECT_EQ(again.reset, shown.reset);
