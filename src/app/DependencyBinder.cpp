@@ -6,6 +6,10 @@
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/reset/ForestPicker.h"
+#include "features/reset/ResetController.h"
+#include "features/reset/ResetView.h"
+#include "features/reset/UpgradePicker.h"
 #include "features/story/StoryHandler.h"
 #include "persistence/PersistData.h"
 #include "ui/AlbumButton.h"
@@ -65,6 +69,7 @@ void DependencyBinder::BindControllers() {
     BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::MainPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<Controllers::ResetController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::GainHintPool>().UnderTransform(Root).NonLazy();
     container().Bind<IdleIncomeManager>().FromNewComponentOn(gameObject()).NonLazy();
@@ -96,6 +101,9 @@ void DependencyBinder::BindPrefabFactories() {
     BindFactoryFromTemplate<UI::FilterButton::Factory>();
     BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    BindFactoryFromTemplate<UI::Reset::ResetView::Factory>();
+    BindFactoryFromTemplate<UI::Reset::ForestPicker::Factory>();
+    BindFactoryFromTemplate<UI::Reset::UpgradePicker::Factory>();
     BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
     BindFactoryFromTemplate<UI::Story::AlbumPicker::Factory>();
     BindFactoryFromTemplate<UI::Story::AlbumItem::Factory>();

@@ -5,6 +5,10 @@
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/reset/ForestPicker.h"
+#include "features/reset/ResetController.h"
+#include "features/reset/ResetView.h"
+#include "features/reset/UpgradePicker.h"
 #include "features/story/StoryHandler.h"
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
@@ -64,6 +68,10 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::LocationButton>(registry, pathOf, BuildLocationButton);
     Add<UI::FilterButton>(registry, pathOf, BuildFilterButton);
     Add<UI::GeneratorIncomesPanel>(registry, pathOf, BuildGeneratorIncomesPanel);
+    Add<Controllers::ResetController>(registry, pathOf, BuildResetController);
+    Add<UI::Reset::ResetView>(registry, pathOf, BuildResetView);
+    Add<UI::Reset::ForestPicker>(registry, pathOf, BuildForestPicker);
+    Add<UI::Reset::UpgradePicker>(registry, pathOf, BuildUpgradePicker);
 }
 
 } // namespace Verdalune::Templates

@@ -67,5 +67,9 @@ void BuildGeneratorPanel(Engine::GameObject& root);
 void BuildLocationButton(Engine::GameObject& root);
 void BuildFilterButton(Engine::GameObject& root);
 void BuildGeneratorIncomesPanel(Engine::GameObject& root);
+void BuildResetController(Engine::GameObject& root);
+void BuildResetView(Engine::GameObject& root);
+void BuildForestPicker(Engine::GameObject& root);
+void BuildUpgradePicker(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates
