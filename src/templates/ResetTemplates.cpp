@@ -28,11 +28,13 @@ constexpr float ScreensTop = HeaderHeight, ScreensBottom = Theme::ScreenMargin +
 constexpr float ContentWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin;
 constexpr float ScreenHeadingHeight = 80;
 // The cards of the upgrade and forest screens, stacked under the screen's heading.
-constexpr float CardGap = 24;
-constexpr float UpgradeCardHeight = 420, ForestCardHeight = 400, ChosenLineHeight = 64;
-// A forest card: the picture (480 x 300) on its left, the details on its right.
-constexpr float FrameInset = 14;
-constexpr float PictureHeight = ForestCardHeight - 2 * FrameInset, PictureWidth = PictureHeight * 480 / 300;
+constexpr float CardGap = 20;
+constexpr float UpgradeCardHeight = 420, ForestCardHeight = 428, ChosenLineHeight = 64;
+// A forest card: the picture (480 x 300) in its frame on the left, the details on the right,
+// with room for every line the highest detail level writes.
+constexpr float FrameInset = 18, DetailInset = 16;
+constexpr float PictureHeight = 340, PictureWidth = PictureHeight * 480 / 300;
+constexpr float DetailLineSpacing = 0.8f;
 // An upgrade card's row of forest thumbnails.
 constexpr float ThumbWidth = 96, ThumbHeight = 60, ThumbGap = 10;
 
@@ -56,10 +58,13 @@ constexpr Theme::TextLook CostText{34, Theme::Moss, true};
 constexpr Theme::TextLook DetailText{Theme::TextSmall, Theme::Moss, false, Theme::TextAlign::Left,
                                      Theme::TextVAlign::Top};
 constexpr Theme::TextLook NameText{40, Theme::Moss, true, Theme::TextAlign::Center};
+constexpr Theme::TextLook StepCaption{Theme::TextBody, Theme::White, true, Theme::TextAlign::Center};
 constexpr Theme::TextLook ChosenText{Theme::TextBody, Theme::CreamSoft, false, Theme::TextAlign::Right};
 constexpr Theme::TextLook ChosenName{Theme::TextBody, Theme::Gold, true};
 constexpr Theme::PanelLook RibbonLook{Theme::Parchment, Theme::ParchmentLow, 30, true, Theme::WoodLight, 3};
-constexpr Theme::PanelLook FrameLook{Theme::Clear, Theme::Clear, Theme::RadiusCard, false, Theme::Gold, 10};
+// Behind the card and a little larger: a gold rim around the picked one.
+constexpr float FrameRim = 10;
+constexpr Theme::PanelLook FrameLook{Theme::Gold, Theme::GoldDeep, Theme::RadiusCard + FrameRim, false};
 constexpr Theme::PanelLook PictureFrameLook{Theme::WoodLight, Theme::Wood, Theme::RadiusInset + 6, true};
 
 // A box whose children stack from its top, as wide as it is.
@@ -176,10 +181,13 @@ void BuildResetView(Engine::GameObject& root) {
                                     Theme::WoodLook);
     constexpr float stepWidth = (ContentWidth - 5 * Theme::Gap) / 4, stepHeight = StepBarHeight - 2 * 20;
     const auto step = [&](int i, std::string name, std::string caption) {
-        return &Kit::LeafButton(bar.gameObject(), std::move(name),
-                                Kit::Place::Left(Theme::Gap + i * (stepWidth + Theme::Gap), stepWidth, stepHeight),
-                                std::move(caption))
-                    .button;
+        Kit::LabeledButton button =
+            Kit::LeafButton(bar.gameObject(), std::move(name),
+                            Kit::Place::Left(Theme::Gap + i * (stepWidth + Theme::Gap), stepWidth, stepHeight),
+                            std::move(caption));
+        Kit::Style(button.caption, StepCaption);
+        Kit::Root(button.caption.gameObject(), Kit::Place::Fill(6, 0, 6, 0));
+        return &button.button;
     };
     Kit::OnClick(*step(0, "EntryButton", "Journey"), [&view] { view.ShowEntryScreen(); });
     Kit::OnClick(*step(1, "UpgradeButton", "Upgrades"), [&view] { view.ShowUpgradeScreen(); });
@@ -200,7 +208,7 @@ void BuildUpgradePicker(Engine::GameObject& root) {
     picker._ResourceCount =
         &Kit::Label(face, "_ResourceCount", Kit::Place::TopRight(pad, 20, rightWidth, 64), "", CountText);
     picker._ResourceName =
-        &Kit::Label(face, "_ResourceName", Kit::Place::TopRight(pad, 86, rightWidth, 48), "", ResourceText);
+        &Kit::Label(face, "_ResourceName", Kit::Place::TopRight(pad, 84, rightWidth, 56), "", ResourceText);
     picker._Description = &Kit::Label(face, "_Description",
                                       Kit::Place::TopLeft(pad, 92, ContentWidth - 2 * pad - rightWidth, 96), "",
                                       {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Left,
@@ -224,16 +232,20 @@ void BuildUpgradePicker(Engine::GameObject& root) {
 }
 
 // A forest: its picture in a wood frame on the card's left with its name on a
-// ribbon, how it bends the economy on the right; a gold frame when picked.
+// ribbon, how it bends the economy on the right; a gold rim when picked.
 void BuildForestPicker(Engine::GameObject& root) {
     auto& picker = root.AddComponent<UI::Reset::ForestPicker>();
     Kit::Root(root, Kit::Place::Sized(ContentWidth, ForestCardHeight));
+    picker._SelectionFrame =
+        &Kit::Panel(root, "_SelectionFrame", Kit::Place::Fill(-FrameRim, -FrameRim, -FrameRim, -FrameRim), FrameLook);
+    picker._SelectionFrame->SetRaycastTarget(false);
     Engine::Image& card = Kit::Card(root, "_MainButton", Kit::Place::Fill());
     Engine::GameObject& face = card.gameObject();
     picker._MainButton = &face.AddComponent<Engine::Button>();
     picker._MainButton->SetTargetGraphic(&card);
     Engine::Image& frame =
-        Kit::Panel(face, "PictureFrame", Kit::Place::Left(FrameInset, PictureWidth, PictureHeight), PictureFrameLook);
+        Kit::Panel(face, "PictureFrame", Kit::Place::Left(FrameInset, PictureWidth + 12, PictureHeight + 12),
+                   PictureFrameLook);
     frame.SetRaycastTarget(false);
     picker._ForestImage = &Kit::Icon(frame.gameObject(), "_ForestImage", Kit::Place::Fill(6, 6, 6, 6), nullptr);
     picker._ForestImage->SetCornerRadius(Theme::RadiusInset);
@@ -241,12 +253,11 @@ void BuildForestPicker(Engine::GameObject& root) {
         Kit::Panel(frame.gameObject(), "NameRibbon", Kit::Place::BottomLeft(24, 22, 300, 72), RibbonLook);
     ribbon.SetRaycastTarget(false);
     picker._ForestName = &Kit::Label(ribbon.gameObject(), "_ForestName", Kit::Place::Fill(12, 0, 12, 0), "", NameText);
-    constexpr float detailsLeft = FrameInset + PictureWidth + Theme::Padding;
+    constexpr float detailsLeft = FrameInset + PictureWidth + 12 + 28;
     picker._ForestDetailedInformations =
         &Kit::Label(face, "_ForestDetailedInformations",
-                    Kit::Place::Fill(detailsLeft, Theme::Padding, Theme::Padding, Theme::Padding), "", DetailText);
-    picker._SelectionFrame = &Kit::Panel(face, "_SelectionFrame", Kit::Place::Fill(-6, -6, -6, -6), FrameLook);
-    picker._SelectionFrame->SetRaycastTarget(false);
+                    Kit::Place::Fill(detailsLeft, DetailInset, 24, DetailInset), "", DetailText);
+    picker._ForestDetailedInformations->SetLineSpacing(DetailLineSpacing);
 }
 
 } // namespace Verdalune::Templates

@@ -192,7 +192,8 @@ TEST(ResetFlow, MovingBetweenTheScreensKeepsThePickAndThePurchases) {
     g.Tap("ResetView/StepBar/ForestButton");
     for (const ForestType forest : offered) {
         const std::string card = "ForestPicker_" + Name(forest) + "/_MainButton/";
-        EXPECT_EQ(g.Find(card + "_SelectionFrame") != nullptr, forest == offered[1]) << Name(forest);
+        EXPECT_EQ(g.Find("ForestPicker_" + Name(forest) + "/_SelectionFrame") != nullptr, forest == offered[1])
+            << Name(forest);
         EXPECT_EQ(g.Get<Engine::Text>(card + "_ForestDetailedInformations").text(),
                   UI::Reset::ForestPicker::DetailText(Core::ForestDefinition::GetForestModelFromType(forest), 1));
         EXPECT_EQ(g.Get<Engine::Image>(card + "PictureFrame/_ForestImage").spriteAtlas(),
@@ -206,7 +207,7 @@ TEST(ResetFlow, MovingBetweenTheScreensKeepsThePickAndThePurchases) {
               "Sprites/Reset/" + Name(offered[1]) + "_reset");
     // Another pick replaces the first, on the cards and in the summary.
     g.PickForest(offered[2]);
-    EXPECT_EQ(g.Find("ForestPicker_" + Name(offered[1]) + "/_MainButton/_SelectionFrame"), nullptr);
+    EXPECT_EQ(g.Find("ForestPicker_" + Name(offered[1]) + "/_SelectionFrame"), nullptr);
     g.Tap("ResetView/StepBar/_SummaryButton");
     EXPECT_EQ(g.Get<Engine::Text>("SummaryCard/_ChosenForestSummaryText").text(), Name(offered[2]));
     EXPECT_EQ(g.Data().ResetUpgrades->DetailLevel, 1);
