@@ -85,7 +85,10 @@ Engine::GameObject& SubScreen(Engine::GameObject& parent, std::string name, std:
 }
 
 void EntryScreen(Engine::GameObject& screen, ResetView& view) {
-    Engine::Image& card = Kit::Card(screen, "JourneyCard", Kit::Place::Top(ScreenHeadingHeight + 40, ContentWidth, 1000));
+    // In the middle of the room below the heading.
+    constexpr float cardHeight = 1000, room = Theme::ScreenHeight - ScreensTop - ScreensBottom - ScreenHeadingHeight;
+    Engine::Image& card = Kit::Card(screen, "JourneyCard",
+                                    Kit::Place::Top(ScreenHeadingHeight + (room - cardHeight) / 2, ContentWidth, cardHeight));
     Engine::GameObject& face = card.gameObject();
     // The migration's own sign, as the hero of the screen.
     constexpr int resetKnowledge = static_cast<int>(Model::ForestResources::ResetKnowledge);

@@ -12,6 +12,8 @@
 #include "model/Extensions.h"
 #include "persistence/PersistData.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -107,6 +109,12 @@ void PlayFirstGenerator(GameSession& game, ForestType forest) {
     EXPECT_GT(Balance(game.State(), resource), before) << Name(forest) << ": " << resource;
 }
 
+// The frame as a picture, kept when VERDALUNE_SCREENSHOT_DIR is set.
+void Keep(GameSession& game, const std::string& name) {
+    if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR"))
+        game.Ok("screenshot " + GameSession::Quoted((std::filesystem::path(dir) / name).string()));
+}
+
 } // namespace
 
 TEST(MigrationRun, EveryForestIsReachedByTapsAndItsFirstGeneratorPlayed) {
@@ -125,6 +133,7 @@ TEST(MigrationRun, EveryForestIsReachedByTapsAndItsFirstGeneratorPlayed) {
                   "In this forest you've spent: \n3 days 4 hours 25 minutes");
         EXPECT_EQ(game.Ok("text JourneyCard/_PointsAwardText")["text"],
                   "Your spirit migration grants you: \n5 points (total: 45)");
+        Keep(game, "migration_open.png");
         // Nothing of the game behind the view can be reached.
         EXPECT_EQ(game.Send("tap WaterGenerator/actionButton")["ok"], false);
 
@@ -153,6 +162,7 @@ TEST(MigrationRun, EveryForestIsReachedByTapsAndItsFirstGeneratorPlayed) {
         EXPECT_EQ(upgrades["PermanentGenerator"].size(), 1u);
         EXPECT_EQ(upgrades["PermanentProductionBoost"].size(), 1u);
         PlayFirstGenerator(game, ForestType::Burning);
+        Keep(game, "migration_burning.png");
         EXPECT_EQ(game.Quit(), 0);
     }
 
@@ -182,6 +192,7 @@ TEST(MigrationRun, EveryForestIsReachedByTapsAndItsFirstGeneratorPlayed) {
             EXPECT_EQ(Balance(state, resource), count.get<double>()) << resource;
         }
         PlayFirstGenerator(game, forest);
+        Keep(game, "migration_" + Name(forest) + ".png");
         EXPECT_EQ(game.Quit(), 0);
     }
     EXPECT_EQ(resets, 8);
