@@ -23,23 +23,12 @@ using Model::ForestType;
 using Testing::Distance;
 using Testing::Keep;
 using Testing::Named;
+using Testing::Colourfulness;
+constexpr auto At = Testing::AtWorld;
 
 namespace {
 
-Engine::Rgba At(const Engine::Bitmap& picture, Engine::Vector2 world) {
-    return picture.At(static_cast<int>(world.x * picture.width / 1080),
-                      static_cast<int>((1920 - world.y) * picture.height / 1920));
-}
 Engine::Rect WorldRect(Engine::Component& c) { return static_cast<Engine::RectTransform&>(c.transform()).WorldRect(); }
-int Colourfulness(const Engine::Bitmap& picture, Engine::Vector2 at, float half) {
-    int sum = 0, n = 0;
-    for (float dy = -half; dy <= half; dy += 8)
-        for (float dx = -half; dx <= half; dx += 8, ++n) {
-            const Engine::Rgba a = At(picture, at + Engine::Vector2(dx, dy));
-            sum += std::max({a.r, a.g, a.b}) - std::min({a.r, a.g, a.b});
-        }
-    return sum / std::max(1, n);
-}
 void ExpectFits(Engine::Text& text, const std::string& what) {
     EXPECT_LE(text.RenderedHeight(), text.rectTransform().rect().height) << what << ": " << text.text();
 }
