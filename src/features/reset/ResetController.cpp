@@ -2,6 +2,7 @@
 
 #include "economy/GameHandler.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "model/Extensions.h"
 #include "persistence/PersistData.h"
 #include "ui/SoundsManager.h"
@@ -37,6 +38,12 @@ void ResetController::NewReset() {
 
 void ResetController::ShowResetView() {
     if (_CurrentView) return;
+    // A save can hold an open migration without its forests: with none to pick the
+    // player could never leave, so three are drawn anew.
+    if (ResetForests().empty()) {
+        Engine::Log::Warning("The open migration offers no forest: drawing new ones");
+        _PersistData->GameData.ResetForests = Model::ForestModel::GenerateForestsForReset();
+    }
     _CurrentView = _ResetViewFactory->Create();
     _CurrentView->gameObject().SetParent(&gameObject(), false);
     _CurrentView->ShowEntryScreen();

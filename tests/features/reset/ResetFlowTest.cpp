@@ -260,6 +260,26 @@ TEST(ResetFlow, ARestartOnAnyScreenReopensTheSameMigrationAtItsEntry) {
     }
 }
 
+TEST(ResetFlow, AMigrationSavedWithoutItsForestsOffersThreeNewOnesInsteadOfNone) {
+    TempDir dir;
+    int points = 0;
+    {
+        ResetGame g(Testing::TestGame::Setup{.dataDirectory = dir.path()});
+        g.Controller().ResetStarted();
+        g.Data().ResetForests.clear();
+        points = g.Data().ResetPoints;
+    }
+    ResetGame again(Testing::TestGame::Setup{.dataDirectory = dir.path()});
+    ASSERT_NE(again.View(), nullptr);
+    const std::vector<ForestType> offered = again.Offered();
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(std::set<ForestType>(offered.begin(), offered.end()).size(), 3u);
+    EXPECT_EQ(again.View()->ForestPickers().size(), 3u);
+    EXPECT_EQ(again.Data().ResetPoints, points);
+    again.PickForest(offered[0]);
+    EXPECT_TRUE(again.SummaryOpen());
+}
+
 TEST(ResetFlow, TheEntryScreenTellsTheTimeSpentAndThePointsGranted) {
     ResetGame g;
     g.Data().ResetsCount = 3;
