@@ -36,7 +36,7 @@ constexpr float FrameInset = 18, DetailInset = 16;
 constexpr float PictureHeight = 340, PictureWidth = PictureHeight * 480 / 300;
 constexpr float DetailLineSpacing = 0.8f;
 // An upgrade card's row of forest thumbnails.
-constexpr float ThumbWidth = 96, ThumbHeight = 60, ThumbGap = 10;
+constexpr float WorksInWidth = 150, ThumbWidth = 88, ThumbHeight = 55, ThumbGap = 7;
 
 static_assert(ScreenHeadingHeight + 3 * UpgradeCardHeight + 2 * CardGap <=
                   Theme::ScreenHeight - ScreensTop - ScreensBottom,
@@ -44,7 +44,8 @@ static_assert(ScreenHeadingHeight + 3 * UpgradeCardHeight + 2 * CardGap <=
 static_assert(ScreenHeadingHeight + ChosenLineHeight + 3 * ForestCardHeight + 2 * CardGap <=
                   Theme::ScreenHeight - ScreensTop - ScreensBottom,
               "three forest cards fit on their screen");
-static_assert(UI::Reset::UpgradePicker::ForestSlots * (ThumbWidth + ThumbGap) <= ContentWidth - 2 * Theme::Padding,
+static_assert(32 + WorksInWidth + UI::Reset::UpgradePicker::ForestSlots * (ThumbWidth + ThumbGap) <=
+                  ContentWidth - 2 * Theme::Padding,
               "a row of eight forests fits across an upgrade card");
 
 constexpr Theme::TextLook ViewTitle{56, Theme::Cream, true, Theme::TextAlign::Center};
@@ -218,16 +219,18 @@ void BuildUpgradePicker(Engine::GameObject& root) {
                                        Theme::TextVAlign::Top});
     Engine::Image& well = Kit::Panel(face, "Forests", Kit::Place::Row(200, ThumbHeight + 24, pad, pad), Theme::InsetLook);
     well.SetRaycastTarget(false);
+    Kit::Label(well.gameObject(), "WorksIn", Kit::Place::Left(16, WorksInWidth, ThumbHeight), "Works in:",
+               {Theme::TextSmall, Theme::MossSoft, true});
     for (int i = 0; i < UI::Reset::UpgradePicker::ForestSlots; ++i) {
-        Engine::Image& thumb = Kit::Icon(well.gameObject(), "Forest_" + std::to_string(i + 1),
-                                         Kit::Place::Left(12 + i * (ThumbWidth + ThumbGap), ThumbWidth, ThumbHeight),
-                                         nullptr);
-        thumb.SetCornerRadius(10);
+        Engine::Image& thumb =
+            Kit::Icon(well.gameObject(), "Forest_" + std::to_string(i + 1),
+                      Kit::Place::Left(16 + WorksInWidth + i * (ThumbWidth + ThumbGap), ThumbWidth, ThumbHeight),
+                      nullptr);
+        thumb.SetCornerRadius(8);
         picker._ForestsInUpgradeList[static_cast<std::size_t>(i)] = &thumb;
     }
-    picker._allText = &Kit::Label(well.gameObject(), "_allText", Kit::Place::Fill(16, 0, 16, 0),
-                                  "Works in every forest", {Theme::TextSmall, Theme::MossSoft, true,
-                                                            Theme::TextAlign::Center});
+    picker._allText = &Kit::Label(well.gameObject(), "_allText", Kit::Place::Fill(16 + WorksInWidth, 0, 16, 0),
+                                  "every forest", {Theme::TextSmall, Theme::Moss, true});
     picker._Cost = &Kit::Label(face, "_Cost", Kit::Place::BottomLeft(pad, 26, ContentWidth - 3 * pad - 280, 100), "",
                                CostText);
     picker._UpgradeButton =

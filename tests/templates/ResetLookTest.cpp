@@ -2,6 +2,7 @@
 #include "../support/Screen.h"
 #include "../support/TestGame.h"
 #include "content/ForestDefinition.h"
+#include "content/GeneratorsDefinition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -56,10 +57,25 @@ TEST(ResetLook, TheJourneyLooksAsDesigned) {
     ExpectFits(*view._TimeSpentInForestText, "time");
     ExpectFits(*view._PointsAwardText, "points");
 
+    // A permanent generator that only some forests have shows their pictures.
+    Model::UpgradeModel& offers = *persist.GameData.ResetUpgrades;
+    offers.CurrentGeneratorOffer = Model::UpgradeModel::GeneratorOfferFor(offers, Model::ForestResources::Fox);
+    const std::size_t foxForests = Core::GeneratorsDefinition::GetForestsForRersource(Model::ForestResources::Fox).size();
+    ASSERT_GT(foxForests, 0u);
+    ASSERT_LT(foxForests, 8u);
     screen.Tap(Named(view.gameObject(), "UpgradeButton"));
     screen.Frames(2);
     const Engine::Bitmap upgrades = screen.Picture();
     Keep(upgrades, "reset_upgrades.png");
+    UI::Reset::UpgradePicker& generator = *view.UpgradePickers().front();
+    EXPECT_FALSE(generator._allText->gameObject().activeSelf());
+    for (std::size_t i = 0; i < generator._ForestsInUpgradeList.size(); ++i) {
+        Engine::Image& slot = *generator._ForestsInUpgradeList[i];
+        ASSERT_EQ(slot.gameObject().activeSelf(), i < foxForests) << i;
+        if (i < foxForests) {
+            EXPECT_GT(Distance(At(upgrades, WorldRect(slot).center()), Theme::ParchmentInset), 30) << "a picture";
+        }
+    }
     for (UI::Reset::UpgradePicker* card : view.UpgradePickers()) {
         for (Engine::Text* text : {card->_Title, card->_Description, card->_Cost, card->_ResourceName})
             ExpectFits(*text, Named(card->gameObject(), "Card").Path());
