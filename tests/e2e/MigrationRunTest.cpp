@@ -222,6 +222,12 @@ TEST(MigrationRun, AMigrationLeftOpenSurvivesQuitWithItsPointsGrantedOnce) {
     EXPECT_EQ(state["ResetForests"][1]["Type"], "Lakes");
     EXPECT_EQ(game.Ok("find ResetView/EntryScreen")["paths"].size(), 1u);
     EXPECT_EQ(game.Tap("ResetView/StepBar/_SummaryButton")["interactable"], false);
+    // An hour in the background neither closes it nor brings the offline-income window over it.
+    game.Ok("away 3600");
+    game.Frames(5);
+    EXPECT_EQ(game.State()["popups"], nlohmann::json::array());
+    EXPECT_EQ(game.State()["ResetPoints"], opened.points - 5);
+    EXPECT_EQ(game.Ok("find ResetView")["paths"].size(), 1u);
     const nlohmann::json after = PickAndConfirm(game, ForestType::Mountain);
     EXPECT_EQ(after["forest"], "Mountain");
     EXPECT_EQ(after["ResetPoints"], opened.points - 5);
