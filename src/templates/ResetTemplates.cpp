@@ -185,6 +185,15 @@ void BuildResetView(Engine::GameObject& root) {
                                     Theme::WoodLook);
     constexpr float stepWidth = (ContentWidth - 5 * Theme::Gap) / 4, stepHeight = StepBarHeight - 2 * 20;
     const auto step = [&](int i, std::string name, std::string caption) {
+        // The gold rim of the step shown, behind its button.
+        constexpr float rim = 7;
+        Engine::Image& mark = Kit::Panel(
+            bar.gameObject(), "StepMark",
+            Kit::Place::Left(Theme::Gap + i * (stepWidth + Theme::Gap) - rim, stepWidth + 2 * rim, stepHeight + 2 * rim),
+            {Theme::Gold, Theme::GoldDeep, stepHeight / 2 + rim});
+        mark.SetRaycastTarget(false);
+        mark.gameObject().SetActive(false);
+        view._StepMarks[static_cast<std::size_t>(i)] = &mark.gameObject();
         Kit::LabeledButton button =
             Kit::LeafButton(bar.gameObject(), std::move(name),
                             Kit::Place::Left(Theme::Gap + i * (stepWidth + Theme::Gap), stepWidth, stepHeight),

@@ -188,6 +188,8 @@ std::map<std::string, Check> Expected() {
                     EXPECT_EQ(v._Screens[i]->name(), names[i]);
                     EXPECT_TRUE(v._Screens[i]->IsChildOf(v.gameObject()));
                     EXPECT_FALSE(v._Screens[i]->activeSelf()) << names[i];
+                    ASSERT_NE(v._StepMarks[i], nullptr) << names[i];
+                    EXPECT_TRUE(v._StepMarks[i]->IsChildOf(v.gameObject()));
                 }
             }),
         Expect<UI::Reset::ForestPicker>([](UI::Reset::ForestPicker& p) {

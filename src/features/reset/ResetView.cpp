@@ -64,6 +64,8 @@ void ResetView::ChangeSubView(int index) {
     _Screens[static_cast<std::size_t>(_CurrentView)]->SetActive(false);
     _Screens[static_cast<std::size_t>(index)]->SetActive(true);
     _CurrentView = index;
+    for (std::size_t i = 0; i < _StepMarks.size(); ++i)
+        if (_StepMarks[i]) _StepMarks[i]->SetActive(static_cast<int>(i) == index);
     Refresh();
     if (_SoundsManager) _SoundsManager->PlaySmallClick();
 }

@@ -63,6 +63,8 @@ public:
     Engine::Button* _ConfirmResetButton = nullptr;
     Engine::Text* _TimeSpentInForestText = nullptr;
     Engine::Text* _PointsAwardText = nullptr;
+    // Optional: one mark per screen on the navigation, shown for the screen shown.
+    std::array<Engine::GameObject*, ScreenCount> _StepMarks{};
 
     void Inject(Engine::Injector& in) override;
     // The first time it is shown: one card per offered forest, the three upgrade cards.

@@ -100,10 +100,14 @@ struct ResetGame {
     int ScreenShown() {
         int shown = -1;
         for (int i = 0; i < ResetView::ScreenCount; ++i)
-            if (View()->_Screens[static_cast<std::size_t>(i)]->activeSelf()) {
+        {
+            const bool active = View()->_Screens[static_cast<std::size_t>(i)]->activeSelf();
+            EXPECT_EQ(View()->_StepMarks[static_cast<std::size_t>(i)]->activeSelf(), active) << "the step's mark";
+            if (active) {
                 EXPECT_EQ(shown, -1) << "two screens shown";
                 shown = i;
             }
+        }
         return shown;
     }
 
