@@ -6,6 +6,10 @@
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/reset/ForestPicker.h"
+#include "features/reset/ResetController.h"
+#include "features/reset/ResetView.h"
+#include "features/reset/UpgradePicker.h"
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
@@ -71,6 +75,7 @@ void DependencyBinder::BindControllers() {
     BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::MainPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<Controllers::ResetController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::GainHintPool>().UnderTransform(Root).NonLazy();
     container().Bind<IdleIncomeManager>().FromNewComponentOn(gameObject()).NonLazy();
@@ -106,6 +111,9 @@ void DependencyBinder::BindPrefabFactories() {
     BindFactoryFromTemplate<UI::TravelNeedButton::Factory>();
     BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    BindFactoryFromTemplate<UI::Reset::ResetView::Factory>();
+    BindFactoryFromTemplate<UI::Reset::ForestPicker::Factory>();
+    BindFactoryFromTemplate<UI::Reset::UpgradePicker::Factory>();
     BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
     BindFactoryFromTemplate<UI::Story::AlbumPicker::Factory>();
     BindFactoryFromTemplate<UI::Story::AlbumItem::Factory>();
@@ -122,11 +130,5 @@ void DependencyBinder::Installed() {
     UI::MainPanelController& mainPanel = *container().Resolve<UI::MainPanelController>();
     mainPanel.JoinPanel(Model::Panels::Summary, *container().Resolve<UI::SummaryController>(), true);
     mainPanel.JoinPanel(Model::Panels::ForestHealth, *container().Resolve<UI::ForestHealthController>(), true);
-    UI::TravelPanel& travel = *container().Resolve<UI::TravelPanel>();
-    mainPanel.JoinPanel(Model::Panels::Travel, travel);
-    // The travel button begins the migration: the reset points, the offered
-    // forests and the upgrade offers.
-    Core::PersistData& persistData = *container().Resolve<Core::PersistData>();
-    Core::GameHandler& gameHandler = *container().Resolve<Core::GameHandler>();
-    travel.SetResetStarted([&persistData, &gameHandler] { persistData.StartReset(gameHandler); });
+    mainPanel.JoinPanel(Model::Panels::Travel, *container().Resolve<UI::TravelPanel>());
 }

@@ -17,7 +17,7 @@ public:
 
     void InstallBindings() override;
     // The pop-up windows of the progression features join the pop-up controller,
-    // their main panels the main panel; the travel panel learns how a migration starts.
+    // their main panels the main panel.
     void Installed() override;
 
 private:

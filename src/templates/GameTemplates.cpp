@@ -5,6 +5,10 @@
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/reset/ForestPicker.h"
+#include "features/reset/ResetController.h"
+#include "features/reset/ResetView.h"
+#include "features/reset/UpgradePicker.h"
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
@@ -74,6 +78,10 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::ForestHealthController>(registry, pathOf, BuildForestHealthController);
     Add<UI::TravelPanel>(registry, pathOf, BuildTravelPanel);
     Add<UI::TravelNeedButton>(registry, pathOf, BuildTravelNeedButton);
+    Add<Controllers::ResetController>(registry, pathOf, BuildResetController);
+    Add<UI::Reset::ResetView>(registry, pathOf, BuildResetView);
+    Add<UI::Reset::ForestPicker>(registry, pathOf, BuildForestPicker);
+    Add<UI::Reset::UpgradePicker>(registry, pathOf, BuildUpgradePicker);
 }
 
 } // namespace Verdalune::Templates

@@ -72,5 +72,9 @@ void BuildSummaryController(Engine::GameObject& root);
 void BuildForestHealthController(Engine::GameObject& root);
 void BuildTravelPanel(Engine::GameObject& root);
 void BuildTravelNeedButton(Engine::GameObject& root);
+void BuildResetController(Engine::GameObject& root);
+void BuildResetView(Engine::GameObject& root);
+void BuildForestPicker(Engine::GameObject& root);
+void BuildUpgradePicker(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

@@ -26,28 +26,13 @@ using Model::ForestType;
 using Testing::Distance;
 using Testing::Keep;
 using Testing::Named;
+using Testing::Colourfulness;
+constexpr auto At = Testing::AtWorld;
 
 namespace {
 
-// The picture's pixel at a world point of the canvas (y up).
-Engine::Rgba At(const Engine::Bitmap& picture, Engine::Vector2 world) {
-    return picture.At(static_cast<int>(world.x * picture.width / 1080),
-                      static_cast<int>((1920 - world.y) * picture.height / 1920));
-}
 Engine::Vector2 Centre(Engine::Component& c) {
     return static_cast<Engine::RectTransform&>(c.transform()).WorldRect().center();
-}
-// How far a pixel is from grey.
-int Colourfulness(Engine::Rgba a) {
-    return std::max({a.r, a.g, a.b}) - std::min({a.r, a.g, a.b});
-}
-// Mean colourfulness over a box around a world point.
-int Colourfulness(const Engine::Bitmap& picture, Engine::Vector2 at, float half) {
-    int sum = 0, n = 0;
-    for (float dy = -half; dy <= half; dy += 8)
-        for (float dx = -half; dx <= half; dx += 8, ++n)
-            sum += Colourfulness(At(picture, at + Engine::Vector2(dx, dy)));
-    return sum / std::max(1, n);
 }
 
 } // namespace

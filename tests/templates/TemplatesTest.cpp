@@ -24,6 +24,10 @@
 #include "features/album/AlbumStoryList.h"
 #include "features/album/AlbumZoom.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/reset/ForestPicker.h"
+#include "features/reset/ResetController.h"
+#include "features/reset/ResetView.h"
+#include "features/reset/UpgradePicker.h"
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
@@ -171,6 +175,39 @@ std::map<std::string, Check> Expected() {
         }),
         Expect<UI::Story::AlbumItem>([](UI::Story::AlbumItem& i) {
             return Fields{FIELD(i, _StoryImage), FIELD(i, _ItemButton)};
+        }),
+        Expect<Controllers::ResetController>(),
+        Expect<UI::Reset::ResetView>(
+            [](UI::Reset::ResetView& v) {
+                return Fields{FIELD(v, _ForestPickerContent),     FIELD(v, _UpgradePickerContent),
+                              FIELD(v, _SummaryButton),           FIELD(v, _SelectedForestText),
+                              FIELD(v, _ResetPointsText),         FIELD(v, _ChosenForestSummaryText),
+                              FIELD(v, _ChosenForestSummaryImage), FIELD(v, _ConfirmResetButton),
+                              FIELD(v, _TimeSpentInForestText),   FIELD(v, _PointsAwardText)};
+            },
+            [](UI::Reset::ResetView& v) {
+                // The four screens in their order, only the one shown active (the view shows the first).
+                const char* names[] = {"EntryScreen", "UpgradeScreen", "ForestScreen", "SummaryScreen"};
+                for (std::size_t i = 0; i < v._Screens.size(); ++i) {
+                    ASSERT_NE(v._Screens[i], nullptr) << names[i];
+                    EXPECT_EQ(v._Screens[i]->name(), names[i]);
+                    EXPECT_TRUE(v._Screens[i]->IsChildOf(v.gameObject()));
+                    EXPECT_FALSE(v._Screens[i]->activeSelf()) << names[i];
+                    ASSERT_NE(v._StepMarks[i], nullptr) << names[i];
+                    EXPECT_TRUE(v._StepMarks[i]->IsChildOf(v.gameObject()));
+                }
+            }),
+        Expect<UI::Reset::ForestPicker>([](UI::Reset::ForestPicker& p) {
+            return Fields{FIELD(p, _ForestName), FIELD(p, _ForestDetailedInformations), FIELD(p, _ForestImage),
+                          FIELD(p, _MainButton), FIELD(p, _SelectionFrame)};
+        }),
+        Expect<UI::Reset::UpgradePicker>([](UI::Reset::UpgradePicker& p) {
+            for (const Engine::Image* slot : p._ForestsInUpgradeList) {
+                EXPECT_TRUE(slot && slot->gameObject().IsChildOf(p.gameObject()));
+            }
+            return Fields{FIELD(p, _Cost),         FIELD(p, _ResourceCount), FIELD(p, _Title),
+                          FIELD(p, _Description),  FIELD(p, _ResourceName),  FIELD(p, _UpgradeButton),
+                          FIELD(p, _allText)};
         }),
         Expect<UI::MainPanelController>(),
         Expect<UI::GeneratorsListView>([](UI::GeneratorsListView& l) {

@@ -1,6 +1,7 @@
 #include "features/travel/TravelPanel.h"
 
 #include "economy/GameHandler.h"
+#include "features/reset/ResetController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -11,7 +12,10 @@
 
 namespace Verdalune::UI {
 
-void TravelPanel::Inject(Engine::Injector& in) { in(_GameHandler); }
+void TravelPanel::Inject(Engine::Injector& in) {
+    in(_GameHandler);
+    in(_ResetController);
+}
 
 void TravelPanel::WhenInjected(Core::PersistData& persistData, TravelNeedButton::Factory& buttonFactory) {
     _PersistData = &persistData;
@@ -91,11 +95,11 @@ void TravelPanel::BuyTravelNeed(Model::TravelRequirement& requirement) {
 
 void TravelPanel::TravelClicked() {
     if (_PersistData && _PersistData->IsResetInProgress()) return;
-    if (!_ResetStarted) {
-        Engine::Log::Error("Nothing is set to start the spirit migration");
+    if (!_ResetController) {
+        Engine::Log::Error("The game has no reset controller to start the spirit migration");
         return;
     }
-    _ResetStarted();
+    _ResetController->ResetStarted();
     Refresh();
     Close();
 }

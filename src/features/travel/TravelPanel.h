@@ -11,9 +11,12 @@
 #include "features/travel/TravelNeedButton.h"
 #include "ui/IPanelToggle.h"
 
-#include <functional>
 #include <string_view>
 #include <vector>
+
+namespace Verdalune::Controllers {
+class ResetController;
+}
 
 namespace Verdalune::Engine {
 class Button;
@@ -61,9 +64,6 @@ public:
     // After a migration: the new forest's requirements, none paid.
     void Reset();
 
-    // What starts the migration: set by whoever composes the game.
-    void SetResetStarted(std::function<void()> resetStarted) { _ResetStarted = std::move(resetStarted); }
-
     const std::vector<TravelNeedButton*>& TravelRequirementsButtons() const { return _TravelRequirementsButtons; }
     int RequirementFulfilled() const { return _RequirementFulfilled; }
 
@@ -76,7 +76,7 @@ private:
     Core::PersistData* _PersistData = nullptr;
     Core::GameHandler* _GameHandler = nullptr;
     TravelNeedButton::Factory* _ButtonFactory = nullptr;
-    std::function<void()> _ResetStarted;
+    Controllers::ResetController* _ResetController = nullptr;
     std::vector<TravelNeedButton*> _TravelRequirementsButtons;
     int _RequirementFulfilled = 0;
 

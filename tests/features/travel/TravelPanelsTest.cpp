@@ -227,14 +227,14 @@ TEST_F(TravelPanels, EachTributeIsGivenOnceAndTheLastOpensTheWayOn) {
     EXPECT_TRUE(Shown("_TravelDescription"));
     EXPECT_FALSE(Shown("TravelNeedButton_Boar"));
 
-    // Travel: the migration starts once, whatever is tapped after.
+    // Travel: the migration starts once and its journey covers the screen; the
+    // panel left behind takes no second start.
     Tap("_TravelButton");
     EXPECT_TRUE(Persist().IsResetInProgress());
     EXPECT_EQ(Persist().GameData.ResetPoints, 5);
     EXPECT_EQ(Persist().GameData.ResetForests.size(), 3u);
     EXPECT_EQ(Travel()._CanvasSettings->alpha(), 0);
-    Tap("LocationButton_Forest");
-    Tap("LocationButton_Travel");
+    EXPECT_TRUE(Shown("ResetController/ResetView"));
     EXPECT_FALSE(Interactable("_TravelButton"));
     Travel().TravelClicked();
     EXPECT_EQ(Persist().GameData.ResetPoints, 5);
