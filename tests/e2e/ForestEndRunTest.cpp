@@ -104,6 +104,8 @@ TEST(ForestEndRun, ExploreTheCatastrophePayEveryTributeAndTravelOn) {
     EXPECT_EQ(state["ResetPoints"], 5);
     EXPECT_EQ(state["ResetForests"].size(), 3u);
     EXPECT_EQ(Node(game, "TravelPanel")["alpha"], 0) << "the panel makes way for the journey";
+    EXPECT_EQ(game.Ok("find ResetView")["paths"].size(), 1u) << "the journey opens over the screen";
+    const std::string forest = state["ResetForests"][0]["Type"];
 
     ASSERT_EQ(game.Quit(), 0);
     const Model::SaveModel saved = SavedRecord(game.SavePath());
@@ -114,6 +116,21 @@ TEST(ForestEndRun, ExploreTheCatastrophePayEveryTributeAndTravelOn) {
     EXPECT_EQ(saved.ResetForest->size(), 3u);
     ASSERT_TRUE(saved.SavedTravelReq);
     EXPECT_EQ(*saved.SavedTravelReq, std::vector<bool>(4, true));
+
+    // The next session resumes the journey where it was: an offered forest picked and
+    // confirmed, the game goes on there.
+    GameSession next(dir, GameSession::Options{});
+    ASSERT_EQ(next.Ok("find ResetView")["paths"].size(), 1u);
+    next.Tap("ResetView/StepBar/ForestButton");
+    next.Tap("ForestPicker_" + forest + "/_MainButton");
+    EXPECT_EQ(next.Tap("ResetView/StepBar/_SummaryButton")["interactable"], true);
+    next.Tap("SummaryCard/_ConfirmResetButton");
+    next.Frames(2);
+    const json after = next.State();
+    EXPECT_EQ(after["forest"], forest);
+    EXPECT_EQ(after["resetInProgress"], false);
+    EXPECT_EQ(next.Ok("find ResetView")["paths"].size(), 0u);
+    EXPECT_EQ(next.Quit(), 0);
 }
 
 } // namespace
