@@ -10,9 +10,16 @@
 #include "features/knowledge/WispKnowledgeList.h"
 #include "features/knowledge/WispKnowledgePanel.h"
 #include "features/knowledge/WispRewardWindow.h"
+#include "features/reset/ForestPicker.h"
+#include "features/reset/ResetController.h"
+#include "features/reset/ResetView.h"
+#include "features/reset/UpgradePicker.h"
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
+#include "features/travel/ForestHealthController.h"
+#include "features/travel/TravelNeedButton.h"
+#include "features/travel/TravelPanel.h"
 #include "persistence/PersistData.h"
 #include "ui/AlbumButton.h"
 #include "ui/GainHintPool.h"
@@ -72,6 +79,7 @@ void DependencyBinder::BindControllers() {
     BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::MainPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<Controllers::ResetController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::GainHintPool>().UnderTransform(Root).NonLazy();
     container().Bind<IdleIncomeManager>().FromNewComponentOn(gameObject()).NonLazy();
@@ -82,6 +90,8 @@ void DependencyBinder::BindMainPanels() {
     BindFromTemplate<UI::GeneratorsListView>();
     BindFromTemplate<UI::WispKnowledgeList>();
     BindFromTemplate<UI::SummaryController>();
+    BindFromTemplate<UI::ForestHealthController>();
+    BindFromTemplate<UI::TravelPanel>();
 }
 
 // The location buttons and the category filter, from their templates, built when first injected.
@@ -106,8 +116,12 @@ void DependencyBinder::BindPrefabFactories() {
     BindFactoryFromTemplate<UI::FilterButton::Factory>();
     BindFactoryFromTemplate<Core::BonusWisp::Factory>();
     BindFactoryFromTemplate<UI::WispRewardWindow::Factory>();
+    BindFactoryFromTemplate<UI::TravelNeedButton::Factory>();
     BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    BindFactoryFromTemplate<UI::Reset::ResetView::Factory>();
+    BindFactoryFromTemplate<UI::Reset::ForestPicker::Factory>();
+    BindFactoryFromTemplate<UI::Reset::UpgradePicker::Factory>();
     BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
     BindFactoryFromTemplate<UI::Story::AlbumPicker::Factory>();
     BindFactoryFromTemplate<UI::Story::AlbumItem::Factory>();
@@ -121,11 +135,11 @@ void DependencyBinder::Installed() {
     popUps.AddWindow(UI::PopUpWindows::Wisp_Reward, *container().Resolve<UI::WispRewardWindow::Factory>());
     popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
 
-    // The main panels of the progression features join the main panel in their order.
-    UI::MainPanelController& main = *container().Resolve<UI::MainPanelController>();
-    UI::WispKnowledgeList& wisps = *container().Resolve<UI::WispKnowledgeList>();
-    main.JoinPanel(wisps, wisps, Model::Panels::Wisps, false);
-    UI::SummaryController& summary = *container().Resolve<UI::SummaryController>();
-    main.JoinPanel(summary, summary, Model::Panels::Summary, true);
-    main.SetBonusWispSpawner(*container().Resolve<Core::BonusWisp::Factory>());
+    // The progression panels join the main panel in their order: wisps, summary, forest health, travel.
+    UI::MainPanelController& mainPanel = *container().Resolve<UI::MainPanelController>();
+    mainPanel.JoinPanel(Model::Panels::Wisps, *container().Resolve<UI::WispKnowledgeList>());
+    mainPanel.JoinPanel(Model::Panels::Summary, *container().Resolve<UI::SummaryController>(), true);
+    mainPanel.JoinPanel(Model::Panels::ForestHealth, *container().Resolve<UI::ForestHealthController>(), true);
+    mainPanel.JoinPanel(Model::Panels::Travel, *container().Resolve<UI::TravelPanel>());
+    mainPanel.SetBonusWispSpawner(*container().Resolve<Core::BonusWisp::Factory>());
 }

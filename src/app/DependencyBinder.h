@@ -17,7 +17,7 @@ public:
 
     void InstallBindings() override;
     // The pop-up windows of the progression features join the pop-up controller,
-    // their panels the main panel.
+    // their main panels the main panel.
     void Installed() override;
 
 private:

@@ -9,9 +9,16 @@
 #include "features/knowledge/WispKnowledgeList.h"
 #include "features/knowledge/WispKnowledgePanel.h"
 #include "features/knowledge/WispRewardWindow.h"
+#include "features/reset/ForestPicker.h"
+#include "features/reset/ResetController.h"
+#include "features/reset/ResetView.h"
+#include "features/reset/UpgradePicker.h"
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
+#include "features/travel/ForestHealthController.h"
+#include "features/travel/TravelNeedButton.h"
+#include "features/travel/TravelPanel.h"
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
@@ -76,6 +83,13 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::WispRewardWindow>(registry, pathOf, BuildWispRewardWindow);
     Add<UI::TaskPanelController>(registry, pathOf, BuildTaskPanelController);
     Add<UI::SummaryController>(registry, pathOf, BuildSummaryController);
+    Add<UI::ForestHealthController>(registry, pathOf, BuildForestHealthController);
+    Add<UI::TravelPanel>(registry, pathOf, BuildTravelPanel);
+    Add<UI::TravelNeedButton>(registry, pathOf, BuildTravelNeedButton);
+    Add<Controllers::ResetController>(registry, pathOf, BuildResetController);
+    Add<UI::Reset::ResetView>(registry, pathOf, BuildResetView);
+    Add<UI::Reset::ForestPicker>(registry, pathOf, BuildForestPicker);
+    Add<UI::Reset::UpgradePicker>(registry, pathOf, BuildUpgradePicker);
 }
 
 } // namespace Verdalune::Templates

@@ -73,5 +73,12 @@ void BuildBonusWisp(Engine::GameObject& root);
 void BuildWispRewardWindow(Engine::GameObject& root);
 void BuildTaskPanelController(Engine::GameObject& root);
 void BuildSummaryController(Engine::GameObject& root);
+void BuildForestHealthController(Engine::GameObject& root);
+void BuildTravelPanel(Engine::GameObject& root);
+void BuildTravelNeedButton(Engine::GameObject& root);
+void BuildResetController(Engine::GameObject& root);
+void BuildResetView(Engine::GameObject& root);
+void BuildForestPicker(Engine::GameObject& root);
+void BuildUpgradePicker(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

@@ -58,15 +58,6 @@ void MainPanelController::Awake() {
     }
 }
 
-void MainPanelController::JoinPanel(Engine::Component& panel, IPanelToggle& toggle, Panels location,
-                                    bool startsHidden) {
-    Engine::GameObject& object = panel.gameObject();
-    object.SetParent(&gameObject(), false);
-    if (_LocationPanel) object.SetSiblingIndex(_LocationPanel->gameObject().GetSiblingIndex());
-    if (startsHidden) object.SetActive(false);
-    allPanels[location] = &toggle;
-}
-
 void MainPanelController::Start() { _LocationPanel->DisplayPanel(Panels::Forest); }
 
 void MainPanelController::OnEnable() {
@@ -77,6 +68,15 @@ void MainPanelController::OnDisable() { resets.Reset(); }
 
 void MainPanelController::OnDestroy() {
     if (Core::GameHandler* handler = refreshHookHolder.get()) handler->SetRefreshFilters({});
+}
+
+void MainPanelController::JoinPanel(Panels location, IPanelToggle& panel, Engine::GameObject& object,
+                                    bool startsHidden) {
+    object.SetParent(&gameObject(), false);
+    if (_LocationPanel && _LocationPanel->gameObject().parent() == &gameObject())
+        object.SetSiblingIndex(_LocationPanel->gameObject().GetSiblingIndex());
+    if (startsHidden) object.SetActive(false);
+    allPanels[location] = &panel;
 }
 
 IPanelToggle* MainPanelController::GetPanelToggle(Panels panel) const {

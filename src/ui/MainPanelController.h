@@ -6,8 +6,7 @@
 // An element joins with its injected field below and one Element(...) line in
 // Elements() in MainPanelController.cpp, in its place in the order; a main
 // panel names its location there and is then in allPanels. The panels of the
-// progression features, which this layer cannot name, are handed in by the
-// composition root through JoinPanel before the screen first shows.
+// progression features, which this layer cannot name, join through JoinPanel.
 
 #include "IPanelToggle.h"
 #include "engine/core/Component.h"
@@ -15,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "model/ForestResources.h"
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <optional>
@@ -51,10 +51,15 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // A main panel from above this layer: taken under the main screen after the
-    // panels already there (below the location row, which stays on top) and
-    // entered for its location; startsHidden deactivates it.
-    void JoinPanel(Engine::Component& panel, IPanelToggle& toggle, Model::Panels location, bool startsHidden);
+    // A main panel of a progression feature, from the composition root before the
+    // first frame: taken under the main panel before the location row (keeping its
+    // local placement), deactivated when it starts hidden, shown by its location.
+    template <class T>
+        requires std::derived_from<T, Engine::Component> && std::derived_from<T, IPanelToggle>
+    void JoinPanel(Model::Panels location, T& panel, bool startsHidden = false) {
+        JoinPanel(location, panel, panel.gameObject(), startsHidden);
+    }
+    void JoinPanel(Model::Panels location, IPanelToggle& panel, Engine::GameObject& object, bool startsHidden);
 
     // Null when the game has no such panel.
     IPanelToggle* GetPanelToggle(Model::Panels panel) const;

@@ -72,10 +72,11 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         std::vector<std::string> children;
         for (std::size_t i = 0; i < main.childCount(); ++i) children.push_back(main.GetChild(i).name());
         EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "WispKnowledgeList",
-                                                      "SummaryController",
+                                                      "SummaryController", "ForestHealthController", "TravelPanel",
                                                       "LocationsToggler", "BuyCountButton", "AlbumButton",
                                                       "SettingsButton"}));
-        EXPECT_EQ(game.Main().allPanels.size(), 3u);
+        EXPECT_FALSE(game.Find("MainPanelController/ForestHealthController")) << "it starts hidden";
+        EXPECT_EQ(game.Main().allPanels.size(), 5u);
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Forest), &game.List());
         EXPECT_NE(game.Main().GetPanelToggle(Panels::Wisps), nullptr);
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Summary), &game.game.Get<UI::SummaryController>());
@@ -84,11 +85,11 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         const Listeners before;
 
         game.screen.Frames(1);
-        // A location whose panel the game does not have gets no button; Wisps and
-        // Summary wait, hidden, for their wisp and their ant.
         EXPECT_EQ(Buttons(game), (std::vector<std::string>{"LocationButton_Forest", "LocationButton_Wisps",
-                                                           "LocationButton_Summary"}));
-        EXPECT_FALSE(game.Shows("LocationButton_Wisps"));
+                                                           "LocationButton_Summary", "LocationButton_ForestHealth",
+                                                           "LocationButton_Travel"}));
+        EXPECT_FALSE(game.Shows("LocationButton_Wisps")) << "hidden until its wisp";
+        EXPECT_FALSE(game.Shows("LocationButton_Travel")) << "hidden until its panel unlocks";
         EXPECT_TRUE(Selected(game, "LocationButton_Forest"));
         EXPECT_EQ(game.Main().CurrentPanel(), Panels::Forest);
         EXPECT_EQ(ListGroup(game).alpha(), 1);
@@ -97,19 +98,19 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_NE(game.Get<Engine::Image>("LocationButton_Forest/_Icon").sprite(), nullptr);
 
         // What the first showing subscribed: the list to unlocks, the Water row to
-        // balances and the buy count, the three buttons to panel switches and resets
-        // (the Forest button to balances and unlocks only until it found itself
-        // available, at once; the Wisps and Summary buttons, waiting, stay), the Wisps
-        // button to the knowledge reports, the resources panel, starting, to resets,
-        // and each knowledge card not bought to balances.
+        // balances and the buy count, the five buttons to panel switches and resets
+        // (and to balances and unlocks until they find themselves available: the
+        // Forest button at once), the Wisps button to the knowledge reports, the
+        // resources panel, starting, to resets, and each knowledge card not bought
+        // to balances.
         const Listeners after;
         const std::size_t cards = game.game.Get<UI::WispKnowledgeList>().Panels().size();
         EXPECT_GT(cards, 0u);
-        EXPECT_EQ(after.unlocked - before.unlocked, 3u);
-        EXPECT_EQ(after.balance - before.balance, 3u + cards);
+        EXPECT_EQ(after.unlocked - before.unlocked, 5u);
+        EXPECT_EQ(after.balance - before.balance, 5u + cards);
         EXPECT_EQ(after.buyCount - before.buyCount, 1u);
-        EXPECT_EQ(after.location - before.location, 3u);
-        EXPECT_EQ(after.reset - before.reset, 4u);
+        EXPECT_EQ(after.location - before.location, 5u);
+        EXPECT_EQ(after.reset - before.reset, 6u);
         EXPECT_EQ(after.knowledge - before.knowledge, 1u);
         game.game.app.Quit();
     }
@@ -129,7 +130,7 @@ TEST(MainPanel, ItsResetHandlerStaysSingleAcrossDisableAndEnable) {
         EXPECT_EQ(hidden.loaded, shown.loaded - 1);
         EXPECT_EQ(hidden.unlocked, shown.unlocked);
         EXPECT_EQ(hidden.location, shown.location);
-        EXPECT_EQ(hidden.balance, shown.balance - 1); // the Water row
+        EXPECT_EQ(hidden.balance, shown.balance - 5); // the Water row and the four travel rows
         main.SetActive(true);
         const Listeners again;
         EXPECT_EQ(again.reset, shown.reset);
