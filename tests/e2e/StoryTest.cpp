@@ -1,0 +1,144 @@
+// The story and its album played through the protocol: pages arrive as the
+// forest grows, wait for the player's tap, stay across sessions, and the album
+// shows exactly the pages seen.
+#include "GameSession.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Verdalune::Testing::GameSession;
+using nlohmann::json;
+
+const std::string Page1 = "I'm awaken, where am I?\nSo much thirst... I need water";
+const std::string Page2 = "My roots drink on their own now. I can feel the ground around me waking up.";
+const std::string Page3 =
+    "My first leaves open to the light. Water alone was not enough, but now I can gather energy too.";
+
+void SetBuyCount(GameSession& game, const std::string& label) {
+    for (int i = 0; i < 5 && game.Text("BuyCountButton/_Count") != label; ++i) game.Tap("BuyCountButton");
+    ASSERT_EQ(game.Text("BuyCountButton/_Count"), label);
+}
+
+void ComeBackAfter(GameSession& game, int seconds) {
+    game.Ok("away " + std::to_string(seconds));
+    game.Ok("wait 1");
+    ASSERT_EQ(game.State()["popups"], json::array({"IdleIncomeDialog"}));
+    game.Tap("IdleIncomeDialog/Card/acceptButton");
+}
+
+// A first root from twelve drops, hours away for water, then as many roots as it buys.
+void PlayToManyRoots(GameSession& game) {
+    for (int i = 0; i < 12; ++i) game.Tap("WaterGenerator/actionButton");
+    game.Tap("RootGenerator/actionButton");
+    ComeBackAfter(game, 20000);
+    SetBuyCount(game, "Max");
+    game.Tap("RootGenerator/actionButton");
+}
+
+bool Seen(const json& state, int page) {
+    for (const auto& id : state["CurrentStory"])
+        if (id == page) return true;
+    return false;
+}
+
+TEST(Story, APageWaitsForItsTriggerTheButtonShowsItAndItsHintComesOncePerInstall) {
+    auto dir = std::make_shared<TempDir>();
+    long long quitAt = 0;
+    {
+        GameSession game(dir, {});
+        // Page 1 is there at once (its text fading in), nothing waits.
+        game.Ok("wait 1");
+        EXPECT_EQ(game.Text("StoryHandler/StoryCard/storyDescription"), Page1);
+        EXPECT_FALSE(game.Shows("_NextStoryButton"));
+        EXPECT_TRUE(Seen(game.State(), 1));
+
+        PlayToManyRoots(game);
+        game.Ok("wait 2.1"); // one look for a due page
+        EXPECT_TRUE(game.Shows("StoryHandler/StoryCard/_NextStoryButton"));
+        EXPECT_TRUE(game.Shows("hintHandle/HintPopUp"));
+        EXPECT_EQ(game.Text("hintHandle/HintPopUp/bubble/Card/description"), "Story unlocked, tap here to see it");
+        EXPECT_EQ(game.Text("storyDescription"), Page1) << "a waiting page waits for the tap";
+        EXPECT_FALSE(Seen(game.State(), 2));
+
+        game.Tap("StoryHandler/StoryCard/_NextStoryButton");
+        game.Ok("wait 1");
+        EXPECT_EQ(game.Text("storyDescription"), Page2);
+        EXPECT_FALSE(game.Shows("_NextStoryButton"));
+        EXPECT_TRUE(Seen(game.State(), 2));
+        quitAt = game.Ok("clock 0")["clock"];
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    GameSession game(dir, GameSession::Options{quitAt, {}});
+    game.Ok("wait 1");
+    EXPECT_EQ(game.Text("storyDescription"), Page2) << "the last page seen is back";
+    EXPECT_FALSE(game.Shows("_NextStoryButton"));
+
+    // Ten leaves bring page 3: its button, but no hint a second time.
+    ComeBackAfter(game, 20000);
+    game.Ok("drag GeneratorList 0 -600");
+    SetBuyCount(game, "Max");
+    game.Tap("LeafGenerator/actionButton");
+    game.Ok("wait 2.1");
+    EXPECT_TRUE(game.Shows("_NextStoryButton"));
+    EXPECT_FALSE(game.Shows("HintPopUp"));
+    EXPECT_EQ(game.State()["hints"], json::array());
+    game.Tap("_NextStoryButton");
+    game.Ok("wait 1");
+    EXPECT_EQ(game.Text("storyDescription"), Page3);
+    EXPECT_EQ(game.Quit(), 0);
+}
+
+TEST(Story, TheAlbumShowsThePagesSeenZoomsThemAndClimbsBackOut) {
+    GameSession game;
+    PlayToManyRoots(game);
+    game.Ok("wait 2.1");
+    game.Tap("_NextStoryButton");
+
+    game.Tap("AlbumButton/openAlbumButton");
+    game.Ok("wait 1");
+    EXPECT_EQ(game.State()["popups"], json::array({"StoryAlbumView"}));
+    // Only the forest visited opens.
+    EXPECT_EQ(game.Ui("AlbumPicker_Regular/_MainButton")["interactable"], true);
+    EXPECT_EQ(game.Ui("AlbumPicker_Burning/_MainButton")["interactable"], false);
+    EXPECT_TRUE(game.Shows("AlbumPicker_Burning/_MainButton/_LockImage"));
+    EXPECT_FALSE(game.Shows("_GoBackButton")) << "nothing to climb back to yet";
+
+    // Its book: page 1 of three, the two pages seen first. Each level takes a moment to arrive.
+    game.Tap("AlbumPicker_Regular/_MainButton");
+    game.Ok("wait 3");
+    EXPECT_EQ(game.Ui("_StoriesList")["visible"], true);
+    EXPECT_EQ(game.Ui("_ForestList")["visible"], false);
+    EXPECT_EQ(game.Text("_StoriesList/Page/Navigation/_PageNumber"), "1 / 3");
+    EXPECT_EQ(game.Ui("_TurnPageLeft")["interactable"], false);
+
+    // Zoomed, the arrows walk the forest's pages: the two seen, then one still to find.
+    game.Tap("AlbumItem_0/_ItemButton");
+    game.Ok("wait 3");
+    EXPECT_EQ(game.Ui("_ZoomView")["visible"], true);
+    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), Page1);
+    EXPECT_EQ(game.Ui("_ZoomView/_LeftButton")["interactable"], false) << "the forest's first page";
+    game.Tap("_ZoomView/_RightButton");
+    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), Page2);
+    game.Tap("_ZoomView/_RightButton");
+    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), "Explore the forest to know it's story");
+
+    // One level up at a time, then closed.
+    game.Tap("_GoBackButton");
+    game.Ok("wait 3");
+    EXPECT_EQ(game.Ui("_ZoomView")["visible"], false);
+    EXPECT_EQ(game.Ui("_StoriesList")["visible"], true);
+    game.Tap("_GoBackButton");
+    game.Ok("wait 3");
+    EXPECT_EQ(game.Ui("_ForestList")["visible"], true);
+    EXPECT_EQ(game.Ui("_StoriesList")["visible"], false);
+    EXPECT_FALSE(game.Shows("_GoBackButton"));
+    game.Tap("StoryAlbumView/Card/CloseButton");
+    game.Ok("wait 1");
+    EXPECT_EQ(game.State()["popups"], json::array());
+    EXPECT_FALSE(game.Shows("StoryAlbumView"));
+    EXPECT_EQ(game.Quit(), 0);
+}
+
+} // namespace
