@@ -1,6 +1,7 @@
 // The core game played through the protocol as a player plays it: taps on what
 // is on screen, time passing, leaving and coming back, closing and starting again.
 #include "GameSession.h"
+#include "Moves.h"
 
 #include <algorithm>
 #include <string>
@@ -10,6 +11,7 @@ namespace {
 
 using Verdalune::Testing::GameSession;
 using nlohmann::json;
+using namespace Verdalune::Testing::Moves;
 
 double Balance(const json& state, const std::string& resource) {
     for (const auto& entry : state["resources"])
@@ -34,25 +36,6 @@ double Number(const std::string& text) {
     for (char c : text)
         if ((c >= '0' && c <= '9') || c == '.') digits += c;
     return digits.empty() ? -1 : std::stod(digits);
-}
-
-void TapWater(GameSession& game, int times) {
-    for (int i = 0; i < times; ++i) game.Tap("WaterGenerator/actionButton");
-}
-
-// The first Root, bought with the drops of twelve taps.
-void PlayToTheFirstRoot(GameSession& game) {
-    TapWater(game, 12);
-    game.Tap("RootGenerator/actionButton");
-    ASSERT_EQ(Owned(game, "Root"), 1);
-}
-
-// Away long enough for a pile of water, the welcome-back window closed.
-void ComeBackAfter(GameSession& game, int seconds) {
-    game.Ok("away " + std::to_string(seconds));
-    game.Ok("wait 1");
-    ASSERT_EQ(game.State()["popups"], json::array({"IdleIncomeDialog"}));
-    game.Tap("IdleIncomeDialog/Card/acceptButton");
 }
 
 TEST(CoreGame, AFirstStartHintsAtWaterWhoseTapsUnlockRootsWithTheirMarkerAndTheirFilter) {
@@ -120,6 +103,7 @@ TEST(CoreGame, AFirstStartHintsAtWaterWhoseTapsUnlockRootsWithTheirMarkerAndThei
 TEST(CoreGame, AnHourAwayIsWelcomedWithWhatTheForestBroughtAndContinueClosesIt) {
     GameSession game;
     PlayToTheFirstRoot(game);
+    ASSERT_EQ(Owned(game, "Root"), 1);
     game.Ok("wait 0.5"); // the root's first run under way
     const double before = Balance(game.State(), "Water");
     game.Ok("away 3600");

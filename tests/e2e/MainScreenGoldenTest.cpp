@@ -8,6 +8,7 @@
 // On a mismatch the frame drawn is kept as main-screen-actual.png in the system's
 // temporary directory.
 #include "GameSession.h"
+#include "Moves.h"
 
 #include "engine/render/Png.h"
 
@@ -19,15 +20,13 @@
 namespace {
 
 using Verdalune::Testing::GameSession;
+namespace Moves = Verdalune::Testing::Moves;
 using namespace Verdalune::Engine;
 
 // Mid-game: roots, leaves and their prices, two filters, three balances, page 2 of the story shown.
 void PlayToMidGame(GameSession& game) {
-    for (int i = 0; i < 12; ++i) game.Tap("WaterGenerator/actionButton");
-    game.Tap("RootGenerator/actionButton");
-    game.Ok("away 4000");
-    game.Ok("wait 1");
-    game.Tap("IdleIncomeDialog/Card/acceptButton");
+    Moves::PlayToTheFirstRoot(game);
+    Moves::ComeBackAfter(game, 4000);
     game.Tap("BuyCountButton"); // x10
     game.Tap("RootGenerator/actionButton");
     game.Tap("RootGenerator/actionButton");

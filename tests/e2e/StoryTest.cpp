@@ -2,6 +2,7 @@
 // forest grows, wait for the player's tap, stay across sessions, and the album
 // shows exactly the pages seen.
 #include "GameSession.h"
+#include "Moves.h"
 
 #include <string>
 #include <vector>
@@ -10,28 +11,16 @@ namespace {
 
 using Verdalune::Testing::GameSession;
 using nlohmann::json;
+using namespace Verdalune::Testing::Moves;
 
 const std::string Page1 = "I'm awaken, where am I?\nSo much thirst... I need water";
 const std::string Page2 = "My roots drink on their own now. I can feel the ground around me waking up.";
 const std::string Page3 =
     "My first leaves open to the light. Water alone was not enough, but now I can gather energy too.";
 
-void SetBuyCount(GameSession& game, const std::string& label) {
-    for (int i = 0; i < 5 && game.Text("BuyCountButton/_Count") != label; ++i) game.Tap("BuyCountButton");
-    ASSERT_EQ(game.Text("BuyCountButton/_Count"), label);
-}
-
-void ComeBackAfter(GameSession& game, int seconds) {
-    game.Ok("away " + std::to_string(seconds));
-    game.Ok("wait 1");
-    ASSERT_EQ(game.State()["popups"], json::array({"IdleIncomeDialog"}));
-    game.Tap("IdleIncomeDialog/Card/acceptButton");
-}
-
 // A first root from twelve drops, hours away for water, then as many roots as it buys.
 void PlayToManyRoots(GameSession& game) {
-    for (int i = 0; i < 12; ++i) game.Tap("WaterGenerator/actionButton");
-    game.Tap("RootGenerator/actionButton");
+    PlayToTheFirstRoot(game);
     ComeBackAfter(game, 20000);
     SetBuyCount(game, "Max");
     game.Tap("RootGenerator/actionButton");
