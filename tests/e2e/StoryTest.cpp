@@ -4,6 +4,13 @@
 #include "GameSession.h"
 #include "Moves.h"
 
+#include "content/ForestDefinition.h"
+#include "content/GeneratorsDefinition.h"
+#include "content/StoryDefinition.h"
+#include "engine/core/DateTime.h"
+#include "engine/io/DataDirectory.h"
+#include "persistence/PersistData.h"
+
 #include <string>
 #include <vector>
 
@@ -24,6 +31,20 @@ void PlayToManyRoots(GameSession& game) {
     ComeBackAfter(game, 20000);
     SetBuyCount(game, "Max");
     game.Tap("RootGenerator/actionButton");
+}
+
+// A page's text as the screen shows it (tags stripped).
+std::string PageText(Verdalune::Model::ForestType forest, int page) {
+    const std::string rich =
+        Verdalune::Core::StoryDefinition::ForestStory(forest).at(static_cast<std::size_t>(page - 1)).Description;
+    std::string text;
+    bool tag = false;
+    for (char c : rich) {
+        if (c == '<') tag = true;
+        if (!tag) text += c;
+        if (c == '>') tag = false;
+    }
+    return text;
 }
 
 bool Seen(const json& state, int page) {
@@ -127,6 +148,73 @@ TEST(Story, TheAlbumShowsThePagesSeenZoomsThemAndClimbsBackOut) {
     game.Ok("wait 1");
     EXPECT_EQ(game.State()["popups"], json::array());
     EXPECT_FALSE(game.Shows("StoryAlbumView"));
+    EXPECT_EQ(game.Quit(), 0);
+}
+
+// What a finished migration to the burning forest leaves on disk: the new forest, its
+// story not started, the pages of the first forest kept for the album.
+void MoveTheSaveToTheBurningForest(const std::filesystem::path& dataDir) {
+    using namespace Verdalune;
+    using Model::ForestType;
+    Engine::Clock clock{Engine::DateTime::FromParts(2026, 3, 10, 12, 0, 0)};
+    Engine::DataDirectory directory{dataDir};
+    Core::PersistData persist{clock, directory};
+    persist.Awake();
+    persist.Load();
+    Model::GameData& data = persist.GameData;
+    ASSERT_EQ(data.StoryProgress.GetOr(ForestType::Regular, {}).Count(), 2u);
+    data.CurrentForest = Core::ForestDefinition::GetForestModelFromType(ForestType::Burning);
+    data.Generators = Core::GeneratorsDefinition::PrepareGenerators(ForestType::Burning);
+    data.Resources = {};
+    data.CurrentStory = {};
+    data.SeenForestType.Set(ForestType::Burning, true);
+    persist.Save();
+    ASSERT_FALSE(persist.LastSaveError().has_value()) << *persist.LastSaveError();
+}
+
+TEST(Story, PagesOfAnEarlierForestStayInTheAlbumAfterAMigration) {
+    using Verdalune::Model::ForestType;
+    auto dir = std::make_shared<TempDir>();
+    long long quitAt = 0;
+    {
+        GameSession game(dir, {});
+        PlayToManyRoots(game);
+        game.Ok("wait 2.1");
+        game.Tap("_NextStoryButton");
+        quitAt = game.Ok("clock 0")["clock"];
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    MoveTheSaveToTheBurningForest(dir->path() / "data");
+
+    GameSession game(dir, GameSession::Options{quitAt, {}});
+    game.Ok("wait 1");
+    EXPECT_EQ(game.State()["forest"], "Burning");
+    EXPECT_EQ(game.Text("storyDescription"), PageText(ForestType::Burning, 1)) << "the new forest's first page";
+
+    game.Tap("AlbumButton/openAlbumButton");
+    game.Ok("wait 1");
+    EXPECT_EQ(game.Ui("AlbumPicker_Burning/_MainButton")["interactable"], true);
+    EXPECT_EQ(game.Ui("AlbumPicker_Storm/_MainButton")["interactable"], false);
+    // The first forest's book still has the two pages seen there, and no more.
+    game.Tap("AlbumPicker_Regular/_MainButton");
+    game.Ok("wait 3");
+    game.Tap("AlbumItem_0/_ItemButton");
+    game.Ok("wait 3");
+    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), Page1);
+    game.Tap("_ZoomView/_RightButton");
+    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), Page2);
+    game.Tap("_ZoomView/_RightButton");
+    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), "Explore the forest to know it's story");
+    // And the new forest's book its first page.
+    game.Tap("_GoBackButton");
+    game.Ok("wait 3");
+    game.Tap("_GoBackButton");
+    game.Ok("wait 3");
+    game.Tap("AlbumPicker_Burning/_MainButton");
+    game.Ok("wait 3");
+    game.Tap("AlbumItem_0/_ItemButton");
+    game.Ok("wait 3");
+    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), PageText(ForestType::Burning, 1));
     EXPECT_EQ(game.Quit(), 0);
 }
 
