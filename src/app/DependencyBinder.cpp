@@ -7,6 +7,8 @@
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
 #include "features/story/StoryHandler.h"
+#include "features/summary/SummaryController.h"
+#include "features/tasks/TaskPanelController.h"
 #include "persistence/PersistData.h"
 #include "ui/AlbumButton.h"
 #include "ui/GainHintPool.h"
@@ -62,6 +64,7 @@ void DependencyBinder::BindControllers() {
     container().Bind<HintsController>().FromNewComponentOn(gameObject());
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::StoryHandler>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::TaskPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::MainPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
@@ -73,6 +76,7 @@ void DependencyBinder::BindControllers() {
 // The five main panels, from their templates, built when first injected.
 void DependencyBinder::BindMainPanels() {
     BindFromTemplate<UI::GeneratorsListView>();
+    BindFromTemplate<UI::SummaryController>();
 }
 
 // The location buttons and the category filter, from their templates, built when first injected.
@@ -107,4 +111,7 @@ void DependencyBinder::BindPrefabFactories() {
 void DependencyBinder::Installed() {
     UI::PopUpController& popUps = *container().Resolve<UI::PopUpController>();
     popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
+    UI::MainPanelController& main = *container().Resolve<UI::MainPanelController>();
+    UI::SummaryController& summary = *container().Resolve<UI::SummaryController>();
+    main.JoinPanel(summary, summary, Model::Panels::Summary, true);
 }

@@ -6,6 +6,8 @@
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
 #include "features/story/StoryHandler.h"
+#include "features/summary/SummaryController.h"
+#include "features/tasks/TaskPanelController.h"
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
@@ -64,6 +66,8 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::LocationButton>(registry, pathOf, BuildLocationButton);
     Add<UI::FilterButton>(registry, pathOf, BuildFilterButton);
     Add<UI::GeneratorIncomesPanel>(registry, pathOf, BuildGeneratorIncomesPanel);
+    Add<UI::TaskPanelController>(registry, pathOf, BuildTaskPanelController);
+    Add<UI::SummaryController>(registry, pathOf, BuildSummaryController);
 }
 
 } // namespace Verdalune::Templates

@@ -67,5 +67,7 @@ void BuildGeneratorPanel(Engine::GameObject& root);
 void BuildLocationButton(Engine::GameObject& root);
 void BuildFilterButton(Engine::GameObject& root);
 void BuildGeneratorIncomesPanel(Engine::GameObject& root);
+void BuildTaskPanelController(Engine::GameObject& root);
+void BuildSummaryController(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

@@ -19,11 +19,10 @@ namespace Verdalune::UI {
 using Model::Panels;
 
 // What it takes under itself, in this order (each keeps its local placement).
-// The panels still to come join in their places:
-//     Entry(&MainPanelController::_WispList, Panels::Wisps),                  after the filter panel
-//     Entry(&MainPanelController::_SummaryController, Panels::Summary, true), then
-//     Entry(&MainPanelController::_ForestHealthController, Panels::ForestHealth, true),
-//     Entry(&MainPanelController::_TravelPreperationPanel, Panels::Travel).
+// The panels of the progression features live in a layer above this one: the
+// composition root hands them in with JoinPanel (wisp list, summary, forest
+// health, travel, in that order), and they take their places between the filter
+// panel and the location row.
 constexpr auto MainPanelController::Elements() {
     return std::tuple{
         Entry(&MainPanelController::_GeneratorList, Panels::Forest),
@@ -57,6 +56,15 @@ void MainPanelController::Awake() {
         refreshHookHolder = _GameHandler;
         _GameHandler->SetRefreshFilters([this] { RefreshFilters(); });
     }
+}
+
+void MainPanelController::JoinPanel(Engine::Component& panel, IPanelToggle& toggle, Panels location,
+                                    bool startsHidden) {
+    Engine::GameObject& object = panel.gameObject();
+    object.SetParent(&gameObject(), false);
+    if (_LocationPanel) object.SetSiblingIndex(_LocationPanel->gameObject().GetSiblingIndex());
+    if (startsHidden) object.SetActive(false);
+    allPanels[location] = &toggle;
 }
 
 void MainPanelController::Start() { _LocationPanel->DisplayPanel(Panels::Forest); }

@@ -5,7 +5,9 @@
 //
 // An element joins with its injected field below and one Element(...) line in
 // Elements() in MainPanelController.cpp, in its place in the order; a main
-// panel names its location there and is then in allPanels.
+// panel names its location there and is then in allPanels. The panels of the
+// progression features, which this layer cannot name, are handed in by the
+// composition root through JoinPanel before the screen first shows.
 
 #include "IPanelToggle.h"
 #include "engine/core/Component.h"
@@ -47,6 +49,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    // A main panel from above this layer: taken under the main screen after the
+    // panels already there (below the location row, which stays on top) and
+    // entered for its location; startsHidden deactivates it.
+    void JoinPanel(Engine::Component& panel, IPanelToggle& toggle, Model::Panels location, bool startsHidden);
 
     // Null when the game has no such panel.
     IPanelToggle* GetPanelToggle(Model::Panels panel) const;

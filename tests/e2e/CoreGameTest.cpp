@@ -55,7 +55,7 @@ TEST(CoreGame, AFirstStartHintsAtWaterWhoseTapsUnlockRootsWithTheirMarkerAndThei
     // Each tap is one run of the clicker: one drop, shown with a floating gain.
     const double start = Balance(state, "Water");
     for (int tap = 1; tap <= 4; ++tap) {
-        game.Tap("WaterGenerator/actionButton");
+        Press(game, "WaterGenerator/actionButton");
         EXPECT_EQ(Balance(game.State(), "Water"), start + tap);
     }
     EXPECT_EQ(Number(game.Text("ResourceSlot_Water/resourceText")), start + 4);
@@ -72,7 +72,7 @@ TEST(CoreGame, AFirstStartHintsAtWaterWhoseTapsUnlockRootsWithTheirMarkerAndThei
     // Ten drops unlock the Root: its row arrives new, with the list's marker and a filter of its own.
     TapWater(game, 10 - static_cast<int>(start) - 4 - 1);
     EXPECT_FALSE(game.Shows("RootGenerator"));
-    game.Tap("WaterGenerator/actionButton");
+    Press(game, "WaterGenerator/actionButton");
     EXPECT_TRUE(game.Shows("RootGenerator"));
     EXPECT_EQ(Generator(game.State(), "Root")["state"], "New");
     EXPECT_TRUE(game.Shows("GeneratorsListView/_NewGeneratorHighlight"));
@@ -80,7 +80,7 @@ TEST(CoreGame, AFirstStartHintsAtWaterWhoseTapsUnlockRootsWithTheirMarkerAndThei
     EXPECT_EQ(game.Text("FilterPanelView/_ListContent/Generator/_TextLabel"), "Generator");
 
     // Pressing it buys one and ends its newness.
-    game.Tap("RootGenerator/actionButton");
+    Press(game, "RootGenerator/actionButton");
     state = game.State();
     EXPECT_EQ(Generator(state, "Root")["owned"], 1);
     EXPECT_EQ(Generator(state, "Root")["state"], "Default");
@@ -151,7 +151,7 @@ TEST(CoreGame, EveryBuyCountModeBuysWhatTheRowSaysAndNothingItCannotPay) {
         if (mode[0] == 'x') {
             EXPECT_EQ(count, Number(mode));
         }
-        game.Tap("RootGenerator/actionButton");
+        Press(game, "RootGenerator/actionButton");
         const json after = game.State();
         const bool affordable = price <= Balance(before, "Water");
         EXPECT_EQ(Generator(after, "Root")["owned"].get<double>() - Generator(before, "Root")["owned"].get<double>(),
@@ -173,7 +173,7 @@ TEST(CoreGame, EveryBuyCountModeBuysWhatTheRowSaysAndNothingItCannotPay) {
     EXPECT_EQ(game.Text("RootGenerator/countLable"), "x1");
     EXPECT_EQ(Generator(game.State(), "Root")["state"], "Default");
     const double owned = Owned(game, "Root");
-    game.Tap("RootGenerator/actionButton");
+    Press(game, "RootGenerator/actionButton");
     EXPECT_EQ(Owned(game, "Root"), owned);
     EXPECT_EQ(game.Quit(), 0);
 }

@@ -117,6 +117,23 @@ public:
         EXPECT_EQ(answer.value("ok", false), true) << path << " -> " << answer.dump();
         return answer.value("text", "");
     }
+    // Scrolls `list` a little at a time, as a finger would, until some of `path` shows;
+    // false (and a test failure) when it never does.
+    bool Reveal(const std::string& path, const std::string& list = "GeneratorsListView/GeneratorList") {
+        for (int tries = 0; tries < 24; ++tries) {
+            const nlohmann::json target = Ui(path);
+            if (target.is_null()) break;
+            if (target.value("visible", false)) return true;
+            const nlohmann::json area = Ui(list);
+            if (area.is_null()) break;
+            // Canvas units, y down: content above the list is brought down, content below up.
+            const bool above = target["rect"][1].get<double>() < area["rect"][1].get<double>();
+            Ok("drag " + Quoted(list) + (above ? " 0 120" : " 0 -120"));
+            Frames(60); // the glide after the finger lifts
+        }
+        ADD_FAILURE() << path << " never showed in " << list;
+        return false;
+    }
 
     // Ends the input (the game closes as at `quit`) and waits: the exit code.
     int CloseInputAndWait() {

@@ -28,8 +28,8 @@ void PlayToMidGame(GameSession& game) {
     Moves::PlayToTheFirstRoot(game);
     Moves::ComeBackAfter(game, 4000);
     game.Tap("BuyCountButton"); // x10
-    game.Tap("RootGenerator/actionButton");
-    game.Tap("RootGenerator/actionButton");
+    Moves::Press(game, "RootGenerator/actionButton");
+    Moves::Press(game, "RootGenerator/actionButton");
     game.Ok("wait 2.5"); // page 2 is due
     game.Tap("StoryHandler/StoryCard/_NextStoryButton");
     game.Tap("BuyCountButton"); // x100

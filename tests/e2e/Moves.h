@@ -8,14 +8,20 @@
 
 namespace Verdalune::Testing::Moves {
 
+// A row's button, the list scrolled first where it is out of sight.
+inline nlohmann::json Press(GameSession& game, const std::string& path) {
+    game.Reveal(path);
+    return game.Tap(path);
+}
+
 inline void TapWater(GameSession& game, int times) {
-    for (int i = 0; i < times; ++i) game.Tap("WaterGenerator/actionButton");
+    for (int i = 0; i < times; ++i) Press(game, "WaterGenerator/actionButton");
 }
 
 // The first Root, bought with the drops of twelve taps.
 inline void PlayToTheFirstRoot(GameSession& game) {
     TapWater(game, 12);
-    game.Tap("RootGenerator/actionButton");
+    Press(game, "RootGenerator/actionButton");
 }
 
 // Away for a while (a pile of water with a root), then the welcome-back window closed.

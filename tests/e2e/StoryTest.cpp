@@ -30,7 +30,7 @@ void PlayToManyRoots(GameSession& game) {
     PlayToTheFirstRoot(game);
     ComeBackAfter(game, 20000);
     SetBuyCount(game, "Max");
-    game.Tap("RootGenerator/actionButton");
+    Press(game, "RootGenerator/actionButton");
 }
 
 // A page's text as the screen shows it (tags stripped).
@@ -87,9 +87,8 @@ TEST(Story, APageWaitsForItsTriggerTheButtonShowsItAndItsHintComesOncePerInstall
 
     // Ten leaves bring page 3: its button, but no hint a second time.
     ComeBackAfter(game, 20000);
-    game.Ok("drag GeneratorList 0 -600");
     SetBuyCount(game, "Max");
-    game.Tap("LeafGenerator/actionButton");
+    Press(game, "LeafGenerator/actionButton");
     game.Ok("wait 2.1");
     EXPECT_TRUE(game.Shows("_NextStoryButton"));
     EXPECT_FALSE(game.Shows("HintPopUp"));

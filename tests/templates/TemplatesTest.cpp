@@ -25,6 +25,8 @@
 #include "features/album/AlbumZoom.h"
 #include "features/album/StoryAlbumView.h"
 #include "features/story/StoryHandler.h"
+#include "features/summary/SummaryController.h"
+#include "features/tasks/TaskPanelController.h"
 #include "templates/GameTemplates.h"
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
@@ -197,6 +199,10 @@ std::map<std::string, Check> Expected() {
                           FIELD(p, _ResourceName), FIELD(p, _TotalBonusAmount), FIELD(p, productionList),
                           FIELD(p, mainButton)};
         }),
+        Expect<UI::TaskPanelController>([](UI::TaskPanelController& t) {
+            return Fields{FIELD(t, taskProgress), FIELD(t, taskDescription)};
+        }),
+        Expect<UI::SummaryController>([](UI::SummaryController& s) { return Fields{FIELD(s, _ListContent)}; }),
     };
 }
 

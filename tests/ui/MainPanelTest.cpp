@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "features/summary/SummaryController.h"
 #include "model/Extensions.h"
 #include "ui/BuyCountButton.h"
 #include "ui/FilterPanelView.h"
@@ -69,17 +70,20 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_EQ(main.Path(), "Canvas/Root/MainPanelController");
         std::vector<std::string> children;
         for (std::size_t i = 0; i < main.childCount(); ++i) children.push_back(main.GetChild(i).name());
-        EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "LocationsToggler",
-                                                      "BuyCountButton", "AlbumButton", "SettingsButton"}));
-        EXPECT_EQ(game.Main().allPanels.size(), 1u);
+        EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "SummaryController",
+                                                      "LocationsToggler", "BuyCountButton", "AlbumButton",
+                                                      "SettingsButton"}));
+        EXPECT_EQ(game.Main().allPanels.size(), 2u);
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Forest), &game.List());
+        EXPECT_EQ(game.Main().GetPanelToggle(Panels::Summary), &game.game.Get<UI::SummaryController>());
+        EXPECT_FALSE(game.game.Get<UI::SummaryController>().gameObject().activeSelf());
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Wisps), nullptr);
         EXPECT_EQ(game.Main().CurrentPanel(), std::nullopt);
         const Listeners before;
 
         game.screen.Frames(1);
         // A location whose panel the game does not have shows no button.
-        EXPECT_EQ(Buttons(game), std::vector<std::string>{"LocationButton_Forest"});
+        EXPECT_EQ(Buttons(game), (std::vector<std::string>{"LocationButton_Forest", "LocationButton_Summary"}));
         EXPECT_TRUE(Selected(game, "LocationButton_Forest"));
         EXPECT_EQ(game.Main().CurrentPanel(), Panels::Forest);
         EXPECT_EQ(ListGroup(game).alpha(), 1);
@@ -88,15 +92,16 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_NE(game.Get<Engine::Image>("LocationButton_Forest/_Icon").sprite(), nullptr);
 
         // What the first showing subscribed: the list to unlocks, the Water row to
-        // balances and the buy count, the Forest button to panel switches and resets
-        // (and to balances only until it found itself available, at once), and the
+        // balances and the buy count, the two buttons to panel switches and resets
+        // (the Forest button to balances and unlocks only until it found itself
+        // available, at once; the Summary button, waiting for ants, stays), and the
         // resources panel, starting, to resets.
         const Listeners after;
-        EXPECT_EQ(after.unlocked - before.unlocked, 1u);
-        EXPECT_EQ(after.balance - before.balance, 1u);
+        EXPECT_EQ(after.unlocked - before.unlocked, 2u);
+        EXPECT_EQ(after.balance - before.balance, 2u);
         EXPECT_EQ(after.buyCount - before.buyCount, 1u);
-        EXPECT_EQ(after.location - before.location, 1u);
-        EXPECT_EQ(after.reset - before.reset, 2u);
+        EXPECT_EQ(after.location - before.location, 2u);
+        EXPECT_EQ(after.reset - before.reset, 3u);
         EXPECT_EQ(after.knowledge, before.knowledge); // there is no Wisps button
         game.game.app.Quit();
     }

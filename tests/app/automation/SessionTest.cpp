@@ -195,11 +195,14 @@ TEST(AutomationSession, TheTreeSaysWhereThingsAreWhatTheyShowAndWhatTakesTaps) {
 
 TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
     SessionScene s;
-    EXPECT_EQ(s.Send("state")["state"]["panel"], "Forest") << "the main panel reports the panel shown";
+    EXPECT_EQ(s.Send("state")["state"]["panel"], "Forest") << "the main screen's own field";
+    EXPECT_EQ(s.Send("state")["state"]["buyCount"], "x1");
     int reads = 0;
+    s.session->App().Hooks().state.Provide("panel", [] { return App::Automation::Json(); });
+    EXPECT_EQ(s.Send("state")["state"]["panel"], nullptr);
     s.session->App().Hooks().state.Provide("panel", [&reads] {
         ++reads;
-        return App::Automation::Json("Wisps");
+        return App::Automation::Json("Summary");
     });
     s.session->App().Hooks().state.Provide("popups", [] {
         App::Automation::Json open = App::Automation::Json::MakeArray();
@@ -207,7 +210,7 @@ TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
         return open;
     });
     const json state = s.Send("state")["state"];
-    EXPECT_EQ(state["panel"], "Wisps") << "the last to provide a field gives it";
+    EXPECT_EQ(state["panel"], "Summary") << "a later provider takes the field over";
     EXPECT_EQ(state["popups"], json::array({"Verdalune.UI.Settings.SettingsView"}));
     EXPECT_EQ(reads, 1) << "read when asked";
 }
