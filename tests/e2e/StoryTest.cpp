@@ -47,6 +47,31 @@ std::string PageText(Verdalune::Model::ForestType forest, int page) {
     return text;
 }
 
+const std::string NotSeenYet = "Explore the forest to know it's story";
+
+// From the album's forest list: a forest's book (each level takes a moment to arrive).
+void OpenBook(GameSession& game, const std::string& forest) {
+    game.Tap("AlbumPicker_" + forest + "/_MainButton");
+    game.Ok("wait 3");
+}
+
+// In an open book: its first photo zoomed, then the texts of the forest's first `count` pages by the right arrow.
+std::vector<std::string> ReadZoomed(GameSession& game, int count) {
+    game.Tap("AlbumItem_0/_ItemButton");
+    game.Ok("wait 3");
+    std::vector<std::string> texts{game.Text("_ZoomView/_StoryText")};
+    while (static_cast<int>(texts.size()) < count) {
+        game.Tap("_ZoomView/_RightButton");
+        texts.push_back(game.Text("_ZoomView/_StoryText"));
+    }
+    return texts;
+}
+
+void GoBack(GameSession& game) {
+    game.Tap("_GoBackButton");
+    game.Ok("wait 3");
+}
+
 bool Seen(const json& state, int page) {
     for (const auto& id : state["CurrentStory"])
         if (id == page) return true;
@@ -114,32 +139,27 @@ TEST(Story, TheAlbumShowsThePagesSeenZoomsThemAndClimbsBackOut) {
     EXPECT_TRUE(game.Shows("AlbumPicker_Burning/_MainButton/_LockImage"));
     EXPECT_FALSE(game.Shows("_GoBackButton")) << "nothing to climb back to yet";
 
-    // Its book: page 1 of three, the two pages seen first. Each level takes a moment to arrive.
-    game.Tap("AlbumPicker_Regular/_MainButton");
-    game.Ok("wait 3");
+    // Its book: page 1 of three, the two pages seen first.
+    OpenBook(game, "Regular");
     EXPECT_EQ(game.Ui("_StoriesList")["visible"], true);
     EXPECT_EQ(game.Ui("_ForestList")["visible"], false);
     EXPECT_EQ(game.Text("_StoriesList/Page/Navigation/_PageNumber"), "1 / 3");
     EXPECT_EQ(game.Ui("_TurnPageLeft")["interactable"], false);
 
     // Zoomed, the arrows walk the forest's pages: the two seen, then one still to find.
-    game.Tap("AlbumItem_0/_ItemButton");
-    game.Ok("wait 3");
+    EXPECT_EQ(ReadZoomed(game, 1), std::vector<std::string>{Page1});
     EXPECT_EQ(game.Ui("_ZoomView")["visible"], true);
-    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), Page1);
     EXPECT_EQ(game.Ui("_ZoomView/_LeftButton")["interactable"], false) << "the forest's first page";
     game.Tap("_ZoomView/_RightButton");
     EXPECT_EQ(game.Text("_ZoomView/_StoryText"), Page2);
     game.Tap("_ZoomView/_RightButton");
-    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), "Explore the forest to know it's story");
+    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), NotSeenYet);
 
     // One level up at a time, then closed.
-    game.Tap("_GoBackButton");
-    game.Ok("wait 3");
+    GoBack(game);
     EXPECT_EQ(game.Ui("_ZoomView")["visible"], false);
     EXPECT_EQ(game.Ui("_StoriesList")["visible"], true);
-    game.Tap("_GoBackButton");
-    game.Ok("wait 3");
+    GoBack(game);
     EXPECT_EQ(game.Ui("_ForestList")["visible"], true);
     EXPECT_EQ(game.Ui("_StoriesList")["visible"], false);
     EXPECT_FALSE(game.Shows("_GoBackButton"));
@@ -195,25 +215,13 @@ TEST(Story, PagesOfAnEarlierForestStayInTheAlbumAfterAMigration) {
     EXPECT_EQ(game.Ui("AlbumPicker_Burning/_MainButton")["interactable"], true);
     EXPECT_EQ(game.Ui("AlbumPicker_Storm/_MainButton")["interactable"], false);
     // The first forest's book still has the two pages seen there, and no more.
-    game.Tap("AlbumPicker_Regular/_MainButton");
-    game.Ok("wait 3");
-    game.Tap("AlbumItem_0/_ItemButton");
-    game.Ok("wait 3");
-    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), Page1);
-    game.Tap("_ZoomView/_RightButton");
-    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), Page2);
-    game.Tap("_ZoomView/_RightButton");
-    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), "Explore the forest to know it's story");
+    OpenBook(game, "Regular");
+    EXPECT_EQ(ReadZoomed(game, 3), (std::vector<std::string>{Page1, Page2, NotSeenYet}));
     // And the new forest's book its first page.
-    game.Tap("_GoBackButton");
-    game.Ok("wait 3");
-    game.Tap("_GoBackButton");
-    game.Ok("wait 3");
-    game.Tap("AlbumPicker_Burning/_MainButton");
-    game.Ok("wait 3");
-    game.Tap("AlbumItem_0/_ItemButton");
-    game.Ok("wait 3");
-    EXPECT_EQ(game.Text("_ZoomView/_StoryText"), PageText(ForestType::Burning, 1));
+    GoBack(game);
+    GoBack(game);
+    OpenBook(game, "Burning");
+    EXPECT_EQ(ReadZoomed(game, 2), (std::vector<std::string>{PageText(ForestType::Burning, 1), NotSeenYet}));
     EXPECT_EQ(game.Quit(), 0);
 }
 
