@@ -30,9 +30,18 @@ void BM_BalanceEventReachesEveryRow(benchmark::State& state) {
     Verdalune::Utils::ResourceDict& balances = screen.Balances();
     const double high = balances[resource], low = high / 2;
     bool flip = false;
+    int sinceFrame = 0;
     for (auto _ : state) {
         balances.Set(resource, (flip = !flip) ? low : high);
         screen.game->UpdateBalances(resource);
+        // Frames sweep the gain texts' finished and replaced tweens, as in the game; without them they
+        // would pile up and every event would pay for scanning all of them.
+        if (++sinceFrame == 64) {
+            sinceFrame = 0;
+            state.PauseTiming();
+            screen.app.RunFixedFrame();
+            state.ResumeTiming();
+        }
     }
     int shown = 0;
     for (const auto* row : screen.Get<Verdalune::UI::GeneratorsListView>()->GeneratrorPanels())

@@ -127,8 +127,13 @@ void GeneratorPanel::SetupGenerator(Core::GeneratorHandler& handler) {
     UpdateCosts();
     UpdateGeneratorState(g->State);
 
-    if (g->Resource == ForestResources::Water && _HintsController)
-        _HintsController->ShowHint(transform(), HintsController::Hints::GetWater, Hint::HintPopUp::Direction::Up);
+    if (g->Resource == ForestResources::Water && _HintsController) {
+        Hint::HintPopUp* hint = _HintsController->ShowHint(transform(), HintsController::Hints::GetWater,
+                                                           Hint::HintPopUp::Direction::Up);
+        // Its words say where to tap: the row's button.
+        auto* button = actionButton ? dynamic_cast<Engine::RectTransform*>(&actionButton->transform()) : nullptr;
+        if (hint && button) hint->AimAt(*button);
+    }
 }
 
 void GeneratorPanel::ChangeHeightByCostPanels(int slots) {

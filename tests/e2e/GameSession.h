@@ -106,6 +106,17 @@ public:
     nlohmann::json State() { return Ok("state")["state"]; }
     nlohmann::json Ui(const std::string& path = {}) { return Ok(path.empty() ? "ui" : "ui " + Quoted(path))["tree"]; }
     nlohmann::json Frames(long long n) { return Ok("frames " + std::to_string(n)); }
+    // The paths of the active objects matching NAME (none is not an error).
+    std::vector<std::string> Find(const std::string& name) {
+        return Ok("find " + Quoted(name))["paths"].get<std::vector<std::string>>();
+    }
+    bool Shows(const std::string& name) { return !Find(name).empty(); }
+    // The text an object shows, tags stripped ("" when it has none or is not there).
+    std::string Text(const std::string& path) {
+        const nlohmann::json answer = Send("text " + Quoted(path));
+        EXPECT_EQ(answer.value("ok", false), true) << path << " -> " << answer.dump();
+        return answer.value("text", "");
+    }
     // Scrolls `list` a little at a time, as a finger would, until some of `path` shows;
     // false (and a test failure) when it never does.
     bool Reveal(const std::string& path, const std::string& list = "GeneratorsListView/GeneratorList") {

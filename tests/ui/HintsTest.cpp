@@ -1,10 +1,14 @@
+#include "../support/Picture.h"
 #include "../support/Screen.h"
 #include "../support/StaticEvents.h"
 #include "../support/TestGame.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "templates/Kit.h"
+#include "templates/Theme.h"
+#include "ui/Hint/HintLayer.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
 
@@ -153,4 +157,63 @@ TEST(Hints, ABubbleGoesAwayAfterFourSecondsOrWithItsTarget) {
     Engine::Component::Destroy(other.gameObject());
     screen.Seconds(5);
     EXPECT_EQ(screen.Find("Canvas/Root/Target/HintPopUp"), nullptr);
+}
+
+// A row with a later row over the place its bubble takes, both inside a hint layer (on the
+// left of the screen, clear of the game's own first hint).
+TEST(Hints, InAHintLayerTheBubbleIsDrawnOverLaterRowsAndFollowsItsTargetsLife) {
+    namespace Kit = Templates::Kit;
+    using Kit::Place;
+    Testing::TestGame game(Testing::TestGame::Setup{.renderer = App::RendererKind::Headless});
+    game.Boot();
+    Testing::Screen screen(game);
+    auto& factory = *game.app.GameContainer()->Resolve<HintPopUp::Factory>();
+    Engine::GameObject& layer = Kit::Box(*screen.Find("Canvas/Root"), "Layer", Place::Fill());
+    layer.AddComponent<UI::Hint::HintLayer>();
+    Engine::GameObject& list = Kit::Box(layer, "List", Place::Fill());
+    Engine::GameObject& group = Kit::Box(list, "Group", Place::Fill());
+    Engine::GameObject& row = Kit::Box(group, "Row", Place::TopLeft(40, 600, 1000, 300));
+    Engine::GameObject& button = Kit::Box(row, "Button", Place::TopLeft(40, 200, 260, 90));
+    Kit::Panel(list, "LaterRow", Place::TopLeft(40, 920, 1000, 300), Templates::Theme::LeafLook);
+
+    HintPopUp& hint = *factory.Create(&row.transform(), Direction::Up, "Tap the button");
+    EXPECT_EQ(hint.gameObject().parent(), &row) << "the pop-up itself stays with its target";
+    hint.AimAt(Rt(button.transform()));
+    screen.Frames(20); // grown in
+    ASSERT_EQ(hint.bubble->gameObject().parent(), &layer);
+
+    // Its pointer's tip just under the button, at the button's middle.
+    const Engine::Rect aim = Rt(button.transform()).WorldRect();
+    auto& arrow = Rt(*hint.upArrow);
+    EXPECT_NEAR(arrow.Position().x, aim.x + aim.width / 2, 1);
+    const float tip = arrow.Position().y + arrow.Size().y / 2;
+    EXPECT_LT(tip, aim.y);
+    EXPECT_GT(tip, aim.y - 20);
+
+    // Where the bubble and the later row overlap, the bubble shows.
+    const Engine::Rect drawn = hint.bubble->WorldRect();
+    const Engine::Vector2 probe{drawn.x + 24, 1920 - (drawn.y + 24)}; // inside its card, clear of the text
+    ASSERT_GT(probe.y, 920.0f) << "the probe lies on the later row";
+    Engine::Bitmap picture = screen.Picture();
+    Testing::Keep(picture, "hint-layer.png");
+    EXPECT_LT(Testing::Distance(Testing::At(picture, probe.x, probe.y), Templates::Theme::Bubble), 24);
+
+    // Hidden with its row, and faded with the groups above it.
+    row.SetActive(false);
+    EXPECT_FALSE(hint.bubble->gameObject().activeInHierarchy());
+    row.SetActive(true);
+    screen.Frame();
+    EXPECT_TRUE(hint.bubble->gameObject().activeInHierarchy());
+    auto& fade = group.AddComponent<Engine::CanvasGroup>();
+    fade.SetAlpha(0);
+    screen.Frame();
+    EXPECT_GT(Testing::Distance(Testing::At(screen.Picture(), probe.x, probe.y), Templates::Theme::Bubble), 24);
+    fade.SetAlpha(1);
+    screen.Frame();
+
+    // Gone with its row.
+    Engine::Component::Destroy(row);
+    screen.Frame();
+    EXPECT_EQ(screen.Find("Canvas/Root/Layer/bubble"), nullptr);
+    EXPECT_EQ(layer.childCount(), 1u);
 }

@@ -1,8 +1,11 @@
 #include "ui/Hint/HintPopUp.h"
 
+#include "ui/Hint/HintLayer.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -51,8 +54,68 @@ void HintPopUp::WhenInjected(Engine::Transform* parent, Direction direction, std
     }
     gameObject().SetParent(&parent->gameObject(), true);
     transform().SetPosition(parent->Position() + Offset(direction));
+    direction_ = direction;
     DisplayHint(direction, desc);
     KeepOnScreen(direction, parent->Position());
+    target_ = &parent->gameObject();
+    MoveBubbleToItsLayer();
+}
+
+void HintPopUp::AimAt(const Engine::RectTransform& part) {
+    Engine::Image* arrow = IsDirection(direction_) ? directionArrows[direction_] : nullptr;
+    if (!bubble || !arrow || direction_ != Direction::Up) return;
+    constexpr float Gap = 8;
+    const Engine::Rect aim = part.WorldRect();
+    const Engine::Vector2 tip{aim.x + aim.width / 2, aim.y};
+    auto& pointer = arrow->rectTransform();
+    pointer.SetAnchoredPosition({0, pointer.anchoredPosition().y});
+    // In the bubble's own units: it may still be growing in.
+    const float tipAbove = pointer.LocalPosition().y + pointer.Size().y / 2;
+    bubble->SetPosition({tip.x, tip.y - Gap - tipAbove});
+    KeepOnScreen(direction_, tip);
+    if (layered_) bubbleOffset_ = bubble->Position() - transform().Position();
+}
+
+void HintPopUp::MoveBubbleToItsLayer() {
+    HintLayer* layer = target_ ? target_->GetComponentInParent<HintLayer>() : nullptr;
+    if (!bubble || !layer) return;
+    bubbleOffset_ = bubble->Position() - transform().Position();
+    // Its own size from now on, not its parent's.
+    const Engine::Vector2 size = bubble->Size();
+    bubble->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    bubble->SetSizeDelta(size);
+    Engine::GameObject& moved = bubble->gameObject();
+    moved.SetParent(&layer->gameObject(), true);
+    layerFade_ = &moved.AddComponent<Engine::CanvasGroup>();
+    layerFade_->SetBlocksRaycasts(false);
+    layered_ = &moved;
+    moved.SetActive(gameObject().activeInHierarchy());
+    FollowWithTheBubble();
+}
+
+void HintPopUp::FollowWithTheBubble() {
+    Engine::GameObject* moved = layered_.get();
+    if (!moved) return;
+    bubble->SetPosition(transform().Position() + bubbleOffset_);
+    // The fades between the pop-up and the layer, which the bubble no longer sits under.
+    float alpha = 1;
+    const Engine::GameObject* layer = moved->parent();
+    for (const Engine::GameObject* o = &gameObject(); o && o != layer; o = o->parent())
+        for (const Engine::CanvasGroup* g : o->GetComponents<Engine::CanvasGroup>())
+            if (g->enabled()) alpha *= g->alpha();
+    Engine::GameObject* target = target_.get();
+    if (!target || !Engine::Canvas::VisibleArea(*target)) alpha = 0;
+    layerFade_->SetAlpha(alpha);
+}
+
+void HintPopUp::LateUpdate() { FollowWithTheBubble(); }
+
+void HintPopUp::OnDisable() {
+    if (Engine::GameObject* moved = layered_.get()) moved->SetActive(false);
+}
+
+void HintPopUp::OnDestroy() {
+    if (Engine::GameObject* moved = layered_.get()) Destroy(*moved);
 }
 
 void HintPopUp::DisplayHint(Direction direction, const std::string& desc) {
@@ -68,6 +131,10 @@ void HintPopUp::Start() {
 }
 
 void HintPopUp::OnEnable() {
+    if (Engine::GameObject* moved = layered_.get()) {
+        moved->SetActive(true);
+        FollowWithTheBubble();
+    }
     // Hidden with its target (a filtered row), the countdown stopped: it starts again when shown.
     if (HasStarted()) StartRoutine(DelayedDissapear());
 }
@@ -92,7 +159,6 @@ void HintPopUp::KeepOnScreen(Direction direction, Engine::Vector2 target) {
     Engine::Vector2 moved = centre;
     moved.x += Nudge(moved.x - halfWidth, moved.x + halfWidth, left, right);
     moved.y += Nudge(moved.y - halfHeight, moved.y + halfHeight, bottom, top);
-    if (moved == centre) return;
     bubble->SetPosition(moved);
 
     // The pointer slides along its edge towards the target, as far as the straight part of the edge goes.

@@ -6,10 +6,14 @@
 // inside, its pointer sliding along its edge to stay aimed at the target as far
 // as the edge allows.
 //
-// It is drawn with its target, above the target's earlier siblings and below its
-// later ones: give a target room on the side its hints appear.
+// Inside a HintLayer its bubble is drawn in that layer, above everything of it,
+// following the pop-up: shown while the pop-up is, faded with the groups above
+// it, hidden while its target is scrolled or clipped away, gone with it.
+// Elsewhere it is drawn with its target, above the target's earlier siblings and
+// below its later ones.
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/di/Container.h"
 #include "model/EnumArray.h"
@@ -20,6 +24,8 @@
 #include <string_view>
 
 namespace Verdalune::Engine {
+class CanvasGroup;
+class GameObject;
 class Image;
 class RectTransform;
 class Text;
@@ -71,14 +77,29 @@ public:
     void WhenInjected(Engine::Transform* parent, Direction direction, std::string desc);
     // Sets the text and shows only the pointer of `direction`.
     void DisplayHint(Direction direction, const std::string& desc);
+    // Points at one part of the target (the button its text names) instead of its centre: an Up
+    // bubble moves under that part, its pointer's tip just below it, still kept on screen.
+    void AimAt(const Engine::RectTransform& part);
     // Starts the countdown to its end.
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     Engine::Routine DelayedDissapear();
     static bool IsDirection(Direction direction);
     void KeepOnScreen(Direction direction, Engine::Vector2 target);
+    void MoveBubbleToItsLayer();
+    void FollowWithTheBubble();
+
+    // Set while the bubble is drawn in a layer: what it follows and how it fades.
+    Engine::ObjectRef<Engine::GameObject> layered_;
+    Engine::ObjectRef<Engine::GameObject> target_;
+    Engine::CanvasGroup* layerFade_ = nullptr;
+    Engine::Vector2 bubbleOffset_{};
+    Direction direction_ = Direction::Up;
 };
 
 } // namespace Verdalune::UI::Hint

@@ -1,0 +1,92 @@
+// One frame of the whole main screen in a late Regular game: every generator
+// unlocked and owned, all rows built, the resources panel open with a slot per
+// balance, a gain text set off every frame (a balance that keeps changing, as
+// under a player's taps) and the timers running. Drawn headless by the software
+// renderer, and with a renderer that draws nothing: what is left is our own CPU
+// (the frame's components, layout, walking the tree, text measuring), not the
+// pixels.
+#include "BenchCommon.h"
+#include "LateGame.h"
+#include "app/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/ui/Canvas.h"
+#include "model/GameData.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Verdalune;
+using Core::GameHandler;
+using Core::PersistData;
+using Model::ForestResources;
+
+struct LateMainScreen {
+    explicit LateMainScreen(bool draw) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "verdalune-bench-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        App::ApplicationOptions options;
+        options.dataDirectory = dir;
+        options.clockStart = Engine::DateTime::FromParts(2026, 3, 10, 12, 0, 0);
+        options.renderer = App::RendererKind::Headless;
+        options.drawEveryFrame = draw;
+        options.log = [](Engine::LogLevel, std::string_view) {};
+        app = std::make_unique<App::Application>(std::move(options));
+        if (app->Start()) std::abort();
+        app->Boot();
+        app->RunFrame(0);
+        PersistData& persist = *app->GameContainer()->Resolve<PersistData>();
+        persist.GameData = LateGame::Regular();
+        persist.GameData.SeenGeneratorCategory.assign(Model::CategoryCount, true);
+        game = app->GameContainer()->Resolve<GameHandler>();
+        balances = &persist.GameData.Resources;
+        game->RefreshGeneratorHandlers();
+        game->UpdateBalances(ForestResources::None); // every slot of the resources panel
+        for (int i = 0; i < 120; ++i) Frame(); // rows built, timers spread out, gain texts in flight
+    }
+    ~LateMainScreen() {
+        app->Quit();
+        app.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    void Frame() {
+        balances->Set(ForestResources::Water, balances->Get(ForestResources::Water) + 1);
+        game->UpdateBalances(ForestResources::Water);
+        app->RunFixedFrame();
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<App::Application> app;
+    GameHandler* game = nullptr;
+    Utils::ResourceDict* balances = nullptr;
+};
+
+void BM_MainScreenFrameHeadless(benchmark::State& state) {
+    LateMainScreen screen(true);
+    for (auto _ : state) screen.Frame();
+    state.counters["drawCalls"] = static_cast<double>(screen.app->Renderer()->Stats().drawCalls);
+}
+BENCHMARK(BM_MainScreenFrameHeadless)->Unit(benchmark::kMillisecond);
+
+// The same frame with layout but no pixels, then every canvas drawn to a renderer that draws nothing.
+void BM_MainScreenFrameOwnCpu(benchmark::State& state) {
+    LateMainScreen screen(false);
+    Engine::NullRenderer null;
+    Engine::Scene& scene = *screen.app->ActiveScene();
+    for (auto _ : state) {
+        screen.Frame();
+        null.BeginFrame({});
+        Engine::Canvas::DrawAll(scene, null);
+        null.EndFrame();
+    }
+    state.counters["drawCalls"] = static_cast<double>(null.Stats().drawCalls);
+}
+BENCHMARK(BM_MainScreenFrameOwnCpu)->Unit(benchmark::kMicrosecond);
+
+} // namespace
