@@ -6,6 +6,10 @@
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/knowledge/BonusWisp.h"
+#include "features/knowledge/WispKnowledgeList.h"
+#include "features/knowledge/WispKnowledgePanel.h"
+#include "features/knowledge/WispRewardWindow.h"
 #include "features/reset/ForestPicker.h"
 #include "features/reset/ResetController.h"
 #include "features/reset/ResetView.h"
@@ -84,6 +88,7 @@ void DependencyBinder::BindControllers() {
 // The five main panels, from their templates, built when first injected.
 void DependencyBinder::BindMainPanels() {
     BindFromTemplate<UI::GeneratorsListView>();
+    BindFromTemplate<UI::WispKnowledgeList>();
     BindFromTemplate<UI::SummaryController>();
     BindFromTemplate<UI::ForestHealthController>();
     BindFromTemplate<UI::TravelPanel>();
@@ -105,9 +110,12 @@ void DependencyBinder::BindSmallElements() {
 // Makers of the short-lived pieces; the caller places what they make.
 void DependencyBinder::BindPrefabFactories() {
     BindFactoryFromTemplate<UI::GeneratorPanel::Factory>();
+    BindFactoryFromTemplate<UI::WispKnowledgePanel::Factory>();
     BindFactoryFromTemplate<UI::ResourceSlot::Factory>();
     BindFactoryFromTemplate<UI::LocationButton::Factory>();
     BindFactoryFromTemplate<UI::FilterButton::Factory>();
+    BindFactoryFromTemplate<Core::BonusWisp::Factory>();
+    BindFactoryFromTemplate<UI::WispRewardWindow::Factory>();
     BindFactoryFromTemplate<UI::TravelNeedButton::Factory>();
     BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
@@ -124,11 +132,14 @@ void DependencyBinder::BindPrefabFactories() {
 
 void DependencyBinder::Installed() {
     UI::PopUpController& popUps = *container().Resolve<UI::PopUpController>();
+    popUps.AddWindow(UI::PopUpWindows::Wisp_Reward, *container().Resolve<UI::WispRewardWindow::Factory>());
     popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
 
-    // The progression panels join the main panel in their order: summary, forest health, travel.
+    // The progression panels join the main panel in their order: wisps, summary, forest health, travel.
     UI::MainPanelController& mainPanel = *container().Resolve<UI::MainPanelController>();
+    mainPanel.JoinPanel(Model::Panels::Wisps, *container().Resolve<UI::WispKnowledgeList>());
     mainPanel.JoinPanel(Model::Panels::Summary, *container().Resolve<UI::SummaryController>(), true);
     mainPanel.JoinPanel(Model::Panels::ForestHealth, *container().Resolve<UI::ForestHealthController>(), true);
     mainPanel.JoinPanel(Model::Panels::Travel, *container().Resolve<UI::TravelPanel>());
+    mainPanel.SetBonusWispSpawner(*container().Resolve<Core::BonusWisp::Factory>());
 }

@@ -5,6 +5,10 @@
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/knowledge/BonusWisp.h"
+#include "features/knowledge/WispKnowledgeList.h"
+#include "features/knowledge/WispKnowledgePanel.h"
+#include "features/knowledge/WispRewardWindow.h"
 #include "features/reset/ForestPicker.h"
 #include "features/reset/ResetController.h"
 #include "features/reset/ResetView.h"
@@ -73,6 +77,10 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::LocationButton>(registry, pathOf, BuildLocationButton);
     Add<UI::FilterButton>(registry, pathOf, BuildFilterButton);
     Add<UI::GeneratorIncomesPanel>(registry, pathOf, BuildGeneratorIncomesPanel);
+    Add<UI::WispKnowledgeList>(registry, pathOf, BuildWispKnowledgeList);
+    Add<UI::WispKnowledgePanel>(registry, pathOf, BuildWispKnowledgePanel);
+    Add<Core::BonusWisp>(registry, pathOf, BuildBonusWisp);
+    Add<UI::WispRewardWindow>(registry, pathOf, BuildWispRewardWindow);
     Add<UI::TaskPanelController>(registry, pathOf, BuildTaskPanelController);
     Add<UI::SummaryController>(registry, pathOf, BuildSummaryController);
     Add<UI::ForestHealthController>(registry, pathOf, BuildForestHealthController);

@@ -3,6 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "templates/CardParts.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
 #include "ui/GeneratorPanel.h"
@@ -25,21 +26,6 @@ constexpr float ButtonWidth = 250, ButtonHeight = 100;
 constexpr float CostsTop = BarTop + BarHeight + 16, SlotHeight = 54, SlotGap = 4;
 constexpr int SlotStep = static_cast<int>(SlotHeight + SlotGap);
 
-// One price tag: the resource's icon and the amount, on a dark plate as wide as its text.
-Engine::GameObject& CostSlot(Engine::GameObject& parent) {
-    Theme::PanelLook look = Theme::PlateLook;
-    look.radius = SlotHeight / 2;
-    Engine::Image& plate = Kit::Panel(parent, "CostPanelSlot", Place::Sized(200, SlotHeight), look);
-    plate.SetRaycastTarget(false);
-    auto& fit = plate.gameObject().AddComponent<Engine::HorizontalLayoutGroup>();
-    fit.padding = {18, 22, 0, 0};
-    fit.childControlWidth = true;
-    Engine::Text& text = Kit::Label(plate.gameObject(), "costText", Place::Fill(), "",
-                                    {Theme::TextSmall, Theme::White, false, Theme::TextAlign::Left});
-    text.SetWrap(false);
-    return plate.gameObject();
-}
-
 } // namespace
 
 // A parchment card framed in the colour of the generator's state: the picture in
@@ -51,12 +37,7 @@ void BuildGeneratorPanel(Engine::GameObject& root) {
     row.HieghtIncreasePerSlot = SlotStep;
     Kit::Root(root, Place::Sized(Theme::ScreenWidth - 2 * Theme::ScreenMargin, static_cast<float>(row.DefaultHeight)));
 
-    Engine::Image& rim = Kit::Panel(root, "backgroundImage", Place::Fill(),
-                                    {Theme::White, Theme::White, Theme::RadiusCard + Rim / 2, true});
-    rim.SetGradient(std::nullopt); // one colour: the state's
-    row.backgroundImage = &rim;
-    Kit::Panel(root, "Card", Place::Fill(Rim, Rim, Rim, Rim),
-               {Theme::Parchment, Theme::ParchmentLow, Theme::RadiusCard - Rim / 2});
+    row.backgroundImage = &CardParts::RimmedCard(root, Rim);
 
     Engine::Image& frame =
         Kit::Panel(root, "imageFrame", Place::TopLeft(Pad, Pad, FrameSize, FrameSize), {Theme::White, Theme::White, 34});
@@ -91,7 +72,9 @@ void BuildGeneratorPanel(Engine::GameObject& root) {
     stack.childControlWidth = true;
     stack.childForceExpandWidth = false;
     row.costPanel = &Kit::Rect(costs);
-    row.costSlotPrefab = CostSlot;
+    row.costSlotPrefab = [](Engine::GameObject& parent) -> Engine::GameObject& {
+        return CardParts::PriceTag(parent, SlotHeight);
+    };
 
     row.actionButton =
         &Kit::LeafButton(root, "actionButton", Place::BottomRight(Pad, Pad, ButtonWidth, ButtonHeight), "Grow").button;

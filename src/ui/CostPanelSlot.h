@@ -1,10 +1,13 @@
 #pragma once
-// One price line of a generator row: the text that shows it, the price of the
-// next purchase in its resource, and whether the balance covers it.
+// One price line of a generator row or a knowledge card: the text that shows it,
+// the price (of the next purchase) in its resource, and whether the balance covers it.
 
 #include "model/ForestResources.h"
 
+#include <functional>
+
 namespace Verdalune::Engine {
+class GameObject;
 class Text;
 }
 
@@ -12,6 +15,12 @@ namespace Verdalune::UI {
 
 struct CostPanelSlot {
     static constexpr std::string_view TypeName = "Verdalune.UI.CostPanelSlot";
+
+    // Builds one slot under its parent and returns it (the template's maker).
+    using Prefab = std::function<Engine::GameObject&(Engine::GameObject& parent)>;
+    // A slot for `resource`'s price made by `prefab` under `parent`, named after
+    // the resource, its text the first one inside it.
+    static CostPanelSlot Create(const Prefab& prefab, Engine::GameObject& parent, Model::ForestResources resource);
 
     Engine::Text* costText = nullptr;
     double amount = 0;

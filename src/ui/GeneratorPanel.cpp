@@ -113,14 +113,8 @@ void GeneratorPanel::SetupGenerator(Core::GeneratorHandler& handler) {
     if (countLable) countLable->gameObject().SetActive(!g->Clicker());
 
     if (!g->Costs.empty() && costPanel && costSlotPrefab) {
-        for (const Model::CostModel& cost : g->Costs) {
-            Engine::GameObject& slot = costSlotPrefab(costPanel->gameObject());
-            slot.SetName("CostPanelSlot_" + Utils::Extensions::Readable(cost.Resource));
-            CostPanelSlot entry;
-            entry.costText = slot.GetComponentInChildren<Engine::Text>(true);
-            entry.resource = cost.Resource;
-            costSlots.Set(cost.Resource, entry);
-        }
+        for (const Model::CostModel& cost : g->Costs)
+            costSlots.Set(cost.Resource, CostPanelSlot::Create(costSlotPrefab, costPanel->gameObject(), cost.Resource));
         ChangeHeightByCostPanels(static_cast<int>(g->Costs.size()));
     }
 

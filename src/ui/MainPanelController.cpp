@@ -93,6 +93,13 @@ void MainPanelController::Reset() {
     _LocationPanel->DisplayPanel(Panels::Forest);
 }
 
+Engine::Component* MainPanelController::SpawnBonusWisp() {
+    if (!_BonusWispSpawner) return nullptr;
+    Engine::Component* wisp = _BonusWispSpawner();
+    if (wisp) wisp->gameObject().SetParent(&gameObject(), false);
+    return wisp;
+}
+
 std::optional<Panels> MainPanelController::CurrentPanel() const {
     return _LocationPanel ? _LocationPanel->CurrentLocation() : std::nullopt;
 }

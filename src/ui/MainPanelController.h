@@ -15,6 +15,7 @@
 #include "model/ForestResources.h"
 
 #include <concepts>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -67,6 +68,14 @@ public:
     // After a reset: the filters rebuilt, the Forest panel shown.
     void Reset();
 
+    // How bonus wisps are made; the composition root hands the factory over.
+    template <class F> void SetBonusWispSpawner(F& factory) {
+        _BonusWispSpawner = [&factory]() -> Engine::Component* { return factory.Create(); };
+    }
+    // A new bonus wisp under the main panel (local placement kept); null when the
+    // game has no wisps.
+    Engine::Component* SpawnBonusWisp();
+
     // The panel shown; none before the first is.
     std::optional<Model::Panels> CurrentPanel() const;
     LocationsToggler& Locations() const { return *_LocationPanel; }
@@ -92,6 +101,7 @@ private:
     SettingsButton* _SettingsButton = nullptr;
     PopUpController* _PopUpController = nullptr;
     Core::GameHandler* _GameHandler = nullptr;
+    std::function<Engine::Component*()> _BonusWispSpawner;
 
     Engine::ObjectRef<Core::GameHandler> refreshHookHolder;
     Engine::Subscription resets; // while enabled

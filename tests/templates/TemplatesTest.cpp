@@ -17,7 +17,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/CanvasGroup.h"
+#include "features/knowledge/BonusWisp.h"
+#include "features/knowledge/WispKnowledgeList.h"
+#include "features/knowledge/WispKnowledgePanel.h"
+#include "features/knowledge/WispRewardWindow.h"
 #include "templates/GameTemplates.h"
+#include "ui/WispsButton.h"
 #include "ui/GainHintPool.h"
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
@@ -252,6 +258,27 @@ std::map<std::string, Check> Expected() {
             return Fields{FIELD(p, _ResourceIcon), FIELD(p, _ArrowImg),         FIELD(p, _Income),
                           FIELD(p, _ResourceName), FIELD(p, _TotalBonusAmount), FIELD(p, productionList),
                           FIELD(p, mainButton)};
+        }),
+        Expect<UI::WispKnowledgeList>([](UI::WispKnowledgeList& l) {
+            EXPECT_FALSE(l.ShowUnlocked);
+            EXPECT_NE(l.gameObject().GetComponent<Engine::CanvasGroup>(), nullptr);
+            EXPECT_EQ(l._BtnText->text(), UI::WispKnowledgeList::ShowUnlockedLabel);
+            return Fields{FIELD(l, _ListContent), FIELD(l, _BtnText), FIELD(l, _EmptyWispInfo)};
+        }),
+        Expect<UI::WispKnowledgePanel>([](UI::WispKnowledgePanel& p) {
+            EXPECT_TRUE(p.costSlotPrefab && p.costSlotPrefab(p.gameObject()).GetComponentInChildren<Engine::Text>(true));
+            EXPECT_TRUE(p._WispLock && p._WispPlus && p._WispBought);
+            return Fields{FIELD(p, title),         FIELD(p, description), FIELD(p, actionButton),
+                          FIELD(p, costPanel),     FIELD(p, resourceImage), FIELD(p, bonuseImage),
+                          FIELD(p, backgroundImage)};
+        }),
+        Expect<Core::BonusWisp>(),
+        Expect<UI::WispRewardWindow>([](UI::WispRewardWindow& w) {
+            const auto* shortcut = w.gameObject().GetComponentInChildren<UI::WispsButton>(true);
+            EXPECT_NE(shortcut, nullptr);
+            Fields fields{FIELD(w, _Confirm)};
+            if (shortcut) fields.push_back(FIELD(*shortcut, wispsButton));
+            return fields;
         }),
         Expect<UI::TaskPanelController>([](UI::TaskPanelController& t) {
             return Fields{FIELD(t, taskProgress), FIELD(t, taskDescription)};

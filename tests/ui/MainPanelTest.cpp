@@ -10,6 +10,7 @@
 #include "ui/FilterPanelView.h"
 #include "ui/LocationButton.h"
 #include "ui/LocationsToggler.h"
+#include "features/knowledge/WispKnowledgeList.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -70,22 +71,24 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_EQ(main.Path(), "Canvas/Root/MainPanelController");
         std::vector<std::string> children;
         for (std::size_t i = 0; i < main.childCount(); ++i) children.push_back(main.GetChild(i).name());
-        EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "SummaryController",
-                                                      "ForestHealthController", "TravelPanel", "LocationsToggler",
-                                                      "BuyCountButton", "AlbumButton", "SettingsButton"}));
+        EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "WispKnowledgeList",
+                                                      "SummaryController", "ForestHealthController", "TravelPanel",
+                                                      "LocationsToggler", "BuyCountButton", "AlbumButton",
+                                                      "SettingsButton"}));
         EXPECT_FALSE(game.Find("MainPanelController/ForestHealthController")) << "it starts hidden";
-        EXPECT_EQ(game.Main().allPanels.size(), 4u);
+        EXPECT_EQ(game.Main().allPanels.size(), 5u);
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Forest), &game.List());
+        EXPECT_NE(game.Main().GetPanelToggle(Panels::Wisps), nullptr);
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Summary), &game.game.Get<UI::SummaryController>());
         EXPECT_FALSE(game.game.Get<UI::SummaryController>().gameObject().activeSelf());
-        EXPECT_EQ(game.Main().GetPanelToggle(Panels::Wisps), nullptr);
         EXPECT_EQ(game.Main().CurrentPanel(), std::nullopt);
         const Listeners before;
 
         game.screen.Frames(1);
-        // A location whose panel the game does not have has no button.
-        EXPECT_EQ(Buttons(game), (std::vector<std::string>{"LocationButton_Forest", "LocationButton_Summary",
-                                                           "LocationButton_ForestHealth", "LocationButton_Travel"}));
+        EXPECT_EQ(Buttons(game), (std::vector<std::string>{"LocationButton_Forest", "LocationButton_Wisps",
+                                                           "LocationButton_Summary", "LocationButton_ForestHealth",
+                                                           "LocationButton_Travel"}));
+        EXPECT_FALSE(game.Shows("LocationButton_Wisps")) << "hidden until its wisp";
         EXPECT_FALSE(game.Shows("LocationButton_Travel")) << "hidden until its panel unlocks";
         EXPECT_TRUE(Selected(game, "LocationButton_Forest"));
         EXPECT_EQ(game.Main().CurrentPanel(), Panels::Forest);
@@ -95,16 +98,20 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_NE(game.Get<Engine::Image>("LocationButton_Forest/_Icon").sprite(), nullptr);
 
         // What the first showing subscribed: the list to unlocks, the Water row to
-        // balances and the buy count, the four buttons to panel switches and resets
+        // balances and the buy count, the five buttons to panel switches and resets
         // (and to balances and unlocks until they find themselves available: the
-        // Forest button at once), and the resources panel, starting, to resets.
+        // Forest button at once), the Wisps button to the knowledge reports, the
+        // resources panel, starting, to resets, and each knowledge card not bought
+        // to balances.
         const Listeners after;
-        EXPECT_EQ(after.unlocked - before.unlocked, 4u);
-        EXPECT_EQ(after.balance - before.balance, 4u);
+        const std::size_t cards = game.game.Get<UI::WispKnowledgeList>().Panels().size();
+        EXPECT_GT(cards, 0u);
+        EXPECT_EQ(after.unlocked - before.unlocked, 5u);
+        EXPECT_EQ(after.balance - before.balance, 5u + cards);
         EXPECT_EQ(after.buyCount - before.buyCount, 1u);
-        EXPECT_EQ(after.location - before.location, 4u);
-        EXPECT_EQ(after.reset - before.reset, 5u);
-        EXPECT_EQ(after.knowledge, before.knowledge); // there is no Wisps button
+        EXPECT_EQ(after.location - before.location, 5u);
+        EXPECT_EQ(after.reset - before.reset, 6u);
+        EXPECT_EQ(after.knowledge - before.knowledge, 1u);
         game.game.app.Quit();
     }
     Testing::ExpectNoStaticListeners();
@@ -118,8 +125,9 @@ TEST(MainPanel, ItsResetHandlerStaysSingleAcrossDisableAndEnable) {
     for (int i = 0; i < 2; ++i) {
         main.SetActive(false);
         const Listeners hidden;
-        EXPECT_EQ(hidden.reset, shown.reset - 1); // the list's and the buttons' stay for good
-        EXPECT_EQ(hidden.loaded, shown.loaded);
+        // The generator list's and the buttons' stay for good; the wisp list's go while it is hidden.
+        EXPECT_EQ(hidden.reset, shown.reset - 2);
+        EXPECT_EQ(hidden.loaded, shown.loaded - 1);
         EXPECT_EQ(hidden.unlocked, shown.unlocked);
         EXPECT_EQ(hidden.location, shown.location);
         EXPECT_EQ(hidden.balance, shown.balance - 5); // the Water row and the four travel rows

@@ -95,9 +95,11 @@ TEST(PopUpController, EveryRequestBuildsANewWindowAboveEverythingElse) {
 TEST(PopUpController, ATypeWithoutAWindowClassOpensNothingAndSaysSo) {
     PopUps p;
     Engine::LogCapture log;
-    EXPECT_FALSE(p.controller->HasWindow(PopUpWindows::Wisp_Reward));
-    EXPECT_EQ(p.controller->ShowWindow(PopUpWindows::Wisp_Reward), nullptr);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "No pop-up window answers Wisp_Reward"));
+    // The composed game has a window for every type: one from a newer save or a wrong cast has none.
+    const auto unknown = static_cast<PopUpWindows>(UI::PopUpWindowsCount);
+    EXPECT_FALSE(p.controller->HasWindow(unknown));
+    EXPECT_EQ(p.controller->ShowWindow(unknown), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "No pop-up window answers"));
     EXPECT_EQ(p.controller->gameObject().childCount(), 0u);
 }
 

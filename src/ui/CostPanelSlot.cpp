@@ -1,0 +1,19 @@
+#include "ui/CostPanelSlot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "model/Extensions.h"
+
+namespace Verdalune::UI {
+
+CostPanelSlot CostPanelSlot::Create(const Prefab& prefab, Engine::GameObject& parent,
+                                    Model::ForestResources resource) {
+    Engine::GameObject& slot = prefab(parent);
+    slot.SetName("CostPanelSlot_" + Utils::Extensions::Readable(resource));
+    CostPanelSlot entry;
+    entry.costText = slot.GetComponentInChildren<Engine::Text>(true);
+    entry.resource = resource;
+    return entry;
+}
+
+} // namespace Verdalune::UI
