@@ -1,5 +1,7 @@
 #include "persistence/PersistData.h"
 
+#include <algorithm>
+
 #include "content/ForestDefinition.h"
 #include "content/GeneratorsDefinition.h"
 #include "content/TasksDefinition.h"
@@ -548,7 +550,10 @@ void PersistData::ApplyWispUpgrade(const Model::WispKnowledgeModel& model) {
 }
 
 void PersistData::KnowledgeReqMet(int wispIndex) {
-    queuedKnowledge.push_back(wispIndex);
+    // The closed list reports every item on each check: queued once, or a long session
+    // with the list never opened would grow the queue without end.
+    if (std::find(queuedKnowledge.begin(), queuedKnowledge.end(), wispIndex) == queuedKnowledge.end())
+        queuedKnowledge.push_back(wispIndex);
     OnKnowledgeReqMet.Invoke(wispIndex);
 }
 

@@ -92,6 +92,8 @@ public:
     void ApplyWispUpgrade(const Model::WispKnowledgeModel& model);
     void KnowledgeReqMet(int wispIndex);
     void SaveKnowledgeQueue();
+    // Ids reported and not yet seen (each once).
+    std::size_t QueuedKnowledgeCount() const { return queuedKnowledge.size(); }
 
     static Model::GameData CreateDefaultGameData(Engine::DateTime now);
     static std::vector<bool> GenerateSeenCategory();

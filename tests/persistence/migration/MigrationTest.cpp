@@ -257,6 +257,7 @@ TEST_F(MigrationTest, QueuedKnowledgeBecomesSeenOnceWhenTheListOpens) {
     persist.KnowledgeReqMet(4);
     persist.KnowledgeReqMet(2);
     EXPECT_EQ(raised, (std::vector<int>{4, 4, 4, 2}));
+    EXPECT_EQ(persist.QueuedKnowledgeCount(), 2u) << "a closed list's every check must not grow the queue";
     EXPECT_FALSE(Data().SeenKnowledge.Contains(4));
     persist.SaveKnowledgeQueue();
     EXPECT_EQ(Data().SeenKnowledge, (Utils::OrderedSet<int>{4, 2}));
