@@ -1,5 +1,7 @@
 #include "GameWindow.h"
 
+#include "Arguments.h"
+
 #include "app/Application.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/ui/WindowLoop.h"
@@ -38,7 +40,7 @@ int RunGameWindow(int argc, char** argv) {
         if (i + 1 >= argc) return Fail(std::string(arg) + " needs a value");
         const std::string_view value = argv[++i];
         if (arg == "--data-dir") {
-            if (value.empty()) return Fail("--data-dir needs a directory");
+            if (auto bad = CheckPathValue(arg, value, "a directory")) return Fail(*bad);
             dataDir = std::string(value);
         } else {
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);

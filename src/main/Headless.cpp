@@ -1,5 +1,7 @@
 #include "Headless.h"
 
+#include "Arguments.h"
+
 #include "app/analytics/LocalAnalytics.h"
 #include "app/automation/Session.h"
 #include "engine/core/DateTime.h"
@@ -132,7 +134,7 @@ HeadlessParse ParseHeadless(int argc, char** argv) {
         } else if (arg == "--data-dir") {
             if (sawDir) return fail("--data-dir given twice");
             sawDir = true;
-            if (value.empty()) return fail("--data-dir needs a directory");
+            if (auto bad = CheckPathValue(arg, value, "a directory")) return fail(*bad);
             options.dataDir = std::string(value);
         } else {
             if (sawClock) return fail("--clock given twice");
@@ -169,7 +171,7 @@ AutomationParse ParseAutomation(int argc, char** argv) {
         seen.push_back(arg);
         const std::string_view value = argv[++i];
         if (arg == "--data-dir") {
-            if (value.empty()) return fail("--data-dir needs a directory");
+            if (auto bad = CheckPathValue(arg, value, "a directory")) return fail(*bad);
             options.dataDir = std::string(value);
         } else if (arg == "--clock") {
             const auto ticks = ParseTicks(value);
@@ -181,7 +183,7 @@ AutomationParse ParseAutomation(int argc, char** argv) {
             if (!seed) return fail("--seed needs a whole number from 0 to 18446744073709551615");
             options.seed = *seed;
         } else if (arg == "--script") {
-            if (value.empty()) return fail("--script needs a file");
+            if (auto bad = CheckPathValue(arg, value, "a file")) return fail(*bad);
             options.script = std::string(value);
         } else {
             if (!Analytics::ParseCheckMode(value))

@@ -179,3 +179,33 @@ TEST_F(SaveLossRunTest, AnArtSheetWrittenToAFullDiskFailsAndLeavesNoBrokenFile) 
         }
     }
 }
+
+TEST_F(SaveLossRunTest, APathOptionNeverTakesTheNextOptionAsItsValue) {
+    // Run where a directory named after an option would appear.
+    const std::string here = "cd '" + dir.string() + "';";
+    const fs::path data = dir / "d";
+    const std::string clock = " --clock " + std::to_string(StartTicks);
+    const struct {
+        std::string arguments, option;
+    } cases[] = {
+        {"--headless --data-dir --clock --play 0", "--clock"},
+        {"--headless --play 0 --data-dir --clock" + clock, "--clock"},
+        {"--headless --data-dir --script", "--script"},
+        {"--headless --data-dir '" + data.string() + "' --script --seed", "--seed"},
+        {"--frames 1 --data-dir --frames", "--frames"},
+        {"--art-sheet --data-dir", "--data-dir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Session run = Game(c.arguments, here);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("not the option '" + c.option + "'"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir / c.option));
+        EXPECT_FALSE(fs::exists(data));
+    }
+    // A directory of such a name is still possible, written as a path.
+    const Session named = Game("--headless --data-dir ./--clock --play 0" + clock, here);
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_TRUE(fs::exists(dir / "--clock" / "userData" / "forestdefault.dat"));
+}
