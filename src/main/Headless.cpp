@@ -1,6 +1,7 @@
 #include "Headless.h"
 
 #include "Arguments.h"
+#include "ExitCodes.h"
 
 #include "app/analytics/LocalAnalytics.h"
 #include "app/automation/Session.h"
@@ -20,9 +21,6 @@ namespace Verdalune {
 
 namespace {
 
-// Bad arguments exit with 2, an unusable data directory with 1.
-constexpr int SaveFailedExitCode = 3;
-constexpr int DataDirectoryInUseExitCode = 4;
 // Longer runs would take hours of machine time; a typo rather than a wish.
 constexpr double MaxPlaySeconds = 1'000'000.0;
 
@@ -100,7 +98,7 @@ int RunAutomation(int argc, char** argv) {
     App::Automation::Session session(std::move(options));
     if (auto error = session.Start()) {
         std::fprintf(stderr, "verdalune: %s\n", error->c_str());
-        return App::Automation::Session::ExitCannotStart;
+        return session.App().DataDirectoryInUse() ? ExitCode::DataDirectoryInUse : ExitCode::CannotStart;
     }
     std::ios::sync_with_stdio(false);
     return App::Automation::RunSession(session, o.script.empty() ? std::cin : script, std::cout);
@@ -209,13 +207,13 @@ int RunHeadless(int argc, char** argv) {
         outcome.status == App::PlayOutcome::Status::DataDirectoryInUse) {
         std::fprintf(stderr, "verdalune: %s\n", outcome.error.c_str());
         const bool inUse = outcome.status == App::PlayOutcome::Status::DataDirectoryInUse;
-        return inUse ? DataDirectoryInUseExitCode : 1;
+        return inUse ? ExitCode::DataDirectoryInUse : ExitCode::CannotStart;
     }
     std::printf("%s\n", outcome.state.c_str());
     std::fflush(stdout);
     if (outcome.status == App::PlayOutcome::Status::SaveFailed) {
         std::fprintf(stderr, "verdalune: %s\n", outcome.error.c_str());
-        return SaveFailedExitCode;
+        return ExitCode::SaveFailed;
     }
     return 0;
 }

@@ -209,3 +209,22 @@ TEST_F(SaveLossRunTest, APathOptionNeverTakesTheNextOptionAsItsValue) {
     EXPECT_EQ(named.exitCode, 0) << named.err;
     EXPECT_TRUE(fs::exists(dir / "--clock" / "userData" / "forestdefault.dat"));
 }
+
+TEST_F(SaveLossRunTest, StandardOutputThatCannotBeWrittenIsNoSuccess) {
+    data = dir / "o";
+    const fs::path script = dir / "commands.txt";
+    std::ofstream(script) << "frames 60\nstate\nquit\n";
+    const std::string session = "--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'";
+    const std::string play = "--headless --data-dir '" + data.string() + "' --play 1";
+    const std::string cases[] = {play + " >/dev/full", play + " >&-", session + " >/dev/full", session + " >&-"};
+    for (const std::string& arguments : cases) {
+        SCOPED_TRACE(arguments);
+        fs::remove_all(data);
+        const Session run = Game(arguments);
+        EXPECT_EQ(run.exitCode, 5) << run.err;
+        EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+        // The game itself closed as it always does: saved, and nothing else written into.
+        EXPECT_TRUE(fs::exists(SaveFile()));
+        EXPECT_EQ(Read(data / "instance.lock").find('{'), std::string::npos);
+    }
+}

@@ -5,6 +5,7 @@
 #include "app/automation/Json.h"
 #include "app/automation/SceneQuery.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -429,6 +430,11 @@ int RunSession(Session& session, std::istream& in, std::ostream& out) {
             tooLong ? Session::Answer{Failure("the line is longer than 64 KiB")} : session.Handle(line);
         if (!answer) continue;
         out << answer->line << '\n' << std::flush;
+        if (!out) {
+            Engine::Log::Error("The answers cannot be written to standard output; the game closes");
+            const int closed = answer->closes ? answer->exitCode : session.Close();
+            return closed == Session::ExitOk ? Session::ExitOutputFailed : closed;
+        }
         if (answer->closes) return answer->exitCode;
     }
     return session.Close();

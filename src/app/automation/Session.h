@@ -36,7 +36,7 @@ public:
     static constexpr std::size_t MaxLineBytes = 64 * 1024;
     static constexpr std::size_t LogLinesKept = 10'000;
     // Exit codes of the process that runs a session.
-    static constexpr int ExitOk = 0, ExitCannotStart = 1, ExitSaveFailed = 3;
+    static constexpr int ExitOk = 0, ExitCannotStart = 1, ExitSaveFailed = 3, ExitOutputFailed = 5;
 
     explicit Session(SessionOptions options);
     ~Session();
@@ -79,7 +79,9 @@ private:
 };
 
 // Reads command lines from `in` until `quit` or the end of input, answering each
-// on `out` (flushed line by line). The exit code.
+// on `out` (flushed line by line). The exit code. An answer that cannot be
+// written ends the session as the end of input does (the game saves), with
+// ExitOutputFailed unless the save failed too.
 int RunSession(Session& session, std::istream& in, std::ostream& out);
 
 } // namespace Verdalune::App::Automation
