@@ -49,6 +49,11 @@ Application::~Application() {
 }
 
 std::optional<std::string> Application::Start() {
+    if (options_.renderer == RendererKind::Window)
+        if (auto missing = Engine::Window::MissingDisplay()) {
+            noDisplay_ = true;
+            return "Cannot open the window: " + *missing;
+        }
     if (!dataDirectory_.Empty()) {
         if (const Engine::IoStatus made = dataDirectory_.Ensure(); !made) return made.error();
         // One game per data directory: a second one would take the other's files

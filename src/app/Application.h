@@ -95,6 +95,9 @@ public:
     std::optional<std::string> Start();
     // Start failed because another game holds the data directory.
     bool DataDirectoryInUse() const { return dataDirectoryInUse_; }
+    // Start failed because a window was asked for where there is no display
+    // (checked before anything else, so nothing was touched).
+    bool NoDisplay() const { return noDisplay_; }
 
     Engine::Clock& DeviceClock() { return clock_; }
     const Engine::DataDirectory& DataDirectory() const { return dataDirectory_; }
@@ -174,6 +177,7 @@ private:
     Engine::TemplateRegistry templates_;
     std::int64_t fixedFrames_ = 0;
     bool dataDirectoryInUse_ = false;
+    bool noDisplay_ = false;
     bool paused_ = false;
     bool firstFrameShown_ = false;
     GameHooks hooks_;

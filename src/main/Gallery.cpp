@@ -1,5 +1,7 @@
 #include "Gallery.h"
 
+#include "ExitCodes.h"
+
 #include "app/Application.h"
 #include "devtools/gallery/WidgetGallery.h"
 #include "engine/assets/AssetStore.h"
@@ -43,7 +45,10 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
     App::Application app(std::move(options));
     if (auto error = app.Start()) {
         std::fprintf(stderr, "verdalune: %s\n", error->c_str());
-        return 1;
+        if (app.NoDisplay())
+            std::fprintf(stderr, "Without a display, draw the gallery into a picture: verdalune --gallery %s\n",
+                         path.empty() ? "FILE.png" : path.c_str());
+        return app.NoDisplay() ? ExitCode::Usage : ExitCode::CannotStart;
     }
     GalleryHandles h;
     app.Scenes().Register("Gallery", [&](Scene& scene) -> std::shared_ptr<void> {

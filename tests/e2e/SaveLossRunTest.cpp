@@ -51,10 +51,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The game with these arguments; limits are shell commands run first (ulimit ...).
-    Session Game(const std::string& arguments, const std::string& limits = "") {
+    // The game with these arguments; limits are shell commands run first (ulimit ...),
+    // the wrapper a command the game runs under (timeout ...).
+    Session Game(const std::string& arguments, const std::string& limits = "", const std::string& wrapper = "") {
         const fs::path out = dir / "out.txt", err = dir / "err.txt";
-        const std::string command = "sh -c \"" + limits + " exec '" + VERDALUNE_BINARY + "' " + arguments +
+        const std::string command = "sh -c \"" + limits + " exec " + wrapper + " '" + VERDALUNE_BINARY + "' " +
+                                    arguments +
                                     "\" >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         Session run;
@@ -226,5 +228,23 @@ TEST_F(SaveLossRunTest, StandardOutputThatCannotBeWrittenIsNoSuccess) {
         // The game itself closed as it always does: saved, and nothing else written into.
         EXPECT_TRUE(fs::exists(SaveFile()));
         EXPECT_EQ(Read(data / "instance.lock").find('{'), std::string::npos);
+    }
+}
+
+TEST_F(SaveLossRunTest, AWindowAskedForWithNoDisplayFailsAtOnceTouchingNothing) {
+    // No display at all, and no video driver asked for: the video system would
+    // fall back on one that draws nowhere.
+    const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; cd '" + dir.string() + "';";
+    const fs::path data = dir / "d";
+    const std::string cases[] = {"--gallery g.png --window", "--gallery g.png --window --frames 0",
+                                 "--data-dir '" + data.string() + "'"};
+    for (const std::string& arguments : cases) {
+        SCOPED_TRACE(arguments);
+        // Bounded, so that a window that runs unseen fails the test instead of hanging it.
+        const Session run = Game(arguments, noDisplay, "timeout 60");
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("there is no display"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(data));
+        EXPECT_FALSE(fs::exists(dir / "g.png"));
     }
 }
