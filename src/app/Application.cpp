@@ -7,6 +7,7 @@
 #include "art/ArtNames.h"
 #include "art/GameArt.h"
 #include "economy/GameHandler.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/di/Container.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
@@ -129,6 +130,14 @@ void Application::RunWindow(Engine::WindowLoopOptions options) {
     }
     if (!options.pause) options.pause = [this](bool paused) { SendApplicationPause(paused); };
     if (!options.back) options.back = [this] { CloseTopPopUp(); };
+    if (!options.stop)
+        options.stop = [] {
+            const int signal = Engine::QuitSignal::Received();
+            if (signal)
+                Engine::Log::Info("Ending on " + std::string(Engine::QuitSignal::Name(signal)) +
+                                  ": the window closes");
+            return signal != 0;
+        };
     Engine::RunWindowLoop(*window_, scenes_, options);
 }
 

@@ -6,6 +6,7 @@
 #include "devtools/gallery/WidgetGallery.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
 #include "engine/render/Font.h"
@@ -37,6 +38,8 @@ bool ParseInt(std::string_view s, int& out) {
 
 // The gallery as the first scene of an application with a window.
 int RunWindow(const std::string& path, int width, int height, int frames) {
+    // Ended by the system, the window closes as when the player closes it (the picture is kept).
+    QuitSignal::Install();
     App::ApplicationOptions options;
     options.renderer = App::RendererKind::Window;
     options.width = width;

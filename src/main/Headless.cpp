@@ -11,10 +11,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace Verdalune {
@@ -77,10 +79,11 @@ int RunAutomation(int argc, char** argv) {
         return 2;
     }
     const AutomationOptions& o = *parsed.options;
-    std::ifstream script;
+    int input = STDIN_FILENO;
     if (!o.script.empty()) {
-        script.open(o.script, std::ios::binary);
-        if (!script) {
+        input = ::open(o.script.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (input < 0 || ::fstat(input, &st) != 0 || S_ISDIR(st.st_mode)) {
             std::fprintf(stderr, "verdalune: cannot read the script '%s'\n", o.script.c_str());
             return 2;
         }
@@ -101,7 +104,7 @@ int RunAutomation(int argc, char** argv) {
         return session.App().DataDirectoryInUse() ? ExitCode::DataDirectoryInUse : ExitCode::CannotStart;
     }
     std::ios::sync_with_stdio(false);
-    return App::Automation::RunSession(session, o.script.empty() ? std::cin : script, std::cout);
+    return App::Automation::RunSession(session, input, std::cout);
 }
 
 } // namespace

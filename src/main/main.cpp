@@ -4,6 +4,7 @@
 #include "Gallery.h"
 #include "GameWindow.h"
 #include "Headless.h"
+#include "engine/core/QuitSignal.h"
 
 #include <cerrno>
 #include <csignal>
@@ -33,6 +34,8 @@ void KeepStandardStreamsApart() {
 int Run(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "--art-sheet") return Verdalune::RunArtSheet(argc, argv);
     if (argc >= 2 && std::string_view(argv[1]) == "--gallery") return Verdalune::RunGallery(argc, argv);
+    // The game: ended by the system, it closes as when its window is closed (it saves).
+    Verdalune::Engine::QuitSignal::Install();
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--headless") return Verdalune::RunHeadless(argc, argv);
     return Verdalune::RunGameWindow(argc, argv);

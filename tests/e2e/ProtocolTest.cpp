@@ -226,6 +226,31 @@ TEST(Protocol, TheEndOfInputIsAQuitThatSaves) {
     EXPECT_NE(game.Log().find("Saving game"), std::string::npos);
 }
 
+TEST(Protocol, TheSystemEndingTheGameClosesItAsAQuitDoes) {
+    const struct {
+        int signal;
+        const char* name;
+    } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = std::make_shared<TempDir>();
+        json before;
+        {
+            GameSession game(dir, {});
+            game.Frames(240);
+            before = game.State();
+            // The game is waiting for its next command.
+            ASSERT_EQ(::kill(game.Pid(), c.signal), 0);
+            EXPECT_EQ(game.Wait(), 0);
+            EXPECT_NE(game.Log().find(std::string("Ending on ") + c.name), std::string::npos) << game.Log();
+            EXPECT_NE(game.Log().find("Saving game"), std::string::npos);
+        }
+        GameSession again(dir, {});
+        EXPECT_EQ(again.State()["resources"], before["resources"]);
+        EXPECT_EQ(again.CloseInputAndWait(), 0);
+    }
+}
+
 TEST(Protocol, AScriptIsPlayedToItsEndAndAnswersOnStandardOutput) {
     auto dir = std::make_shared<TempDir>();
     const auto script = dir->path() / "script.txt";

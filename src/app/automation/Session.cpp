@@ -3,9 +3,11 @@
 #include "app/automation/CommandLine.h"
 #include "app/automation/GameState.h"
 #include "app/automation/Json.h"
+#include "app/automation/LineReader.h"
 #include "app/automation/SceneQuery.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -20,7 +22,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <istream>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
@@ -138,9 +139,11 @@ void Session::Frame() {
 }
 
 Json Session::Frames(std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) Frame();
+    std::int64_t ran = 0;
+    // A quit signal ends a long run between two frames.
+    for (; ran < count && !Engine::QuitSignal::Requested(); ++ran) Frame();
     Json answer = Ok();
-    answer.Set("frames", count);
+    answer.Set("frames", ran);
     answer.Set("time", FrameTime());
     return answer;
 }
@@ -396,38 +399,23 @@ int Session::Close() {
     return saveError_ ? ExitSaveFailed : ExitOk;
 }
 
-namespace {
-
-// One line of at most `max` bytes (without its line end); a longer one is read
-// to its end and reported as too long. False at the end of input.
-bool ReadLine(std::istream& in, std::size_t max, std::string& line, bool& tooLong) {
-    line.clear();
-    tooLong = false;
-    std::streambuf* buf = in.rdbuf();
-    bool any = false;
-    for (;;) {
-        const int c = buf->sbumpc();
-        if (c == std::char_traits<char>::eof()) return any;
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < max + 1)
-            line += static_cast<char>(c);
-        else
-            tooLong = true;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > max) tooLong = true;
-    return true;
-}
-
-} // namespace
-
-int RunSession(Session& session, std::istream& in, std::ostream& out) {
+int RunSession(Session& session, int input, std::ostream& out) {
+    LineReader lines(input, Engine::QuitSignal::WakeFd(), Session::MaxLineBytes);
     std::string line;
-    bool tooLong = false;
-    while (ReadLine(in, Session::MaxLineBytes, line, tooLong)) {
-        std::optional<Session::Answer> answer =
-            tooLong ? Session::Answer{Failure("the line is longer than 64 KiB")} : session.Handle(line);
+    for (;;) {
+        // Between commands, and while waiting for the next one: a quit signal
+        // closes the game as the end of input does.
+        if (const int signal = Engine::QuitSignal::Received()) {
+            Engine::Log::Info("Ending on " + std::string(Engine::QuitSignal::Name(signal)) +
+                              ": the game closes as when its window is closed");
+            return session.Close();
+        }
+        const LineReader::Got got = lines.Next(line);
+        if (got == LineReader::Got::Woken) continue;
+        if (got == LineReader::Got::End) break;
+        std::optional<Session::Answer> answer = got == LineReader::Got::TooLong
+                                                    ? Session::Answer{Failure("the line is longer than 64 KiB")}
+                                                    : session.Handle(line);
         if (!answer) continue;
         out << answer->line << '\n' << std::flush;
         if (!out) {

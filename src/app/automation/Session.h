@@ -78,10 +78,11 @@ private:
     bool closed_ = false;
 };
 
-// Reads command lines from `in` until `quit` or the end of input, answering each
-// on `out` (flushed line by line). The exit code. An answer that cannot be
-// written ends the session as the end of input does (the game saves), with
-// ExitOutputFailed unless the save failed too.
-int RunSession(Session& session, std::istream& in, std::ostream& out);
+// Reads command lines from the descriptor `input` until `quit`, the end of
+// input or a quit signal (Engine::QuitSignal; it also wakes a wait for input),
+// answering each on `out` (flushed line by line). The exit code. An answer that
+// cannot be written ends the session as the end of input does (the game saves),
+// with ExitOutputFailed unless the save failed too.
+int RunSession(Session& session, int input, std::ostream& out);
 
 } // namespace Verdalune::App::Automation
