@@ -3,10 +3,31 @@
 #include "app/Utility.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
+#include "features/album/AlbumItem.h"
+#include "features/album/AlbumPicker.h"
+#include "features/album/StoryAlbumView.h"
+#include "features/story/StoryHandler.h"
 #include "persistence/PersistData.h"
+#include "ui/AlbumButton.h"
+#include "ui/GainHintPool.h"
+#include "ui/BuyCountButton.h"
+#include "ui/FilterButton.h"
+#include "ui/FilterPanelView.h"
+#include "ui/GeneratorIncomesPanel.h"
+#include "ui/GeneratorPanel.h"
+#include "ui/GeneratorsListView.h"
+#include "ui/LocationButton.h"
+#include "ui/LocationsToggler.h"
+#include "ui/MainPanelController.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
+#include "ui/IdleIncomeDialog.h"
+#include "ui/IdleIncomeManager.h"
 #include "ui/PopUpController.h"
+#include "ui/ResourceSlot.h"
+#include "ui/ResourcesPanel.h"
+#include "ui/Settings/SettingsView.h"
+#include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
 
@@ -33,27 +54,57 @@ void DependencyBinder::InstallBindings() {
 // Single instances the game runs on, built at once unless said otherwise. The
 // persistence object comes first: it loads the save when it wakes, before the
 // game handler's injection reads the current forest. The hints are made when
-// something first needs them.
+// something first needs them. The offline-income report comes last: it looks at
+// the time away the first load measured as soon as it is injected.
 void DependencyBinder::BindControllers() {
     container().Bind<Core::PersistData>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<Core::GameHandler>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<HintsController>().FromNewComponentOn(gameObject());
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<Core::StoryHandler>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::MainPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::GainHintPool>().UnderTransform(Root).NonLazy();
+    container().Bind<IdleIncomeManager>().FromNewComponentOn(gameObject()).NonLazy();
 }
 
 // The five main panels, from their templates, built when first injected.
-void DependencyBinder::BindMainPanels() {}
+void DependencyBinder::BindMainPanels() {
+    BindFromTemplate<UI::GeneratorsListView>();
+}
 
 // The location buttons and the category filter, from their templates, built when first injected.
-void DependencyBinder::BindAdditionalPanels() {}
+void DependencyBinder::BindAdditionalPanels() {
+    BindFromTemplate<UI::LocationsToggler>();
+    BindFromTemplate<UI::FilterPanelView>();
+}
 
 // The buy-count, album and settings buttons, from their templates, built when first injected.
-void DependencyBinder::BindSmallElements() {}
+void DependencyBinder::BindSmallElements() {
+    BindFromTemplate<UI::BuyCountButton>();
+    BindFromTemplate<UI::AlbumButton>();
+    BindFromTemplate<UI::SettingsButton>();
+}
 
 // Makers of the short-lived pieces; the caller places what they make.
 void DependencyBinder::BindPrefabFactories() {
+    BindFactoryFromTemplate<UI::GeneratorPanel::Factory>();
+    BindFactoryFromTemplate<UI::ResourceSlot::Factory>();
+    BindFactoryFromTemplate<UI::LocationButton::Factory>();
+    BindFactoryFromTemplate<UI::FilterButton::Factory>();
+    BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
+    BindFactoryFromTemplate<UI::Story::AlbumPicker::Factory>();
+    BindFactoryFromTemplate<UI::Story::AlbumItem::Factory>();
+    BindFactoryFromTemplate<UI::IdleIncomeDialog::Factory>();
     BindFactoryFromTemplate<UI::Hint::HintPopUp::Factory>();
+    BindFactoryFromTemplate<UI::Settings::SettingsView::Factory>();
+}
+
+void DependencyBinder::Installed() {
+    UI::PopUpController& popUps = *container().Resolve<UI::PopUpController>();
+    popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
 }

@@ -16,6 +16,8 @@ public:
     Verdalune::Engine::Transform* Root = nullptr;
 
     void InstallBindings() override;
+    // The pop-up windows of the progression features join the pop-up controller.
+    void Installed() override;
 
 private:
     // A single instance built from its class's template.

@@ -4,9 +4,12 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/ui/Text.h"
+#include "model/EnumInfo.h"
 #include "ui/BasePopUp.h"
+#include "ui/BuyCountButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
+#include "ui/LocationsToggler.h"
 #include "ui/PopUpController.h"
 
 namespace Verdalune::App {
@@ -42,6 +45,18 @@ void ConnectGameHooks(Engine::Container& game, GameHooks& hooks) {
         return names;
     });
     hooks.state.Provide("hints", [&game] { return HintNames(game.scene()); });
+    // Null until the screen has shown a panel / built its buy-count button.
+    hooks.state.Provide("panel", [&game]() -> Automation::Json {
+        if (!game.IsBuilt<UI::LocationsToggler>()) return {};
+        const std::optional<Model::Panels> panel = game.Resolve<UI::LocationsToggler>()->CurrentLocation();
+        const auto index = panel ? static_cast<std::size_t>(*panel) : Utils::EnumInfo<Model::Panels>::Names.size();
+        if (index >= Utils::EnumInfo<Model::Panels>::Names.size()) return {};
+        return Automation::Json(Utils::EnumInfo<Model::Panels>::Names[index]);
+    });
+    hooks.state.Provide("buyCount", [&game]() -> Automation::Json {
+        if (!game.IsBuilt<UI::BuyCountButton>()) return {};
+        return Automation::Json(game.Resolve<UI::BuyCountButton>()->Label());
+    });
 }
 
 } // namespace Verdalune::App

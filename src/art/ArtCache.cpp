@@ -12,7 +12,7 @@ namespace Verdalune::Art {
 namespace {
 
 // Bump when the look of any picture changes without the executable changing.
-constexpr std::string_view kArtRevision = "art-3";
+constexpr std::string_view kArtRevision = "art-4";
 
 std::string Hex16(std::uint64_t v) {
     char buf[17];

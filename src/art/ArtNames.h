@@ -37,6 +37,8 @@ inline constexpr std::string_view HintArrowUp = "hint_arrow_up"; // the hint bub
 inline constexpr std::string_view HintArrowLeft = "hint_arrow_left";
 inline constexpr std::string_view HintArrowRight = "hint_arrow_right";
 inline constexpr std::string_view HintBubble = "hint_bubble"; // nine-slice friendly rounded bubble
+inline constexpr std::string_view SettingsIcon = "settings_icon"; // the top bar's round buttons: a leaf in a cog
+inline constexpr std::string_view AlbumIcon = "album_icon";       // and a book with a leaf on its cover
 
 // Lone pictures loaded by path (empty sprite name).
 inline constexpr std::string_view ResetPicturePrefix = "Sprites/Reset/";   // + forest + "_reset"
@@ -50,6 +52,7 @@ inline constexpr int BigIconSize = 128;
 inline constexpr int PanelIconSize = 128;
 inline constexpr int BadgeSize = 64;
 inline constexpr int ArrowSize = 64;
+inline constexpr int ButtonIconSize = 128;
 inline constexpr int StoryWidth = 480, StoryHeight = 300;
 inline constexpr int ResetWidth = 480, ResetHeight = 300;
 inline constexpr int AlbumWidth = 480, AlbumHeight = 180;

@@ -91,6 +91,8 @@ void RegisterGameArt(Engine::AssetStore& store, std::shared_ptr<Engine::GlyphRas
         sprite(ForestUiAtlas, name, [dir] { return MakeHintArrow(dir, ArrowSize); });
     }
     sprite(ForestUiAtlas, HintBubble, [] { return MakeHintBubble(192, 128); });
+    sprite(ForestUiAtlas, SettingsIcon, [] { return MakeSettingsIcon(ButtonIconSize); });
+    sprite(ForestUiAtlas, AlbumIcon, [] { return MakeAlbumIcon(ButtonIconSize); });
 
     // Story pages, forest pictures and album cards: lone pictures loaded by name.
     for (std::string_view story : StoryPictures) {

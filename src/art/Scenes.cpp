@@ -47,7 +47,7 @@ const Palette& PaletteOf(ForestType f) {
     return palettes[(i >= 0 && i < 8) ? i : 0];
 }
 
-enum class Special { None, Crater, Curse, Royals, Buried, BrokenPillar, Migration };
+enum class Special { None, Crater, StoneHeart, Curse, Royals, Buried, BrokenPillar, Migration };
 
 struct Page {
     std::string_view image;
@@ -74,7 +74,7 @@ const std::vector<Page>& Pages() {
         {"regular_story12", ForestType::Regular, "Sapling", 3, Special::None},
         {"regular_story13", ForestType::Regular, "PlanterAnt", 2, Special::None},
         {"regular_story14", ForestType::Regular, "Movement", 1, Special::Crater},
-        {"regular_story15", ForestType::Regular, "TreeDisease", 1, Special::Crater},
+        {"regular_story15", ForestType::Regular, "StoneHeart", 1, Special::StoneHeart},
         {"regular_story16", ForestType::Regular, "ForestCurse", 1, Special::Curse},
         {"regular_story17", ForestType::Regular, "ForestCurse", 2, Special::Curse},
         {"regular_story18", ForestType::Regular, "ResetKnowledge", 1, Special::Migration},
@@ -451,6 +451,31 @@ void PaintBuriedGiant(Scene& s, float cx, float line, float size) {
         s.c.Circle(cx + s.rng.Range(-0.6f, 0.6f) * size, line + s.rng.Range(-0.12f, 0.05f) * size, s.rng.Range(2, 5), Hex(0x5a7a3a, 0.9f));
 }
 
+// The ancient stone heart in the crater: grey, cracked, a warm light still glowing
+// through the crack.
+void PaintStoneHeart(Scene& s, float cx, float cy, float r) {
+    s.c.Glow(cx, cy, r * 2.8f, Hex(0xffa040, 0.75f));
+    Mask heart = s.c.NewMask();
+    heart.Circle(cx - r * 0.52f, cy - r * 0.3f, r * 0.62f);
+    heart.Circle(cx + r * 0.52f, cy - r * 0.3f, r * 0.62f);
+    heart.Polygon({{cx - r * 1.1f, cy - r * 0.12f}, {cx + r * 1.1f, cy - r * 0.12f}, {cx, cy + r * 1.15f}});
+    const NoiseField stone(s.seed + 77, s.c.Width(), s.c.Height(), 1 / 5.0f, 1 / 5.0f, 3);
+    s.c.Fill(heart, [&](int x, int y) {
+        const float shade = std::clamp((y - (cy - r)) / (2.2f * r), 0.0f, 1.0f);
+        return Mix(Mix(Hex(0xa7a29a), Hex(0x5d5851), shade), Hex(0x3f3b36), (stone.At(x, y) - 0.3f) * 0.6f);
+    });
+    // A highlight on the upper left lobe.
+    s.c.Ellipse(cx - r * 0.62f, cy - r * 0.52f, r * 0.22f, r * 0.12f, Hex(0xffffff, 0.35f), -0.5f);
+    // Still warm: its light comes through the crack.
+    s.c.Glow(cx, cy + r * 0.1f, r * 0.9f, Hex(0xffa040, 0.5f));
+    const std::vector<Pt> crack = {{cx + r * 0.05f, cy - r * 0.62f}, {cx - r * 0.18f, cy - r * 0.2f},
+                                   {cx + r * 0.16f, cy + r * 0.12f}, {cx - r * 0.1f, cy + r * 0.5f},
+                                   {cx + r * 0.04f, cy + r * 0.9f}};
+    s.c.Polyline(crack, r * 0.22f, r * 0.12f, Hex(0xff8a2a, 0.55f));
+    s.c.Polyline(crack, r * 0.1f, r * 0.05f, Hex(0x2a1a10));
+    s.c.Polyline(crack, r * 0.04f, r * 0.02f, Hex(0xffd27a));
+}
+
 void PaintSpirit(Scene& s, float cx, float ground, float size, bool cursed) {
     const Color body = cursed ? Hex(0xb89ad8) : Hex(0xd8fff0);
     const Color glow = cursed ? Hex(0x8a40c0, 0.55f) : Hex(0xa8ffd8, 0.55f);
@@ -631,7 +656,7 @@ Bitmap MakeStoryPicture(ArtKit& kit, std::string_view imageName) {
         PaintBuriedGiant(s, subjectX, s.groundLine + s.h * 0.08f, s.h * 0.42f);
         if (page->subject != "Giant") PaintSubjects(s, page->subject, page->count, subjectX, s.h * 0.3f, subjectSize * 0.7f);
     } else {
-        if (page->special == Special::Crater) {
+        if (page->special == Special::Crater || page->special == Special::StoneHeart) {
             s.c.Ellipse(subjectX, s.groundLine + s.h * 0.1f, s.w * 0.2f, s.h * 0.07f, Hex(0x1a0e0a));
             s.c.Glow(subjectX, s.groundLine + s.h * 0.08f, s.h * 0.35f, Hex(0x7a2aa0, 0.55f));
             for (int k = 0; k < 6; ++k) {
@@ -649,6 +674,8 @@ Bitmap MakeStoryPicture(ArtKit& kit, std::string_view imageName) {
                 if (auto g = kit.Emoji(who, static_cast<int>(s.h * 0.22f)))
                     s.c.Draw(*g, subjectX + side * s.w * 0.14f - s.h * 0.11f, s.groundLine - s.h * 0.2f, s.h * 0.22f, s.h * 0.22f);
             }
+        } else if (page->special == Special::StoneHeart) {
+            PaintStoneHeart(s, subjectX, s.groundLine + s.h * 0.02f, s.h * 0.14f);
         } else if (page->subject == "Portals") {
             PaintPortal(s, subjectX, s.h * 0.5f, s.h * 0.24f);
         } else {
@@ -711,19 +738,9 @@ Bitmap MakeAlbumPicture(ArtKit& kit, ForestType forest, bool inactive) {
     FinishScene(s, true);
     Bitmap b = c.Take();
     if (inactive) {
-        // Never visited: greyed, dimmed, misted over and locked.
+        // Never visited: greyed and dimmed; the album's card puts its lock over it.
         Grayscale(b, 0.9f);
         Darken(b, 0.45f);
-        PaintSurface lock(b.width, b.height);
-        lock.Pixels() = std::move(b);
-        const int ls = static_cast<int>(AlbumHeight * 0.45f);
-        if (auto g = kit.Emoji("\U0001F512", ls)) {
-            Grayscale(*g, 0.4f);
-            lock.Draw(*g, (lock.Width() - ls) / 2.0f, (lock.Height() - ls) / 2.0f, static_cast<float>(ls), static_cast<float>(ls), 0.9f);
-        } else {
-            lock.Circle(lock.Width() / 2.0f, lock.Height() / 2.0f, ls * 0.3f, Hex(0x9a9a9a));
-        }
-        b = lock.Take();
     }
     return b;
 }

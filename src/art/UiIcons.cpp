@@ -3,6 +3,7 @@
 #include "art/ArtNames.h"
 #include "art/ResourceIcons.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Verdalune::Art {
@@ -35,6 +36,30 @@ std::vector<Pt> Rotated(const std::vector<Pt>& pts, Direction d, float cx, float
         }
     }
     return out;
+}
+
+// Cream to light wood, top to bottom: the colour of the pictures on wood buttons.
+Color CreamAt(float y, float top, float bottom) {
+    const float t = std::clamp((y - top) / std::max(1.0f, bottom - top), 0.0f, 1.0f);
+    return Mix(Hex(0xfbf6e6), Hex(0xe2c9a0), t);
+}
+
+// A soft dark copy of the shape a little below it, so the picture stands off the wood.
+void DropShadow(PaintSurface& c, const Mask& shape, float size) {
+    Mask shadow = c.NewMask();
+    const int dy = std::max(1, static_cast<int>(size * 0.03f));
+    for (int y = shape.y0; y <= shape.y1; ++y)
+        for (int x = shape.x0; x <= shape.x1; ++x)
+            if (const float v = shape.At(x, y); v > 0 && y + dy < shape.Height()) shadow.Put(x, y + dy, v);
+    shadow.Blur(std::max(1, static_cast<int>(size * 0.02f)));
+    c.Fill(shadow, Hex(0x2a1a0e, 0.45f));
+}
+
+// A pointed leaf along `angle` (radians from pointing right), with its middle vein.
+void PaintLeaf(PaintSurface& c, float cx, float cy, float length, float angle, Color body, Color vein) {
+    c.Ellipse(cx, cy, length / 2, length * 0.24f, body, angle);
+    const float dx = std::cos(angle) * length * 0.42f, dy = std::sin(angle) * length * 0.42f;
+    c.Line({cx - dx, cy - dy}, {cx + dx, cy + dy}, std::max(1.0f, length * 0.06f), vein);
 }
 
 } // namespace
@@ -106,6 +131,51 @@ Bitmap MakeHintBubble(int width, int height) {
     c.RoundRect(2, 5, w - 4, h - 6, r, Hex(0x000000, 0.25f));
     c.RoundRect(0, 0, w, h - 4, r, kBubbleEdge);
     c.RoundRect(4, 4, w - 8, h - 12, r - 4, kBubble);
+    return c.Take();
+}
+
+
+Bitmap MakeSettingsIcon(int size) {
+    PaintSurface c(size, size);
+    const float s = static_cast<float>(size), cx = s / 2, cy = s / 2;
+    constexpr int teeth = 8;
+    constexpr float pi = 3.14159265f;
+    Mask cog = c.NewMask();
+    cog.Circle(cx, cy, s * 0.31f);
+    for (int i = 0; i < teeth; ++i) {
+        const float a = 2 * pi * static_cast<float>(i) / teeth;
+        const float ca = std::cos(a), sa = std::sin(a);
+        // A tooth: wide at the rim, narrower at its tip.
+        const auto at = [&](float along, float across) { return Pt{cx + ca * along - sa * across, cy + sa * along + ca * across}; };
+        cog.Polygon({at(s * 0.26f, -s * 0.085f), at(s * 0.43f, -s * 0.058f), at(s * 0.43f, s * 0.058f), at(s * 0.26f, s * 0.085f)});
+    }
+    Mask hole = c.NewMask();
+    hole.Circle(cx, cy, s * 0.19f);
+    cog.Subtract(hole);
+    DropShadow(c, cog, s);
+    const float top = cy - s * 0.43f, bottom = cy + s * 0.43f;
+    c.Fill(cog, [&](int, int y) { return CreamAt(static_cast<float>(y), top, bottom); });
+    // The leaf at its heart.
+    PaintLeaf(c, cx, cy, s * 0.4f, -pi / 4, Hex(0x7cc46f), Hex(0x3f7d44));
+    return c.Take();
+}
+
+Bitmap MakeAlbumIcon(int size) {
+    PaintSurface c(size, size);
+    const float s = static_cast<float>(size);
+    const float x = s * 0.2f, y = s * 0.14f, w = s * 0.58f, h = s * 0.72f, r = s * 0.07f;
+    Mask book = c.NewMask();
+    book.RoundRect(x, y, w + s * 0.04f, h + s * 0.04f, r);
+    DropShadow(c, book, s);
+    // The pages show below and beside the cover.
+    c.RoundRect(x + s * 0.04f, y + s * 0.04f, w, h, r, Hex(0xd9c39a));
+    c.RoundRect(x + s * 0.04f, y + s * 0.04f, w - s * 0.02f, h - s * 0.03f, r, Hex(0xfbf6e6));
+    Mask cover = c.NewMask();
+    cover.RoundRect(x, y, w, h, r);
+    c.Fill(cover, [&](int, int py) { return CreamAt(static_cast<float>(py), y, y + h); });
+    // The spine, and the leaf on the cover.
+    c.RoundRect(x, y, s * 0.1f, h, r, Hex(0xc89b6a));
+    PaintLeaf(c, x + w * 0.58f, y + h * 0.48f, s * 0.34f, -1.1f, Hex(0x69b062), Hex(0x3f7d44));
     return c.Take();
 }
 

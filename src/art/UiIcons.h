@@ -18,5 +18,9 @@ Bitmap MakeArrow(Direction d, int size);
 // The pointer of the hint bubble, in the bubble's colours.
 Bitmap MakeHintArrow(Direction d, int size);
 Bitmap MakeHintBubble(int width, int height);
+// Cream pictures for the round wood buttons of the top bar: a cog with a leaf at
+// its heart (settings), a book with a leaf on its cover (album).
+Bitmap MakeSettingsIcon(int size);
+Bitmap MakeAlbumIcon(int size);
 
 } // namespace Verdalune::Art

@@ -1,8 +1,29 @@
 #include "templates/GameTemplates.h"
 
 #include "engine/di/TemplateRegistry.h"
+#include "ui/GainHintPool.h"
+#include "features/album/AlbumItem.h"
+#include "features/album/AlbumPicker.h"
+#include "features/album/StoryAlbumView.h"
+#include "features/story/StoryHandler.h"
+#include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
+#include "ui/IdleIncomeDialog.h"
+#include "ui/BuyCountButton.h"
+#include "ui/FilterButton.h"
+#include "ui/FilterPanelView.h"
+#include "ui/GeneratorIncomesPanel.h"
+#include "ui/GeneratorPanel.h"
+#include "ui/GeneratorsListView.h"
+#include "ui/Hint/HintPopUp.h"
+#include "ui/LocationButton.h"
+#include "ui/LocationsToggler.h"
+#include "ui/MainPanelController.h"
 #include "ui/PopUpController.h"
+#include "ui/ResourceSlot.h"
+#include "ui/ResourcesPanel.h"
+#include "ui/Settings/SettingsView.h"
+#include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
 
@@ -23,6 +44,26 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::PopUpController>(registry, pathOf, BuildPopUpController);
     Add<Core::SoundsManager>(registry, pathOf, BuildSoundsManager);
     Add<UI::Hint::HintPopUp>(registry, pathOf, BuildHintPopUp);
+    Add<UI::ResourcesPanel>(registry, pathOf, BuildResourcesPanel);
+    Add<UI::ResourceSlot>(registry, pathOf, BuildResourceSlot);
+    Add<UI::GainHintPool>(registry, pathOf, BuildGainHintPool);
+    Add<UI::SettingsButton>(registry, pathOf, BuildSettingsButton);
+    Add<UI::Settings::SettingsView>(registry, pathOf, BuildSettingsView);
+    Add<UI::IdleIncomeDialog>(registry, pathOf, BuildIdleIncomeDialog);
+    Add<Core::StoryHandler>(registry, pathOf, BuildStoryHandler);
+    Add<UI::AlbumButton>(registry, pathOf, BuildAlbumButton);
+    Add<UI::Story::StoryAlbumView>(registry, pathOf, BuildStoryAlbumView);
+    Add<UI::Story::AlbumPicker>(registry, pathOf, BuildAlbumPicker);
+    Add<UI::Story::AlbumItem>(registry, pathOf, BuildAlbumItem);
+    Add<UI::MainPanelController>(registry, pathOf, BuildMainPanelController);
+    Add<UI::GeneratorsListView>(registry, pathOf, BuildGeneratorsListView);
+    Add<UI::LocationsToggler>(registry, pathOf, BuildLocationsToggler);
+    Add<UI::FilterPanelView>(registry, pathOf, BuildFilterPanelView);
+    Add<UI::BuyCountButton>(registry, pathOf, BuildBuyCountButton);
+    Add<UI::GeneratorPanel>(registry, pathOf, BuildGeneratorPanel);
+    Add<UI::LocationButton>(registry, pathOf, BuildLocationButton);
+    Add<UI::FilterButton>(registry, pathOf, BuildFilterButton);
+    Add<UI::GeneratorIncomesPanel>(registry, pathOf, BuildGeneratorIncomesPanel);
 }
 
 } // namespace Verdalune::Templates

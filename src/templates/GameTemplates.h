@@ -47,5 +47,25 @@ void BuildSpritesManager(Engine::GameObject& root);
 void BuildPopUpController(Engine::GameObject& root);
 void BuildSoundsManager(Engine::GameObject& root);
 void BuildHintPopUp(Engine::GameObject& root);
+void BuildResourcesPanel(Engine::GameObject& root);
+void BuildResourceSlot(Engine::GameObject& root);
+void BuildGainHintPool(Engine::GameObject& root);
+void BuildSettingsButton(Engine::GameObject& root);
+void BuildSettingsView(Engine::GameObject& root);
+void BuildIdleIncomeDialog(Engine::GameObject& root);
+void BuildStoryHandler(Engine::GameObject& root);
+void BuildAlbumButton(Engine::GameObject& root);
+void BuildStoryAlbumView(Engine::GameObject& root);
+void BuildAlbumPicker(Engine::GameObject& root);
+void BuildAlbumItem(Engine::GameObject& root);
+void BuildMainPanelController(Engine::GameObject& root);
+void BuildGeneratorsListView(Engine::GameObject& root);
+void BuildLocationsToggler(Engine::GameObject& root);
+void BuildFilterPanelView(Engine::GameObject& root);
+void BuildBuyCountButton(Engine::GameObject& root);
+void BuildGeneratorPanel(Engine::GameObject& root);
+void BuildLocationButton(Engine::GameObject& root);
+void BuildFilterButton(Engine::GameObject& root);
+void BuildGeneratorIncomesPanel(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

@@ -24,6 +24,12 @@ using namespace Engine;
 
 namespace {
 
+// The wiring OnClick makes: it lives on the button's object and ends with it.
+class ClickAction : public Component {
+public:
+    Subscription subscription;
+};
+
 Place At(Vector2 anchor, Vector2 centre, float width, float height) {
     return Place{anchor, anchor, centre, {width, height}};
 }
@@ -189,6 +195,11 @@ Slider& Bar(GameObject& parent, std::string name, const Place& place, const Them
     return slider;
 }
 
+void OnClick(Button& button, std::function<void()> action) {
+    button.gameObject().AddComponent<ClickAction>().subscription =
+        button.onClick.Subscribe(std::move(action));
+}
+
 Toggle& Switch(GameObject& parent, std::string name, const Place& place, std::string label) {
     GameObject& row = Box(parent, std::move(name), place);
     Image& hit = row.AddComponent<Image>();
@@ -208,7 +219,7 @@ Toggle& Switch(GameObject& parent, std::string name, const Place& place, std::st
     return toggle;
 }
 
-ScrollList List(GameObject& parent, std::string name, const Place& place, float spacing, Padding padding) {
+ScrollView Scroll(GameObject& parent, std::string name, const Place& place) {
     GameObject& view = Box(parent, std::move(name), place);
     // Clear, but it takes the drags that land between rows.
     Image& catcher = view.AddComponent<Image>();
@@ -221,6 +232,13 @@ ScrollList List(GameObject& parent, std::string name, const Place& place, float 
     crt.SetPivot({0.5f, 1});
     crt.SetSizeDelta({0, 0});
     crt.SetAnchoredPosition({0, 0});
+    scroll.SetContent(&crt);
+    return {scroll, Rect(view), crt};
+}
+
+ScrollList List(GameObject& parent, std::string name, const Place& place, float spacing, Padding padding) {
+    const ScrollView view = Scroll(parent, std::move(name), place);
+    GameObject& content = view.content.gameObject();
     auto& layout = content.AddComponent<VerticalLayoutGroup>();
     layout.padding = padding;
     layout.spacing = spacing;
@@ -230,8 +248,7 @@ ScrollList List(GameObject& parent, std::string name, const Place& place, float 
     layout.childForceExpandWidth = true;
     layout.childForceExpandHeight = false;
     content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll.SetContent(&crt);
-    return {scroll, Rect(view), crt, layout};
+    return {view.scroll, view.viewport, view.content, layout};
 }
 
 // ---- pop-ups and hints ----

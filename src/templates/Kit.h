@@ -29,6 +29,7 @@
 #include "engine/ui/Layout.h"
 #include "templates/Theme.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -124,8 +125,21 @@ IconButton RoundButton(GameObject& parent, std::string name, const Place& place,
 Engine::Slider& Bar(GameObject& parent, std::string name, const Place& place,
                     const Theme::BarLook& look = Theme::LeafBar);
 
+// Makes a press of `button` run `action` for as long as the button lives: the
+// template's own wiring of a button to its behaviour.
+void OnClick(Engine::Button& button, std::function<void()> action);
+
 // An on/off switch with its label on the right; the whole row takes the tap.
 Engine::Toggle& Switch(GameObject& parent, std::string name, const Place& place, std::string label);
+
+struct ScrollView {
+    Engine::ScrollRect& scroll;
+    Engine::RectTransform& viewport; // the clipped window (the object named `name`)
+    Engine::RectTransform& content;  // child "Content": as wide as the view, its pivot on its top edge
+};
+// A vertically scrolling window whose content places its children itself (the
+// content's height is whatever its owner gives it).
+ScrollView Scroll(GameObject& parent, std::string name, const Place& place);
 
 struct ScrollList {
     Engine::ScrollRect& scroll;

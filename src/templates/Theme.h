@@ -89,6 +89,13 @@ inline constexpr PanelLook LeafLook{Leaf, LeafDeep, ButtonHeight / 2, true};
 inline constexpr PanelLook GoldLook{Gold, GoldDeep, ButtonHeight / 2, true};
 inline constexpr PanelLook BubbleLook{Bubble, BubbleLow, RadiusBubble, true, BubbleEdge, 4};
 inline constexpr PanelLook BackdropLook{BackdropColor, BackdropColor, 0};
+// Dark plates on cards, under the texts the game colours white, green or grey
+// (generator names, price tags, unit counts).
+inline constexpr Color Plate = Hex(0x2E4A32), PlateLow = Hex(0x203626);
+inline constexpr PanelLook PlateLook{Plate, PlateLow, RadiusInset};
+// Chips on the dark forest (the category filters): glassy dark with a light wood edge.
+inline constexpr Color Chip = Hex(0x0E2118, 0.66f);
+inline constexpr PanelLook ChipLook{Chip, Chip, 40, false, WoodLight, 3};
 
 // A progress bar: the empty track and the fill.
 struct BarLook {
@@ -139,7 +146,7 @@ inline constexpr float ScreenWidth = 1080, ScreenHeight = 1920;
 
 inline constexpr float TopBarHeight = 150;       // settings button left, album button right
 inline constexpr float ResourcesHeight = 300;    // the foldable resources card
-inline constexpr float StoryAreaHeight = 0;      // the story area, when it comes
+inline constexpr float StoryAreaHeight = 428;    // the story page: its text and picture
 inline constexpr float TaskStripHeight = 0;      // the task strip, when it comes
 inline constexpr float PanelToolbarHeight = 120; // filter bar and buy-count button
 inline constexpr float TabBarHeight = 170;       // location buttons

@@ -12,7 +12,10 @@ namespace Verdalune::UI {
 // injected factory field that builds it, as in
 //     Entry(PopUpWindows::Settings, &PopUpController::_SettingsViewFactory),
 constexpr auto PopUpController::Windows() {
-    return std::tuple{};
+    return std::tuple{
+        Entry(PopUpWindows::IdleIncome, &PopUpController::_IdleIncomeDialogFactory),
+        Entry(PopUpWindows::Settings, &PopUpController::_SettingsViewFactory),
+    };
 }
 
 void PopUpController::Inject([[maybe_unused]] Engine::Injector& in) {

@@ -5,15 +5,19 @@
 // controller then moves itself above its siblings so the windows cover the rest
 // of the screen. Windows close themselves.
 //
-// A window class joins with its factory field below (`SettingsView::Factory*
-// _SettingsViewFactory = nullptr;`) and one entry in Windows() in
-// PopUpController.cpp naming the type it answers; the container fills the field
-// from the factory's binding in DependencyBinder.
+// A window class of the interface joins with its factory field below
+// (`SettingsView::Factory* _SettingsViewFactory = nullptr;`) and one entry in
+// Windows() in PopUpController.cpp naming the type it answers; the container fills
+// the field from the factory's binding in DependencyBinder. The windows of the
+// progression features (album, wisp reward) sit a layer above: the composition
+// root hands their factories over through AddWindow once the game is built.
 
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
 #include "ui/BasePopUp.h"
+#include "ui/IdleIncomeDialog.h"
 #include "ui/PopUpWindows.h"
+#include "ui/Settings/SettingsView.h"
 
 #include <any>
 #include <functional>
@@ -65,6 +69,8 @@ private:
     BasePopUp* Place(BasePopUp& window, std::any arguments);
 
     std::map<PopUpWindows, Handler> _PopUpWindows;
+    IdleIncomeDialog::Factory* _IdleIncomeDialogFactory = nullptr;
+    Settings::SettingsView::Factory* _SettingsViewFactory = nullptr;
 };
 
 } // namespace Verdalune::UI

@@ -89,7 +89,7 @@ TEST_F(GameArtTest, LocationIconsAndInterfacePiecesExist) {
         ExpectPicture("Sprites/ForestResources/Forest_UI", "panel_" + std::string(panel));
     for (std::string_view piece : {Art::WispLockBadge, Art::WispPlusBadge, Art::WispBoughtBadge, Art::LockIcon, Art::ArrowUp,
                                    Art::ArrowDown, Art::ArrowLeft, Art::ArrowRight, Art::HintArrowUp, Art::HintArrowLeft,
-                                   Art::HintArrowRight, Art::HintBubble})
+                                   Art::HintArrowRight, Art::HintBubble, Art::SettingsIcon, Art::AlbumIcon})
         ExpectPicture(std::string(Art::ForestUiAtlas), std::string(piece));
 }
 

@@ -51,6 +51,16 @@ public:
         Frame([&] { Pointer().Press(point); });
         Frame([&] { Pointer().Release(point); });
     }
+    // A finger's drag from `from` by `move` over ten frames, then a second for the
+    // scroll to settle (world units, y up: a positive y moves content up).
+    void Drag(Engine::Vector2 from, Engine::Vector2 move) {
+        Frame([&] { Pointer().Press(from); });
+        for (int i = 1; i <= 10; ++i)
+            Frame([&] { Pointer().Move({from.x + move.x * i / 10, from.y + move.y * i / 10}); });
+        const Engine::Vector2 to{from.x + move.x, from.y + move.y};
+        Frame([&] { Pointer().Release(to); });
+        Seconds(1);
+    }
     // A tap where the object can be reached (visible, not covered); the point, or a
     // test failure and nothing when it cannot be tapped.
     std::optional<Engine::Vector2> Tap(Engine::GameObject& target) {

@@ -3,6 +3,7 @@
 // nothing they built is still subscribed.
 
 #include "economy/GameHandler.h"
+#include "features/story/StoryHandler.h"
 #include "persistence/PersistData.h"
 
 #include <cstddef>
@@ -27,6 +28,7 @@ inline void ExpectNoStaticListeners() {
         {"GameHandler::OnGeneratorBuy", GameHandler::OnGeneratorBuy.ListenerCount()},
         {"GameHandler::OnLocationChange", GameHandler::OnLocationChange.ListenerCount()},
         {"GameHandler::OnBuyCountChange", GameHandler::OnBuyCountChange.ListenerCount()},
+        {"StoryHandler::NewStoryDisplayed", Core::StoryHandler::NewStoryDisplayed.ListenerCount()},
     };
     for (const auto& [name, listeners] : events)
         EXPECT_EQ(listeners, 0u) << name << " still has listeners";

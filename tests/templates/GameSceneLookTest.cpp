@@ -1,7 +1,7 @@
+#include "../support/Picture.h"
 #include "../support/Screen.h"
 #include "../support/TestGame.h"
 #include "art/ArtNames.h"
-#include "engine/render/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -10,38 +10,18 @@
 #include "ui/HintsController.h"
 #include "ui/PopUpController.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
 using namespace Verdalune;
+using Testing::Distance;
+using Testing::Keep;
 namespace Kit = Templates::Kit;
 namespace Theme = Templates::Theme;
 
-namespace {
-
-// Where a test's pictures go when asked for: VERDALUNE_SCREENSHOT_DIR=dir ./tests_templates
-void Keep(const Engine::Bitmap& picture, const std::string& name) {
-    if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR")) {
-        EXPECT_TRUE(Engine::SavePng(picture, (std::filesystem::path(dir) / name).string()));
-    }
-}
-
-// The picture's pixel at a canvas point (x right, y down from the top).
-Engine::Rgba At(const Engine::Bitmap& picture, float x, float y) {
-    return picture.At(static_cast<int>(x * picture.width / 1080),
-                      static_cast<int>(y * picture.height / 1920));
-}
-
-int Distance(Engine::Rgba a, Engine::Color b) {
-    const auto channel = [](std::uint8_t v, float f) {
-        return std::abs(v - static_cast<int>(f * 255 + 0.5f));
-    };
-    return std::max({channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)});
-}
-
-} // namespace
+using Testing::At;
+using Testing::Distance;
+using Testing::Keep;
 
 // The screen as the kit draws it at 540 x 960: the background, a hint at a card,
 // then a pop-up dimming all of it.

@@ -7,14 +7,46 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/di/TemplateRegistry.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "templates/GameTemplates.h"
+#include "ui/GainHintPool.h"
+#include "features/album/AlbumItem.h"
+#include "features/album/AlbumPicker.h"
+#include "features/album/AlbumStoryList.h"
+#include "features/album/AlbumZoom.h"
+#include "features/album/StoryAlbumView.h"
+#include "features/story/StoryHandler.h"
+#include "templates/GameTemplates.h"
+#include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
+#include "ui/IdleIncomeDialog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "ui/BuyCountButton.h"
+#include "ui/FilterButton.h"
+#include "ui/FilterPanelView.h"
+#include "ui/GeneratorIncomesPanel.h"
+#include "ui/GeneratorPanel.h"
+#include "ui/GeneratorsListView.h"
+#include "ui/Hint/HintPopUp.h"
+#include "ui/LocationButton.h"
+#include "ui/LocationsToggler.h"
+#include "ui/MainPanelController.h"
 #include "ui/PopUpController.h"
+#include "ui/ResourceSlot.h"
+#include "ui/ResourcesPanel.h"
+#include "ui/Settings/SettingsView.h"
+#include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
 #include "ui/TouchHandler.h"
@@ -29,28 +61,41 @@ using namespace Verdalune;
 
 namespace {
 
-// One template field: wired to an object of the template's own tree that carries the field's name.
+// One template field: wired to an object of the template's own tree that carries
+// the field's name, or, for a component of the template's root, to that root.
 struct Field {
     std::string name;
     const Engine::Component* component;
+    bool onRoot = false;
 };
 #define FIELD(object, field)                                                                                 \
     Field {                                                                                                  \
 #field, (object).field                                                                               \
     }
+#define ROOT_FIELD(object, field)                                                                            \
+    Field {                                                                                                  \
+#field, (object).field, true                                                                         \
+    }
 
 using Fields = std::vector<Field>;
 using Check = std::function<void(Engine::GameObject& root)>;
 
-// The class a template builds and the fields it wires.
-template <class T> std::pair<std::string, Check> Expect(std::function<Fields(T&)> fields = {}) {
+// The class a template builds, the fields it wires, and anything else it must set.
+template <class T>
+std::pair<std::string, Check> Expect(std::function<Fields(T&)> fields = {},
+                                     std::function<void(T&)> more = {}) {
     const std::string path = Utility::PrefabPathFromType<T>();
-    return {path, [path, fields](Engine::GameObject& root) {
+    return {path, [path, fields, more](Engine::GameObject& root) {
                 T* component = root.GetComponent<T>();
                 ASSERT_NE(component, nullptr) << path << " has no " << T::TypeName << " on its root";
+                if (more) more(*component);
                 if (!fields) return;
                 for (const Field& f : fields(*component)) {
                     ASSERT_NE(f.component, nullptr) << path << ": " << f.name << " is not wired";
+                    if (f.onRoot) {
+                        EXPECT_EQ(&f.component->gameObject(), &root) << path << ": " << f.name << " is not on the root";
+                        continue;
+                    }
                     EXPECT_TRUE(f.component->gameObject().IsChildOf(root)) << path << ": " << f.name;
                     EXPECT_EQ(f.component->gameObject().name(), f.name) << path;
                 }
@@ -70,6 +115,87 @@ std::map<std::string, Check> Expected() {
         Expect<UI::Hint::HintPopUp>([](UI::Hint::HintPopUp& h) {
             return Fields{FIELD(h, leftArrow), FIELD(h, rightArrow), FIELD(h, upArrow), FIELD(h, description),
                           FIELD(h, bubble)};
+        }),
+        Expect<UI::ResourcesPanel>(
+            [](UI::ResourcesPanel& p) {
+                return Fields{FIELD(p, _Arrow), FIELD(p, _ListContent)};
+            },
+            [](UI::ResourcesPanel& p) { ASSERT_NE(p._ListContent->content(), nullptr); }),
+        Expect<UI::ResourceSlot>([](UI::ResourceSlot& s) { return Fields{FIELD(s, resourceText)}; }),
+        Expect<UI::GainHintPool>({},
+                                 [](UI::GainHintPool& pool) {
+                                     // Its maker makes one hidden text under what it is given.
+                                     ASSERT_TRUE(pool.gainHintPrefab);
+                                     Engine::Text& text = pool.gainHintPrefab(pool.gameObject());
+                                     EXPECT_EQ(text.gameObject().parent(), &pool.gameObject());
+                                     EXPECT_EQ(text.gameObject().name(), "GainHint");
+                                     EXPECT_FALSE(text.gameObject().activeSelf());
+                                 }),
+        Expect<UI::SettingsButton>([](UI::SettingsButton& b) { return Fields{FIELD(b, settingsButton)}; }),
+        Expect<UI::Settings::SettingsView>([](UI::Settings::SettingsView& v) {
+            return Fields{FIELD(v, musicToggle), FIELD(v, exitButton)};
+        }),
+        Expect<UI::IdleIncomeDialog>([](UI::IdleIncomeDialog& d) {
+            return Fields{FIELD(d, idleDescription), FIELD(d, idleIncomes), FIELD(d, acceptButton)};
+        }),
+        Expect<Core::StoryHandler>([](Core::StoryHandler& s) {
+            return Fields{FIELD(s, _NextStoryButton), FIELD(s, storyImage), FIELD(s, storyDescription),
+                          FIELD(s, hintHandle), FIELD(s, newStoryParticles)};
+        }),
+        Expect<UI::AlbumButton>([](UI::AlbumButton& a) { return Fields{FIELD(a, openAlbumButton)}; }),
+        // The book and the zoom view live in the window's template: their fields are checked with it.
+        Expect<UI::Story::StoryAlbumView>([](UI::Story::StoryAlbumView& v) {
+            Fields fields{FIELD(v, _GoBackButton), FIELD(v, _AlbumPickerPivot), FIELD(v, _ForestList),
+                          FIELD(v, _StoriesList)};
+            if (UI::Story::AlbumStoryList* book = v._StoriesList) {
+                fields.insert(fields.end(), {FIELD(*book, _AlbumItemParent), FIELD(*book, _ZoomView),
+                                             FIELD(*book, _TurnPageRight), FIELD(*book, _TurnPageLeft),
+                                             FIELD(*book, _PageNumber)});
+                EXPECT_EQ(book->_StoryView, &v);
+                if (UI::Story::AlbumZoom* zoom = book->_ZoomView)
+                    fields.insert(fields.end(), {FIELD(*zoom, _StoryText), FIELD(*zoom, _LeftButton),
+                                                 FIELD(*zoom, _RightButton), FIELD(*zoom, _ZoomImage)});
+            }
+            return fields;
+        }),
+        Expect<UI::Story::AlbumPicker>([](UI::Story::AlbumPicker& p) {
+            EXPECT_EQ(p._LayoutElement, p.GetComponent<Engine::LayoutElement>())
+                << "the card's own layout element";
+            return Fields{FIELD(p, _ForestImage), FIELD(p, _MainButton), FIELD(p, _ForestName),
+                          FIELD(p, _NameBackground), FIELD(p, _LockImage)};
+        }),
+        Expect<UI::Story::AlbumItem>([](UI::Story::AlbumItem& i) {
+            return Fields{FIELD(i, _StoryImage), FIELD(i, _ItemButton)};
+        }),
+        Expect<UI::MainPanelController>(),
+        Expect<UI::GeneratorsListView>([](UI::GeneratorsListView& l) {
+            return Fields{FIELD(l, GeneratorListContent), ROOT_FIELD(l, _CanvasGroup), FIELD(l, _NewGeneratorHighlight)};
+        }),
+        Expect<UI::LocationsToggler>([](UI::LocationsToggler& t) { return Fields{FIELD(t, listContent)}; }),
+        Expect<UI::FilterPanelView>([](UI::FilterPanelView& f) { return Fields{FIELD(f, _ListContent)}; }),
+        Expect<UI::BuyCountButton>([](UI::BuyCountButton& b) {
+            return Fields{ROOT_FIELD(b, _MainButton), FIELD(b, _Count)};
+        }),
+        Expect<UI::GeneratorPanel>([](UI::GeneratorPanel& p) {
+            // The cost slot is a maker, not an object of the tree: it makes a slot holding a text.
+            EXPECT_TRUE(p.costSlotPrefab && p.costSlotPrefab(p.gameObject()).GetComponentInChildren<Engine::Text>(true));
+            return Fields{FIELD(p, title),         FIELD(p, description),   FIELD(p, timeLeft),
+                          FIELD(p, countLable),    FIELD(p, actionButton),  FIELD(p, progress),
+                          FIELD(p, costPanel),     FIELD(p, resourceImage), FIELD(p, imageFrame),
+                          FIELD(p, backgroundImage)};
+        }),
+        Expect<UI::LocationButton>([](UI::LocationButton& b) {
+            return Fields{ROOT_FIELD(b, _MainButton), FIELD(b, _Selection), FIELD(b, _Icon)};
+        }),
+        Expect<UI::FilterButton>([](UI::FilterButton& b) {
+            return Fields{ROOT_FIELD(b, _MainButton), FIELD(b, _TextLabel), FIELD(b, selectedImage)};
+        }),
+        Expect<UI::GeneratorIncomesPanel>([](UI::GeneratorIncomesPanel& p) {
+            EXPECT_NE(p._ArrowDown, nullptr);
+            EXPECT_NE(p._ArrowUp, nullptr);
+            return Fields{FIELD(p, _ResourceIcon), FIELD(p, _ArrowImg),         FIELD(p, _Income),
+                          FIELD(p, _ResourceName), FIELD(p, _TotalBonusAmount), FIELD(p, productionList),
+                          FIELD(p, mainButton)};
         }),
     };
 }
@@ -124,6 +250,9 @@ TEST(Templates, TheGameSceneDrawsTheControllersOverTheBackgroundAndTheTouchEffec
         EXPECT_EQ(&game.Get<Core::SpritesManager>().gameObject(), scene.Find("Canvas/Root/SpritesManager"));
         EXPECT_EQ(&game.Get<UI::PopUpController>().gameObject(), scene.Find("Canvas/Root/PopUpController"));
         EXPECT_EQ(&game.Get<Core::SoundsManager>().gameObject(), scene.Find("Canvas/Root/SoundsManager"));
+        EXPECT_EQ(&game.Get<UI::ResourcesPanel>().gameObject(), scene.Find("Canvas/Root/ResourcesPanel"));
+        EXPECT_EQ(&game.Get<UI::GainHintPool>().gameObject(), scene.Find("Canvas/Root/GainHintPool"));
+        EXPECT_EQ(&game.Get<Core::StoryHandler>().gameObject(), scene.Find("Canvas/Root/StoryHandler"));
         game.app.Quit();
     }
     Testing::ExpectNoStaticListeners();

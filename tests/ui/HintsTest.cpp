@@ -35,8 +35,8 @@ TEST(Hints, EachIsShownOncePerInstallAlsoAcrossRestarts) {
     {
         game.Boot();
         Testing::Screen screen(game);
-        // Made only when something first asks for it, on the composition root.
-        EXPECT_FALSE(game.app.GameContainer()->IsBuilt<HintsController>());
+        // Made when something first asks for it (the story handler, at start), on the composition root.
+        EXPECT_TRUE(game.app.GameContainer()->IsBuilt<HintsController>());
         HintsController& hints = game.Get<HintsController>();
         EXPECT_EQ(hints.gameObject().name(), "CompositionRoot");
 

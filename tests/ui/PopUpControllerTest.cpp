@@ -95,9 +95,9 @@ TEST(PopUpController, EveryRequestBuildsANewWindowAboveEverythingElse) {
 TEST(PopUpController, ATypeWithoutAWindowClassOpensNothingAndSaysSo) {
     PopUps p;
     Engine::LogCapture log;
-    EXPECT_FALSE(p.controller->HasWindow(PopUpWindows::IdleIncome));
-    EXPECT_EQ(p.controller->ShowWindow(PopUpWindows::IdleIncome), nullptr);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "No pop-up window answers IdleIncome"));
+    EXPECT_FALSE(p.controller->HasWindow(PopUpWindows::Wisp_Reward));
+    EXPECT_EQ(p.controller->ShowWindow(PopUpWindows::Wisp_Reward), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "No pop-up window answers Wisp_Reward"));
     EXPECT_EQ(p.controller->gameObject().childCount(), 0u);
 }
 

@@ -65,7 +65,7 @@ DateTime DateTime::AddSeconds(double seconds) const {
 
 std::string DateTime::ToString() const {
     const Civil c = CivilFromDays(ticks_ / TimeSpan::TicksPerDay);
-    char buf[32];
+    char buf[80];  // room for any int the compiler can imagine
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, Hour(), Minute(),
                   Second());
     return buf;

@@ -181,7 +181,9 @@ void SequenceCore::RenderChildren(double position, bool jump, bool forward) {
     auto renderOne = [&](Child& c) {
         const double local = position - c.start;
         if (local < 0.0) {
-            if (c.core->begun) c.core->Goto(0.0, false);
+            // Rewound once when the sequence goes back before it (a loop restarting); rewinding
+            // it again on every frame would undo the parts before it that move the same thing.
+            if (c.core->begun && c.core->elapsed > 0.0) c.core->Goto(0.0, false);
             return;
         }
         const double to = std::min(local, c.core->FullDuration());

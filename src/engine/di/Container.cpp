@@ -44,6 +44,7 @@ void Container::Install(Installer& installer) {
     installer.InstallBindings();
     ResolveEagers();
     InjectScene();
+    installer.Installed();
 }
 
 void Container::ResolveEagers() {

@@ -84,6 +84,9 @@ private:
 class Installer : public Component {
 public:
     virtual void InstallBindings() = 0;
+    // After the eager singles are built and the scene is injected: ties between
+    // objects that no single binding can express.
+    virtual void Installed() {}
 
 protected:
     Container& container() const { return *container_; }

@@ -67,6 +67,11 @@ void HintPopUp::Start() {
     StartRoutine(DelayedDissapear());
 }
 
+void HintPopUp::OnEnable() {
+    // Hidden with its target (a filtered row), the countdown stopped: it starts again when shown.
+    if (HasStarted()) StartRoutine(DelayedDissapear());
+}
+
 Engine::Routine HintPopUp::DelayedDissapear() {
     co_await Engine::WaitSeconds{LifeSeconds};
     Destroy(gameObject());

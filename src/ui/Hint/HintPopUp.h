@@ -73,6 +73,7 @@ public:
     void DisplayHint(Direction direction, const std::string& desc);
     // Starts the countdown to its end.
     void Start() override;
+    void OnEnable() override;
 
 private:
     Engine::Routine DelayedDissapear();

@@ -150,7 +150,7 @@ TEST(AutomationSession, TapatAndDragSpeakCanvasUnitsFromTheTopLeft) {
     // The Play button's centre is (300, 1500) with y up: 420 from the top.
     EXPECT_EQ(s.Send("tapat 300 420")["hit"], "Ui/Play");
     EXPECT_EQ(s.played, 1);
-    EXPECT_EQ(s.Send("tapat 1000 100")["hit"], nullptr) << "nothing there takes a press";
+    EXPECT_EQ(s.Send("tapat 540 60")["hit"], nullptr) << "nothing there takes a press";
     const json drag = s.Send("drag Drag 120 -60");
     EXPECT_EQ(drag["ok"], true);
     EXPECT_NEAR(s.probe->moved.x, 120, 1e-3);
@@ -169,7 +169,7 @@ TEST(AutomationSession, TheTreeSaysWhereThingsAreWhatTheyShowAndWhatTakesTaps) {
     EXPECT_EQ(play["children"][0]["rich"], "Play <b>now</b>");
     EXPECT_EQ(play["children"][0]["interactable"], false);
 
-    EXPECT_EQ(s.Send("ui Icon")["tree"]["sprite"], "Sprites/Atlas:Leaf");
+    EXPECT_EQ(s.Send("ui Ui/Icon")["tree"]["sprite"], "Sprites/Atlas:Leaf");
     EXPECT_EQ(s.Send("ui Off")["tree"]["visible"], false);
     EXPECT_EQ(s.Send("ui Clip/Outside")["tree"]["visible"], false);
     const json faded = s.Send("ui Faded")["tree"];

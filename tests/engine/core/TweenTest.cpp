@@ -99,6 +99,20 @@ TEST_F(TweenTest, SequenceTimingWithInsertIntervalCallbackAndLoops) {
     EXPECT_FALSE(s.IsActive());
 }
 
+// There and back on one value, looping: on each pass the way back waits its turn
+// instead of holding the value at its own start.
+TEST_F(TweenTest, LoopedSequenceMovingOneValueTwiceRunsBothPartsOnEveryPass) {
+    Sequence s = Tweens::NewSequence(h);
+    s.Append(h.X(1.0f, 1.0f)).Append(h.X(0.0f, 1.0f)).SetLoops(-1);
+    std::vector<float> seen;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        seen.push_back(h.x);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f}));
+    s.Kill();
+}
+
 TEST_F(TweenTest, BigFrameStopsAtEachCallbackInOrder) {
     std::vector<float> seen;
     Sequence s = Tweens::NewSequence(h);

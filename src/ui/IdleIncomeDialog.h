@@ -1,0 +1,50 @@
+#pragma once
+// The offline-income window: how long the player was away and what the forest
+// brought meanwhile (already credited), with a button to go back to the game.
+// Its argument is the IdleIncomeModel.
+
+#include "engine/core/Event.h"
+#include "engine/di/Container.h"
+#include "ui/BasePopUp.h"
+
+#include <string>
+#include <string_view>
+
+namespace Verdalune::Core {
+class SoundsManager;
+}
+namespace Verdalune::Engine {
+class Button;
+class Text;
+} // namespace Verdalune::Engine
+
+namespace Verdalune::UI {
+
+class IdleIncomeDialog : public BasePopUp {
+public:
+    static constexpr std::string_view TypeName = "Verdalune.UI.IdleIncomeDialog";
+
+    class Factory : public Engine::PlaceholderFactory<IdleIncomeDialog> {};
+
+    // Set by the template.
+    Engine::Text* idleDescription = nullptr;
+    Engine::Text* idleIncomes = nullptr;
+    Engine::Button* acceptButton = nullptr;
+
+    void Inject(Engine::Injector& in) override;
+    // Shows the window and fills it from its argument; closes again (and says why) without one.
+    void Show() override;
+    // Starts listening to the accept button.
+    void Start() override;
+    // The light click, then the window goes.
+    void AcceptAction();
+
+    // Hours, minutes and seconds of the time span (not totals), two digits each: 01:05:09.
+    static std::string FormatIdleTime(double seconds);
+
+private:
+    Core::SoundsManager* _SoundsManager = nullptr;
+    Engine::Subscription accepts;
+};
+
+} // namespace Verdalune::UI

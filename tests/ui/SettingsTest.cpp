@@ -1,0 +1,112 @@
+#include "../support/Screen.h"
+#include "../support/StaticEvents.h"
+#include "../support/TestGame.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "ui/PopUpController.h"
+#include "ui/Settings/SettingsView.h"
+#include "ui/SettingsButton.h"
+#include "ui/SoundsManager.h"
+
+#include <array>
+#include <gtest/gtest.h>
+
+using namespace Verdalune;
+using Core::SoundsManager;
+using Testing::TestGame;
+using UI::Settings::SettingsView;
+
+namespace {
+
+std::array<Engine::AudioSource*, 7> Sources(const SoundsManager& s) {
+    return {s.smallClick,     s.bigClick,   s.cancelSounds, s.newStorySound,
+            s.nextStorySound, s.resetSound, s.mainAudio};
+}
+
+// A player at the settings: the button in the top bar, the window it opens.
+struct Player {
+    TestGame& game;
+    Testing::Screen screen;
+    explicit Player(TestGame& g) : game(Booted(g)), screen(g) {
+        screen.Frame();
+    }
+    static TestGame& Booted(TestGame& game) {
+        game.Boot();
+        return game;
+    }
+    SettingsView& Open() {
+        const std::size_t before = game.Get<UI::PopUpController>().OpenWindows().size();
+        screen.Tap(*screen.Find("Canvas/Root/MainPanelController/SettingsButton/settingsButton"));
+        const auto open = game.Get<UI::PopUpController>().OpenWindows();
+        EXPECT_EQ(open.size(), before + 1);
+        auto* view = dynamic_cast<SettingsView*>(open.back());
+        EXPECT_NE(view, nullptr);
+        return *view;
+    }
+    void Close(SettingsView& view) {
+        screen.Tap(view.exitButton->gameObject());
+        screen.Frame();
+    }
+};
+
+} // namespace
+
+TEST(Settings, TheSwitchShowsTheSoundAndTurnsItAllOffForGoodMusicIncluded) {
+    TestGame game;
+    {
+        Player player(game);
+        SoundsManager& sounds = game.Get<SoundsManager>();
+        SettingsView& view = player.Open();
+        EXPECT_EQ(view.gameObject().name(), "SettingsView");
+        EXPECT_TRUE(sounds.bigClick->isPlaying());
+        EXPECT_TRUE(view.musicToggle->isOn()); // first start: on
+        EXPECT_FALSE(game.app.Settings().HasKey("AudioEnabled"));
+
+        player.screen.Tap(
+            *player.screen.Find("Canvas/Root/PopUpController/SettingsView/Card/Content/musicToggle"));
+        EXPECT_FALSE(view.musicToggle->isOn());
+        EXPECT_EQ(game.app.Settings().GetInt("AudioEnabled", -1), 0);
+        for (Engine::AudioSource* source : Sources(sounds))
+            EXPECT_FALSE(source->enabled()) << source->name();
+        EXPECT_FALSE(sounds.mainAudio->isPlaying());
+
+        player.Close(view);
+        EXPECT_TRUE(game.Get<UI::PopUpController>().OpenWindows().empty());
+        EXPECT_EQ(player.screen.Find("Canvas/Root/PopUpController/SettingsView"), nullptr);
+        EXPECT_FALSE(sounds.cancelSounds->isPlaying()); // silent now
+        EXPECT_FALSE(player.Open().musicToggle->isOn());
+        game.app.Quit();
+    }
+    TestGame again(TestGame::Setup{.dataDirectory = game.dir.path()});
+    Player player(again);
+    SoundsManager& sounds = again.Get<SoundsManager>();
+    for (Engine::AudioSource* source : Sources(sounds))
+        EXPECT_FALSE(source->enabled()) << source->name();
+    SettingsView& view = player.Open();
+    EXPECT_FALSE(view.musicToggle->isOn());
+
+    // Back on: the music plays again, and closing sounds its cancel.
+    player.screen.Tap(view.musicToggle->gameObject());
+    EXPECT_EQ(again.app.Settings().GetInt("AudioEnabled", -1), 1);
+    EXPECT_TRUE(sounds.mainAudio->isPlaying());
+    player.Close(view);
+    EXPECT_TRUE(sounds.cancelSounds->isPlaying());
+    again.app.Quit();
+    Testing::ExpectNoStaticListeners();
+}
+
+TEST(Settings, EveryRequestOpensAWindowOfItsOwn) {
+    TestGame game;
+    Player player(game);
+    SettingsView& first = player.Open();
+    UI::PopUpController& popUps = game.Get<UI::PopUpController>();
+    UI::BasePopUp* second = popUps.ShowWindow(UI::PopUpWindows::Settings);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, &first);
+    EXPECT_EQ(popUps.OpenWindows().size(), 2u);
+    // The top one takes the taps: closing it leaves the first.
+    player.screen.Frame();
+    player.Close(*static_cast<SettingsView*>(second));
+    EXPECT_EQ(popUps.OpenWindows(), std::vector<UI::BasePopUp*>{&first});
+}
