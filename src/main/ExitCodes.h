@@ -16,5 +16,7 @@ inline constexpr int DataDirectoryInUse = 4;
 // Standard output could not be written (a full disk, closed): what was printed
 // never arrived. The game still saved.
 inline constexpr int OutputFailed = 5;
+// A monkey run found the game breaking one of its invariants.
+inline constexpr int InvariantBroken = 6;
 
 } // namespace Verdalune::ExitCode

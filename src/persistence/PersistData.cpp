@@ -11,6 +11,8 @@
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -124,6 +126,28 @@ void PersistData::OnApplicationPause(bool paused) {
     }
 }
 
+void PersistData::Update(float dt) {
+    if (gamePaused || !(dt > 0.0f)) return;
+    sinceSave += dt;
+    if (sinceSave >= AutosaveSeconds && sinceSave >= autosaveGap) Autosave();
+}
+
+void PersistData::LateUpdate() {
+    if (saveDue && !gamePaused && sinceSave >= autosaveGap) Autosave();
+}
+
+void PersistData::SaveSoon() {
+    if (!loading) saveDue = true;
+}
+
+void PersistData::Autosave() {
+    const auto started = std::chrono::steady_clock::now();
+    Save();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    // A slow disk (a full one retrying, a network folder) is asked less often.
+    autosaveGap = std::max(AutosaveMinimumGapSeconds, static_cast<float>(took.count() / AutosaveDiskShare));
+}
+
 // ------------------------------------------------------------ saving
 
 Utils::OrderedMap<ForestResources, float>
@@ -228,6 +252,10 @@ void PersistData::SetStampOnDisk(Engine::DateTime stamp) {
 
 void PersistData::Save() {
     Log::Info("Saving game");
+    // Whatever the outcome, the next autosave is a full interval away: a disk
+    // that refused this one is not asked again every frame.
+    sinceSave = 0.0f;
+    saveDue = false;
     if (!HasDataDirectory()) {
         ReportSaveFailure("no data directory", false);
         return;
@@ -242,6 +270,7 @@ void PersistData::Save() {
     }
     SetStampOnDisk(record.timeStamp);
     lastSaveError.reset();
+    OnSaved.Invoke(bytes);
 }
 
 void PersistData::ReportSaveFailure(const std::string& why, bool describeDisk) {
@@ -370,6 +399,9 @@ void PersistData::Load() {
     GameData = CreateDefaultGameData(Now());
     ForesHealthProgressed = false;
     stampOnDisk.reset();
+    // What is on disk is what was just loaded.
+    sinceSave = 0.0f;
+    saveDue = false;
     if (record) {
         SetStampOnDisk(record->timeStamp);
         GameData.TimeStamp = record->timeStamp;
@@ -377,7 +409,9 @@ void PersistData::Load() {
         LoadForestData(*record);
         UpdateGeneratorData(*record, true);
         LoadStory(*record);
+        loading = true;
         LoadWispKnowledge(*record);
+        loading = false;
         LoadResetModel(*record);
         LoadPermanentUpgrades(*record);
         UpdateIdleModel(*record);
@@ -526,6 +560,8 @@ void PersistData::RestoreFromBackground() {
 // ------------------------------------------------------------ knowledge upgrades
 
 void PersistData::ApplyWispUpgrade(const Model::WispKnowledgeModel& model) {
+    // Outside a load this is a purchase: it reaches the disk at the end of the frame.
+    SaveSoon();
     if (!model.Upgrade) return;
     const Model::UpgradeOffer& u = *model.Upgrade;
     switch (u.Type) {

@@ -2,7 +2,9 @@
 // The owner of the game state. Every other object reaches the state through
 // its GameData and keeps no copy; GameData is replaced whole on load and reset.
 // It keeps the state in one save file: read when enabled and on resume, written
-// when disabled and on pause.
+// when disabled and on pause, every 30 s of play, and at the end of a frame in
+// which a knowledge item was bought or a migration started or completed, so that
+// a crash, a kill or a power cut costs at most half a minute of play.
 
 #include "engine/core/Component.h"
 #include "engine/core/DateTime.h"
@@ -21,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <vector>
 
 namespace Verdalune::Core {
@@ -39,6 +42,15 @@ public:
     static inline Engine::Event<int> OnKnowledgeReqMet;
     // A save could not be written; the text says why and what is on disk.
     static inline Engine::Event<const std::string&> OnSaveFailed;
+    // A save was written: the file's bytes.
+    static inline Engine::Event<const std::vector<std::uint8_t>&> OnSaved;
+
+    // Seconds of play between two autosaves.
+    static constexpr float AutosaveSeconds = 30.0f;
+    // Autosaves keep the disk busy for at most this share of the time, and come
+    // at least this many seconds apart, however often progress asks for one.
+    static constexpr double AutosaveDiskShare = 0.01;
+    static constexpr float AutosaveMinimumGapSeconds = 1.0f;
 
     // Under the data directory.
     std::string GameFilePath;
@@ -65,9 +77,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnApplicationPause(bool paused) override;
+    void Update(float dt) override;
+    void LateUpdate() override;
 
     void Save();
     void Load();
+    // Progress worth keeping at once (a purchase that cost much play): saved at
+    // the end of this frame, or as soon as the autosave's pace allows.
+    void SaveSoon();
+    bool SaveDue() const { return saveDue; }
     void RestoreFromBackground();
     // The decoded save file (or its backup when the file is missing, empty or
     // damaged), or none when there is no usable file.
@@ -107,6 +125,7 @@ private:
     bool HasDataDirectory() const { return _DataDirectory && !_DataDirectory->Empty(); }
     void GrantResetBoons(GameHandler& gameHandler);
     void SaveOnDisable();
+    void Autosave();
     void ReportSaveFailure(const std::string& why, bool describeDisk = true);
     std::optional<Model::SaveModel> ReadSaveFile(bool backupWhenMissing);
     std::optional<Model::SaveModel> ReadBackup(const std::filesystem::path& file);
@@ -140,6 +159,13 @@ private:
     std::optional<Engine::DateTime> stampOnDisk;
     Engine::DateTime stampOnDiskSeenAt;
     std::function<void(const Model::UpgradeOffer&)> _ResetUpgradeBought;
+    // Autosave: frame time since the last save, the gap the next autosave waits
+    // at least, whether progress asked for one, and whether a load is running
+    // (re-applying knowledge then is no purchase).
+    float sinceSave = 0.0f;
+    float autosaveGap = AutosaveMinimumGapSeconds;
+    bool saveDue = false;
+    bool loading = false;
 };
 
 } // namespace Verdalune::Core

@@ -266,7 +266,8 @@ TEST(Protocol, AScriptIsPlayedToItsEndAndAnswersOnStandardOutput) {
 
 TEST(Protocol, BadCommandLinesOfTheSessionGetTheUsageAndExitCodeTwo) {
     const std::string cases[] = {"--seed -1", "--seed x", "--analytics maybe", "--script", "--clock soon",
-                                 "--frames 3", "--script /nonexistent/script.txt", "--seed 1 --seed 2"};
+                                 "--frames 3", "--script /nonexistent/script.txt", "--seed 1 --seed 2",
+                                 "--monkey 0", "--monkey many", "--monkey 10 --script s.txt", "--monkey --seed"};
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
         TempDir dir;

@@ -80,16 +80,6 @@ std::string PathArgument(std::string_view text) {
     return std::string(text);
 }
 
-// Whether what took a press acts on it: a widget that is interactable (its canvas groups included).
-bool TakesThePress(const GameObject* o) {
-    if (!o) return false;
-    for (Engine::Component* c : o->Components()) {
-        if (auto* s = dynamic_cast<Engine::Selectable*>(c)) return s->isActiveAndEnabled() && s->IsInteractable();
-        if (auto* t = dynamic_cast<Engine::PointerTarget*>(c); t && t->TakesClicks()) return c->isActiveAndEnabled();
-    }
-    return false;
-}
-
 } // namespace
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
@@ -135,7 +125,12 @@ double Session::FrameTime() const {
 
 void Session::Frame() {
     if (Engine::Pointer* pointer = app_->ActivePointer()) pointer->BeginFrame();
+    Step();
+}
+
+void Session::Step() {
     app_->RunFixedFrame();
+    if (frameObserver_) frameObserver_();
 }
 
 Json Session::Frames(std::int64_t count) {
@@ -154,22 +149,22 @@ std::string Session::Tap(Vector2 at, int moveFrames, Vector2 move, Json& answer)
     Engine::Pointer& pointer = Engine::Pointer::Of(scene);
     pointer.BeginFrame();
     pointer.Press(at);
-    app_->RunFixedFrame();
+    Step();
     GameObject* taker = Engine::Canvas::LastPressed(scene);
     const std::string hit = taker ? taker->Path() : std::string();
     answer.Set("hit", taker ? Json(hit) : Json());
-    answer.Set("interactable", TakesThePress(taker));
+    answer.Set("interactable", TakesTaps(taker));
     Vector2 to = at;
     for (int i = 1; i <= moveFrames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(moveFrames);
         to = at + move * t;
         pointer.BeginFrame();
         pointer.Move(to);
-        app_->RunFixedFrame();
+        Step();
     }
     pointer.BeginFrame();
     pointer.Release(to);
-    app_->RunFixedFrame();
+    Step();
     return hit;
 }
 

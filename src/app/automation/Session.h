@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ public:
     bool Closed() const { return closed_; }
 
     Application& App() { return *app_; }
+    // Called after every frame a command runs (the boot frames excepted).
+    void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     // Frame time since the start, in seconds.
     double FrameTime() const;
 
@@ -65,6 +68,7 @@ private:
     Answer Dispatch(const std::vector<std::string>& words);
     Json Frames(std::int64_t count);
     void Frame();
+    void Step();
     std::string Tap(Engine::Vector2 at, int framesHeld, Engine::Vector2 move, Json& answer);
     Json GameState();
     std::optional<std::string> CheckScreenshotPath(const std::filesystem::path& path) const;
@@ -76,6 +80,7 @@ private:
     Engine::Subscription saveFailures_;
     std::optional<std::string> saveError_;
     bool closed_ = false;
+    std::function<void()> frameObserver_;
 };
 
 // Reads command lines from the descriptor `input` until `quit`, the end of
