@@ -122,8 +122,9 @@ TEST(IdleIncome, ThreeHoursAwayShowTwoHoursButListEverythingTheThreeHoursBrought
 
     // Accepting: the light click, and the window goes.
     Core::SoundsManager& sounds = f.game.Get<Core::SoundsManager>();
+    const int clicks = sounds.smallClick->timesStarted();
     f.screen.Tap(dialog.acceptButton->gameObject());
-    EXPECT_TRUE(sounds.smallClick->isPlaying());
+    EXPECT_EQ(sounds.smallClick->timesStarted(), clicks + 1);
     EXPECT_TRUE(f.Dialogs().empty());
     f.screen.Frame();
     EXPECT_EQ(f.screen.Find("Canvas/Root/PopUpController/IdleIncomeDialog"), nullptr);

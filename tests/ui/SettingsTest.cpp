@@ -57,9 +57,10 @@ TEST(Settings, TheSwitchShowsTheSoundAndTurnsItAllOffForGoodMusicIncluded) {
     {
         Player player(game);
         SoundsManager& sounds = game.Get<SoundsManager>();
+        const int clicks = sounds.bigClick->timesStarted();
         SettingsView& view = player.Open();
         EXPECT_EQ(view.gameObject().name(), "SettingsView");
-        EXPECT_TRUE(sounds.bigClick->isPlaying());
+        EXPECT_EQ(sounds.bigClick->timesStarted(), clicks + 1);
         EXPECT_TRUE(view.musicToggle->isOn()); // first start: on
         EXPECT_FALSE(game.app.Settings().HasKey("AudioEnabled"));
 
@@ -90,8 +91,9 @@ TEST(Settings, TheSwitchShowsTheSoundAndTurnsItAllOffForGoodMusicIncluded) {
     player.screen.Tap(view.musicToggle->gameObject());
     EXPECT_EQ(again.app.Settings().GetInt("AudioEnabled", -1), 1);
     EXPECT_TRUE(sounds.mainAudio->isPlaying());
+    const int cancels = sounds.cancelSounds->timesStarted();
     player.Close(view);
-    EXPECT_TRUE(sounds.cancelSounds->isPlaying());
+    EXPECT_EQ(sounds.cancelSounds->timesStarted(), cancels + 1);
     again.app.Quit();
     Testing::ExpectNoStaticListeners();
 }

@@ -20,6 +20,7 @@ void AudioSource::Play() {
     if (!device) return;
     channel_ = device->Play(*clip_, loop, volume_);
     playingClip_ = channel_ >= 0 ? clip_ : nullptr;
+    if (channel_ >= 0) ++started_;
 }
 
 void AudioSource::Stop() {

@@ -24,6 +24,9 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const;
+    // How often a play reached the sound output: a short sound may be over before
+    // anyone asks isPlaying() on a slow frame.
+    int timesStarted() const { return started_; }
 
     // A source set up after it was added (a template) starts its music here.
     void Start() override;
@@ -40,6 +43,7 @@ private:
     const AudioClip* playingClip_ = nullptr;
     float volume_ = 1;
     int channel_ = -1;
+    int started_ = 0;
 };
 
 } // namespace Verdalune::Engine

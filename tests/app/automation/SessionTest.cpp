@@ -195,11 +195,12 @@ TEST(AutomationSession, TheTreeSaysWhereThingsAreWhatTheyShowAndWhatTakesTaps) {
 
 TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
     SessionScene s;
-    EXPECT_EQ(s.Send("state")["state"]["panel"], nullptr);
+    EXPECT_EQ(s.Send("state")["state"]["panel"], "Forest") << "the main screen's own field";
+    EXPECT_EQ(s.Send("state")["state"]["buyCount"], "x1");
     int reads = 0;
     s.session->App().Hooks().state.Provide("panel", [&reads] {
         ++reads;
-        return App::Automation::Json("Forest");
+        return App::Automation::Json("Summary");
     });
     s.session->App().Hooks().state.Provide("popups", [] {
         App::Automation::Json open = App::Automation::Json::MakeArray();
@@ -207,7 +208,7 @@ TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
         return open;
     });
     const json state = s.Send("state")["state"];
-    EXPECT_EQ(state["panel"], "Forest");
+    EXPECT_EQ(state["panel"], "Summary") << "a later provider takes the field over";
     EXPECT_EQ(state["popups"], json::array({"Verdalune.UI.Settings.SettingsView"}));
     EXPECT_EQ(reads, 1) << "read when asked";
 }

@@ -281,9 +281,9 @@ TEST(StoryAlbum, AfterTurningPagesAThumbnailOpensOneZoomWithOneClick) {
         EXPECT_EQ(item->_ItemButton->onClick.ListenerCount(), 1u) << item->gameObject().name();
 
     Core::SoundsManager& sounds = g.game.Get<Core::SoundsManager>();
-    sounds.smallClick->Stop();
+    const int clicks = sounds.smallClick->timesStarted();
     g.TapThumbnail(book, 3);
-    EXPECT_TRUE(sounds.smallClick->isPlaying());
+    EXPECT_EQ(sounds.smallClick->timesStarted(), clicks + 1);
     EXPECT_EQ(book._ZoomView->ViewedStory()->Id, 12);
     EXPECT_EQ(book.CurrentItemIndex(), 11);
     EXPECT_EQ(view._GoBackButton->onClick.ListenerCount(), 1u);
@@ -323,10 +323,10 @@ TEST(StoryAlbum, PagesOfAnEarlierForestStayAfterAMigration) {
 
         // Closed with its button; a new opening starts at the forest list again.
         Core::SoundsManager& sounds = g.game.Get<Core::SoundsManager>();
-        sounds.cancelSounds->Stop();
+        const int cancels = sounds.cancelSounds->timesStarted();
         g.Press(*AlbumGame::Named(view.gameObject(), "CloseButton").GetComponent<Engine::Button>());
         EXPECT_TRUE(g.Windows().empty());
-        EXPECT_TRUE(sounds.cancelSounds->isPlaying());
+        EXPECT_EQ(sounds.cancelSounds->timesStarted(), cancels + 1);
         g.View().Frame();
         StoryAlbumView& again = g.Open();
         EXPECT_EQ(again.BoundPicker(), nullptr);

@@ -106,11 +106,12 @@ TEST(StoryHandler, AWaitingPageIsQueuedOnceAndAnnouncedOnceTheHintOncePerInstall
     Core::StoryHandler& story = g.Story();
     Core::SoundsManager& sounds = g.game.Get<Core::SoundsManager>();
     g.Data().Resources.Set(ForestResources::Root, 10);
+    const int chimes = sounds.newStorySound->timesStarted();
     g.View().Seconds(StoryCheck + 0.05);
     ASSERT_EQ(g.QueuedIds(), std::vector<int>{2});
     EXPECT_TRUE(g.ButtonShown());
     EXPECT_EQ(Announcements(log), 1u);
-    EXPECT_TRUE(sounds.newStorySound->isPlaying());
+    EXPECT_EQ(sounds.newStorySound->timesStarted(), chimes + 1);
     EXPECT_GT(story.newStoryParticles->particleCount(), 0);
     EXPECT_EQ(Hints(story), 1u);
     EXPECT_EQ(g.game.app.Settings().GetInt("ShowStory"), 1);
@@ -128,12 +129,13 @@ TEST(StoryHandler, AWaitingPageIsQueuedOnceAndAnnouncedOnceTheHintOncePerInstall
         return std::count(events.begin(), events.end(), "Seen_next_story");
     };
     EXPECT_EQ(seenNext(), 0);
+    const int turns = sounds.nextStorySound->timesStarted();
     ASSERT_TRUE(g.View().Tap(story._NextStoryButton->gameObject()));
     EXPECT_EQ(seenNext(), 1);
     EXPECT_EQ(g.Seen(), (std::vector<int>{1, 2}));
     EXPECT_TRUE(g.QueuedIds().empty());
     EXPECT_FALSE(g.ButtonShown());
-    EXPECT_TRUE(sounds.nextStorySound->isPlaying());
+    EXPECT_EQ(sounds.nextStorySound->timesStarted(), turns + 1);
     EXPECT_EQ(g.Shown(), g.Picture("regular_story2"));
     // The old text fades out, the new one in.
     g.View().Seconds(0.3);
