@@ -5,10 +5,12 @@
 #include "GameWindow.h"
 #include "Headless.h"
 #include "engine/core/QuitSignal.h"
+#include "engine/io/Files.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
@@ -31,7 +33,18 @@ void KeepStandardStreamsApart() {
         }
 }
 
+// Kill trials stop the game dead inside a save, at a step of the file layer
+// that no outside timing reaches: VERDALUNE_KILL_AT=STEP:N[:BYTES].
+void InstallKillTrial() {
+    const char* rule = std::getenv("VERDALUNE_KILL_AT");
+    if (!rule || !*rule) return;
+    static Verdalune::Engine::FileFaults faults; // for the whole run
+    if (!faults.KillAt(rule))
+        std::fprintf(stderr, "verdalune: VERDALUNE_KILL_AT is not STEP:N[:BYTES]; ignored\n");
+}
+
 int Run(int argc, char** argv) {
+    InstallKillTrial();
     if (argc >= 2 && std::string_view(argv[1]) == "--art-sheet") return Verdalune::RunArtSheet(argc, argv);
     if (argc >= 2 && std::string_view(argv[1]) == "--gallery") return Verdalune::RunGallery(argc, argv);
     // The game: ended by the system, it closes as when its window is closed (it saves).

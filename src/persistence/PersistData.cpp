@@ -145,7 +145,8 @@ void PersistData::Autosave() {
     Save();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     // A slow disk (a full one retrying, a network folder) is asked less often.
-    autosaveGap = std::max(AutosaveMinimumGapSeconds, static_cast<float>(took.count() / AutosaveDiskShare));
+    autosaveGap = std::clamp(static_cast<float>(took.count() / AutosaveDiskShare), AutosaveMinimumGapSeconds,
+                             AutosaveSeconds);
 }
 
 // ------------------------------------------------------------ saving
@@ -270,6 +271,7 @@ void PersistData::Save() {
     }
     SetStampOnDisk(record.timeStamp);
     lastSaveError.reset();
+    Log::Info("Saved game, dated " + std::to_string(record.timeStamp.Ticks()));
     OnSaved.Invoke(bytes);
 }
 
@@ -402,7 +404,9 @@ void PersistData::Load() {
     // What is on disk is what was just loaded.
     sinceSave = 0.0f;
     saveDue = false;
+    if (!record) Log::Info("No save to load: a new game");
     if (record) {
+        Log::Info("Loaded the save dated " + std::to_string(record->timeStamp.Ticks()));
         SetStampOnDisk(record->timeStamp);
         GameData.TimeStamp = record->timeStamp;
         if (record->seenKnowledge) GameData.SeenKnowledge = *record->seenKnowledge;

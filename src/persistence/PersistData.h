@@ -47,8 +47,9 @@ public:
 
     // Seconds of play between two autosaves.
     static constexpr float AutosaveSeconds = 30.0f;
-    // Autosaves keep the disk busy for at most this share of the time, and come
-    // at least this many seconds apart, however often progress asks for one.
+    // Autosaves keep the disk busy for at most this share of the time (but wait no
+    // longer than the interval), and come at least this many seconds apart,
+    // however often progress asks for one.
     static constexpr double AutosaveDiskShare = 0.01;
     static constexpr float AutosaveMinimumGapSeconds = 1.0f;
 

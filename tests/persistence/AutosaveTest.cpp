@@ -112,10 +112,11 @@ TEST_F(AutosaveTest, PurchasesInQuickSuccessionWaitForTheAutosavesPace) {
     Play(1.0 / 60.0);
     ASSERT_EQ(saved, 1);
     persist.ApplyWispUpgrade(SomeKnowledge());
-    Play(0.5);
-    EXPECT_EQ(saved, 1);
+    Play(0.9);
+    EXPECT_EQ(saved, 1) << "at least a second apart";
     EXPECT_TRUE(persist.SaveDue());
-    Play(0.6);
+    // How much later depends on how long the first save took; never past the interval.
+    Play(PersistData::AutosaveSeconds);
     EXPECT_EQ(saved, 2);
     EXPECT_FALSE(persist.SaveDue());
 }
