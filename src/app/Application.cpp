@@ -200,6 +200,7 @@ std::shared_ptr<void> Application::BuildGameScene(Engine::Scene& scene) {
     container->BindInstance(dataDirectory_);
     container->BindInstance(settings_);
     container->BindInstance(assets_);
+    container->BindInstance(scenes_);
     // The screen: the canvas with the background, Root for the controllers, the touch effect.
     const Templates::GameSceneObjects screen = Templates::BuildGameScene(scene);
     DependencyBinder& binder = scene.CreateObject("CompositionRoot").AddComponent<DependencyBinder>();

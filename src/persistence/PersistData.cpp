@@ -10,6 +10,10 @@
 #include "model/Consts.h"
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
+#include "persistence/SaveTransfer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -74,8 +78,9 @@ std::string Stamp(Engine::DateTime now) {
 
 } // namespace
 
-PersistData::PersistData(const Engine::Clock& clock, const Engine::DataDirectory& dataDirectory)
-    : _Clock(&clock), _DataDirectory(&dataDirectory) {}
+PersistData::PersistData(const Engine::Clock& clock, const Engine::DataDirectory& dataDirectory,
+                         Engine::SceneLoader* scenes)
+    : _Clock(&clock), _DataDirectory(&dataDirectory), _Scenes(scenes) {}
 
 Engine::DateTime PersistData::Now() const { return _Clock ? _Clock->Now() : Engine::Clock::RealNow(); }
 
@@ -84,6 +89,7 @@ Engine::DateTime PersistData::Now() const { return _Clock ? _Clock->Now() : Engi
 void PersistData::Inject(Engine::Injector& in) {
     in(_Clock);
     in(_DataDirectory);
+    in(_Scenes);
 }
 
 void PersistData::Awake() {
@@ -105,6 +111,46 @@ void PersistData::OnEnable() {
 
 void PersistData::OnDisable() {
     SaveOnDisable();
+    if (pendingImport) {
+        // The game just saved is the backup the imported save replaces.
+        std::vector<std::uint8_t> bytes = std::move(*pendingImport);
+        pendingImport.reset();
+        if (auto error = SaveTransfer::Install(SaveFilePath(), bytes))
+            Log::Error("Importing the save failed: " + *error + "; the game goes on from its own save");
+        else
+            Log::Info("Imported a save; the game before it is kept as the backup");
+    }
+}
+
+std::vector<std::uint8_t> PersistData::ExportSave(std::string& error) {
+    Save();
+    if (lastSaveError) {
+        error = *lastSaveError;
+        return {};
+    }
+    SaveTransfer::Bytes current = SaveTransfer::CurrentSave(SaveFilePath());
+    error = current.error;
+    return std::move(current.bytes);
+}
+
+std::optional<std::string> PersistData::ImportSave(std::vector<std::uint8_t> bytes) {
+    if (SaveDecodeResult decoded = SaveTransfer::Check(bytes); !decoded)
+        return "That is not a save this game can read (" + decoded.error + "); nothing was changed";
+    if (!HasDataDirectory()) return std::string("There is no data directory to keep the save in");
+    Log::Info("Importing a save: the game restarts from it");
+    if (_Scenes && HasGameObject()) {
+        // Unloading the scene saves this game; the import then takes its place and
+        // the reloaded scene starts from it as a cold start does.
+        pendingImport = std::move(bytes);
+        if (_Scenes->LoadScene(gameObject().scene().name())) return std::nullopt;
+        pendingImport.reset();
+        return std::string("The game cannot restart to load the save; nothing was changed");
+    }
+    // Outside a scene (tools): saved, replaced and loaded here.
+    Save();
+    if (auto error = SaveTransfer::Install(SaveFilePath(), bytes)) return "Importing the save failed: " + *error;
+    Load();
+    return std::nullopt;
 }
 
 void PersistData::SaveOnDisable() {

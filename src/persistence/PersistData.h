@@ -26,6 +26,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace Verdalune::Engine {
+class SceneLoader;
+}
+
 namespace Verdalune::Core {
 
 class GameHandler;
@@ -65,7 +69,8 @@ public:
     // Built by the container, which hands it the device clock and the data directory.
     PersistData() = default;
     // Outside a container (tools, tests): the same services, given at once.
-    PersistData(const Engine::Clock& clock, const Engine::DataDirectory& dataDirectory);
+    PersistData(const Engine::Clock& clock, const Engine::DataDirectory& dataDirectory,
+                Engine::SceneLoader* scenes = nullptr);
 
     bool IsResetInProgress() const { return resetInProgress; }
     // The reason the last save failed, until a save succeeds.
@@ -83,6 +88,15 @@ public:
 
     void Save();
     void Load();
+    // The save as a file's bytes, to export: the game is saved first, so they
+    // hold the game as it is now. The error when there are none.
+    std::vector<std::uint8_t> ExportSave(std::string& error);
+    // Takes the save in `bytes` (decoded whole first: the error, and nothing
+    // changes, when it does not decode) in place of the game, as a cold start
+    // would load it, the time away replayed: the game is saved (that save is
+    // kept as the backup), the scene reloads and loads the imported save.
+    std::optional<std::string> ImportSave(std::vector<std::uint8_t> bytes);
+
     // Progress worth keeping at once (a purchase that cost much play): saved at
     // the end of this frame, or as soon as the autosave's pace allows.
     void SaveSoon();
@@ -152,6 +166,9 @@ private:
 
     const Engine::Clock* _Clock = nullptr;
     const Engine::DataDirectory* _DataDirectory = nullptr;
+    Engine::SceneLoader* _Scenes = nullptr;
+    // A save to put in place once this game has saved on its way out.
+    std::optional<std::vector<std::uint8_t>> pendingImport;
     bool gamePaused = false;
     bool resetInProgress = false;
     std::deque<int> queuedKnowledge;
