@@ -26,6 +26,7 @@ namespace Verdalune::App {
 
 Application::Application(ApplicationOptions options)
     : options_(std::move(options)), dataDirectory_(options_.dataDirectory),
+      clipboard_(options_.renderer == RendererKind::Window),
       scenes_(Engine::SceneServices{&fonts_, &assets_, &audio_, std::string(Art::ResourceIconsAtlas)}) {
     if (options_.log) previousLog_ = Engine::Log::SetSink(options_.log);
     if (options_.clockStart) clock_.Set(*options_.clockStart);
@@ -201,6 +202,7 @@ std::shared_ptr<void> Application::BuildGameScene(Engine::Scene& scene) {
     container->BindInstance(settings_);
     container->BindInstance(assets_);
     container->BindInstance(scenes_);
+    container->BindInstance(clipboard_);
     // The screen: the canvas with the background, Root for the controllers, the touch effect.
     const Templates::GameSceneObjects screen = Templates::BuildGameScene(scene);
     DependencyBinder& binder = scene.CreateObject("CompositionRoot").AddComponent<DependencyBinder>();

@@ -21,6 +21,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Bitmap.h"
 #include "engine/render/Font.h"
+#include "engine/ui/Clipboard.h"
 #include "engine/ui/WindowLoop.h"
 
 #include <chrono>
@@ -105,6 +106,8 @@ public:
     Engine::FontLibrary& Fonts() { return fonts_; }
     Engine::AssetStore& Assets() { return assets_; }
     Engine::AudioDevice& Audio() { return audio_; }
+    // The window system's clipboard in a window; the run's own otherwise.
+    Engine::Clipboard& Clipboard() { return clipboard_; }
     // Null without one (RendererKind::None, or before Start).
     Engine::Renderer* Renderer() const;
     Engine::SceneLoader& Scenes() { return scenes_; }
@@ -172,6 +175,7 @@ private:
     Engine::FontLibrary fonts_;
     Engine::AssetStore assets_;
     Engine::AudioDevice audio_;
+    Engine::Clipboard clipboard_;
     std::unique_ptr<Engine::SdlRenderer> headless_;
     std::unique_ptr<Engine::Window> window_;
     Engine::TemplateRegistry templates_;

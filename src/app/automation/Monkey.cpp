@@ -264,6 +264,10 @@ private:
 
     void AfterFrame() {
         ++report_.frames;
+        // Looked up each frame: an import in the settings reloads the game's scene.
+        Engine::Container* game = session_->App().GameContainer();
+        persist_ = game ? game->Resolve<Core::PersistData>() : nullptr;
+        if (!persist_) return Fail("no game is loaded");
         const Model::GameData& g = persist_->GameData;
         for (const auto& [resource, amount] : g.Resources)
             if (std::isnan(amount) || amount < 0)
