@@ -248,3 +248,62 @@ TEST_F(SaveLossRunTest, AWindowAskedForWithNoDisplayFailsAtOnceTouchingNothing) 
         EXPECT_FALSE(fs::exists(dir / "g.png"));
     }
 }
+
+TEST_F(SaveLossRunTest, AnExportedSavePlaysOnAnotherMachineAndAnImportKeepsTheSaveItReplaces) {
+    data = dir / "first";
+    const Session played = Play(120, 0);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const fs::path raw = dir / "forest.dat", text = dir / "forest.txt";
+    const Session exported = Game("--export '" + raw.string() + "' --data-dir '" + data.string() + "'");
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(Read(raw), Read(SaveFile())) << "the save file's own bytes";
+    ASSERT_EQ(Game("--export '" + text.string() + "' --text --data-dir '" + data.string() + "'").exitCode, 0);
+    EXPECT_TRUE(Read(text).starts_with("Verdalune save 1 "));
+
+    for (const fs::path& carried : {raw, text}) {
+        SCOPED_TRACE(carried.filename().string());
+        data = dir / ("second-" + carried.extension().string().substr(1));
+        const Session own = Play(30, 0); // the other machine has a game of its own
+        ASSERT_EQ(own.exitCode, 0) << own.err;
+        const std::string ownSave = Read(SaveFile());
+        const Session imported = Game("--import '" + carried.string() + "' --data-dir '" + data.string() + "'");
+        ASSERT_EQ(imported.exitCode, 0) << imported.err;
+        EXPECT_EQ(Read(SaveFile().string() + ".bak"), ownSave);
+        // Started at the moment the first game saved: exactly that game.
+        const Session next = Play(0, 120);
+        ASSERT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_EQ(SavedPart(next.out), SavedPart(played.out));
+    }
+}
+
+TEST_F(SaveLossRunTest, AnImportThatIsNoSaveOrFindsTheGameRunningChangesNothing) {
+    data = dir / "d";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    const std::string save = Read(SaveFile());
+    std::ofstream(dir / "garbage.dat") << "no save at all";
+    std::ofstream(dir / "empty.dat");
+    std::ofstream(dir / "cut.dat", std::ios::binary) << save.substr(0, save.size() / 2);
+    std::ofstream(dir / "text.txt") << "Verdalune save 1 3 crc32=00000000\nAAAA\n";
+    fs::create_directories(dir / "folder.dat");
+    const auto before = Snapshot(data);
+    for (const char* name : {"garbage.dat", "empty.dat", "cut.dat", "text.txt", "folder.dat", "missing.dat"}) {
+        SCOPED_TRACE(name);
+        const Session run = Game("--import '" + (dir / name).string() + "' --data-dir '" + data.string() + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
+        EXPECT_EQ(Snapshot(data), before);
+    }
+    std::ofstream(dir / "good.dat", std::ios::binary) << save;
+    {
+        Verdalune::Engine::DataDirectory running(data);
+        ASSERT_FALSE(running.Lock());
+        const auto held = Snapshot(data);
+        const Session run = Game("--import '" + (dir / "good.dat").string() + "' --data-dir '" + data.string() + "'");
+        EXPECT_EQ(run.exitCode, 4) << run.err;
+        EXPECT_EQ(Snapshot(data), held);
+    }
+    const Session noSave = Game("--export '" + (dir / "x.dat").string() + "' --data-dir '" + (dir / "new").string() + "'");
+    EXPECT_EQ(noSave.exitCode, 1);
+    EXPECT_NE(noSave.err.find("no save yet"), std::string::npos) << noSave.err;
+    EXPECT_FALSE(fs::exists(dir / "x.dat"));
+}
