@@ -43,6 +43,19 @@ constexpr std::size_t MaxListeners = 20'000;
 // Memory may grow this much over what the first session settled at.
 constexpr std::int64_t MaxResidentGrowthKiB = 512 * 1024;
 constexpr int CountEveryFrames = 60, MemoryEveryFrames = 600;
+// The address sanitizer holds freed memory back and adds its own beside every
+// block, so resident memory says nothing there: it is reported, not judged.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool JudgeMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool JudgeMemory = false;
+#else
+constexpr bool JudgeMemory = true;
+#endif
+#else
+constexpr bool JudgeMemory = true;
+#endif
 
 std::size_t CountObjects(const GameObject& o) {
     std::size_t n = 1;
@@ -284,7 +297,7 @@ private:
         if (report_.frames % MemoryEveryFrames == 0) {
             const std::int64_t resident = ResidentKiB();
             report_.peakResidentKiB = std::max(report_.peakResidentKiB, resident);
-            if (resident > residentBaseKiB_ + MaxResidentGrowthKiB)
+            if (JudgeMemory && resident > residentBaseKiB_ + MaxResidentGrowthKiB)
                 Fail("memory grew from " + std::to_string(residentBaseKiB_) + " KiB to " + std::to_string(resident) +
                      " KiB");
         }
