@@ -2,16 +2,22 @@
 // Game states for the timer benchmarks: a late Regular game with every
 // generator unlocked and owned, and the hardest state for the exact replay.
 
+#include "app/Application.h"
 #include "content/ForestDefinition.h"
 #include "content/GeneratorsDefinition.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
+#include "engine/di/Container.h"
 #include "model/GameData.h"
 #include "persistence/PersistData.h"
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace LateGame {
@@ -117,6 +123,40 @@ struct Game {
     Verdalune::Core::PersistData persist;
     Verdalune::Core::GameHandler gameHandler;
     std::vector<std::unique_ptr<Verdalune::Core::GeneratorHandler>> handlers;
+};
+
+// The composed game on a late state: booted in a directory of its own, the
+// state replaced, the timers bound to it and one frame run (the screens build
+// themselves). The directory goes with it.
+struct Screen {
+    Screen(const std::string& name, GameData state)
+        : dir(std::filesystem::temp_directory_path() /
+              ("verdalune-bench-" + name + "-" + std::to_string(std::random_device{}()))),
+          app([this] {
+              Verdalune::App::ApplicationOptions options;
+              options.dataDirectory = dir;
+              options.clockStart = Verdalune::Engine::DateTime::FromParts(2026, 3, 10, 12);
+              return options;
+          }()) {
+        if (app.Start()) return;
+        app.Boot();
+        app.RunFrame(0);
+        app.GameContainer()->Resolve<Verdalune::Core::PersistData>()->GameData = std::move(state);
+        game = app.GameContainer()->Resolve<Verdalune::Core::GameHandler>();
+        game->RefreshGeneratorHandlers();
+        app.RunFixedFrame();
+    }
+    ~Screen() {
+        app.Quit();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    template <class T> T* Get() { return app.GameContainer()->Resolve<T>(); }
+    Verdalune::Utils::ResourceDict& Balances() { return Get<Verdalune::Core::PersistData>()->GameData.Resources; }
+
+    std::filesystem::path dir;
+    Verdalune::App::Application app;
+    Verdalune::Core::GameHandler* game = nullptr;
 };
 
 } // namespace LateGame

@@ -3,6 +3,7 @@
 // album at a forest whose every page was seen, headless with the software
 // renderer: the window, its cards and its book of thumbnails built and drawn,
 // with its pictures painted already and, once, the first opening that paints them.
+#include "BootedGame.h"
 #include "LateGame.h"
 #include "app/Application.h"
 #include "engine/core/GameObject.h"
@@ -13,43 +14,13 @@
 #include "ui/PopUpController.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
 namespace {
 
 using namespace Verdalune;
 using Model::ForestType;
 
-// A booted game in a directory of its own, removed afterwards.
-struct Booted {
-    explicit Booted(App::RendererKind renderer) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "verdalune-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        App::ApplicationOptions options;
-        options.dataDirectory = dir;
-        options.clockStart = Engine::DateTime::FromParts(2026, 3, 10, 12, 0, 0);
-        options.renderer = renderer;
-        options.log = [](Engine::LogLevel, std::string_view) {};
-        app = std::make_unique<App::Application>(std::move(options));
-        if (app->Start()) std::abort();
-        app->Boot();
-        app->RunFrame(0);
-        app->RunFixedFrame();
-    }
-    ~Booted() {
-        app->Quit();
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    template <class T> T& Get() { return *app->GameContainer()->Resolve<T>(); }
-
-    std::filesystem::path dir;
-    std::unique_ptr<App::Application> app;
-};
+using Bench::Booted;
 
 void BM_StoryCheckLateGame(benchmark::State& state) {
     Booted game(App::RendererKind::None);

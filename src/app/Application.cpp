@@ -20,6 +20,8 @@
 
 #if VERDALUNE_DEVTOOLS
 #include "devtools/DebugOptions.h"
+#include "devtools/DebugOptionsPanel.h"
+#include "engine/debug/DebugOverlay.h"
 #endif
 
 namespace Verdalune::App {
@@ -88,8 +90,22 @@ std::optional<std::string> Application::Start() {
     std::string error;
     window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error);
     if (!window_) return error;
+#if VERDALUNE_DEVTOOLS
+    OpenDebugPanel();
+#endif
     return std::nullopt;
 }
+
+#if VERDALUNE_DEVTOOLS
+void Application::OpenDebugPanel() {
+    debugPanel_ = std::make_unique<DevTools::DebugOptionsPanel>(*debugOptions_);
+    debugOverlay_ = std::make_unique<Engine::DebugOverlay>(window_->Renderer().Native(), window_->Native(),
+                                                           [this] { debugPanel_->Draw(); });
+    // The overlay hears every event first: F1, and what lands on its panel while it shows.
+    window_->SetEventFilter(
+        [this](const SDL_Event& event) { return debugOverlay_ && debugOverlay_->HandleEvent(event); });
+}
+#endif
 
 Engine::Renderer* Application::Renderer() const {
     if (headless_) return headless_.get();
@@ -103,6 +119,10 @@ Engine::Container* Application::GameContainer() const {
 
 std::vector<std::string> Application::LoggedEvents() const {
     return analytics_ ? analytics_->LoggedEvents() : std::vector<std::string>{};
+}
+
+std::vector<Analytics::LoggedEvent> Application::AnalyticsLog() const {
+    return analytics_ ? analytics_->EventLog() : std::vector<Analytics::LoggedEvent>{};
 }
 
 void Application::WaitForAnalyticsCheck() {
@@ -179,6 +199,10 @@ void Application::AttachFrame(Engine::Scene& scene) {
     // Without a renderer the widgets still take input; nothing is drawn.
     Engine::UiFrameOptions frame;
     frame.afterDraw = [this](Engine::Renderer&) {
+#if VERDALUNE_DEVTOOLS
+        // Over the game's canvases; its buttons run their options here, between frames.
+        if (debugOverlay_) debugOverlay_->Draw();
+#endif
         if (firstFrameShown_) return;
         firstFrameShown_ = true;
         Engine::Log::Info("First frame shown");

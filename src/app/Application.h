@@ -39,6 +39,10 @@ class AnalyticsEventHandler;
 #if VERDALUNE_DEVTOOLS
 namespace Verdalune::DevTools {
 class DebugOptions;
+class DebugOptionsPanel;
+} // namespace Verdalune::DevTools
+namespace Verdalune::Engine {
+class DebugOverlay;
 }
 #endif
 
@@ -114,6 +118,8 @@ public:
 
     // The analytics events logged in this run, in order (empty without a data directory).
     std::vector<std::string> LoggedEvents() const;
+    // The same with the times their lines in the analytics file have.
+    std::vector<Analytics::LoggedEvent> AnalyticsLog() const;
     // Blocks until the analytics check asked for at boot has answered; then
     // Core::GameHandler::AnalyticsInitialized says how it went. For tools and
     // tests that need a known outcome; the game itself never waits.
@@ -125,6 +131,11 @@ public:
 #if VERDALUNE_DEVTOOLS
     // The developer's cheat options, acting on the game in the active scene.
     DevTools::DebugOptions& Debug() { return *debugOptions_; }
+    // In the window, the options' panel over the game: F1 shows and hides it, and
+    // while it shows the clicks and keys it takes are not the game's. Null without
+    // a window.
+    Engine::DebugOverlay* DebugOverlay() const { return debugOverlay_.get(); }
+    DevTools::DebugOptionsPanel* DebugPanel() const { return debugPanel_.get(); }
 #endif
 
     // The app opening: the loading scene, which starts the analytics check and loads
@@ -166,6 +177,9 @@ private:
     std::shared_ptr<void> BuildGameScene(Engine::Scene& scene);
     void AttachFrame(Engine::Scene& scene);
     void ConnectAnalytics(Engine::Container& container, Analytics::AnalyticsEventHandler& events);
+#if VERDALUNE_DEVTOOLS
+    void OpenDebugPanel();
+#endif
 
     ApplicationOptions options_;
     std::optional<Engine::Log::Sink> previousLog_;
@@ -190,6 +204,9 @@ private:
     std::weak_ptr<Analytics::AnalyticsEventHandler> analyticsEvents_;
 #if VERDALUNE_DEVTOOLS
     std::unique_ptr<DevTools::DebugOptions> debugOptions_;
+    // After the window and the options: they go first.
+    std::unique_ptr<DevTools::DebugOptionsPanel> debugPanel_;
+    std::unique_ptr<Engine::DebugOverlay> debugOverlay_;
 #endif
     // Last: its scenes go before the services they were lent.
     Engine::SceneLoader scenes_;

@@ -6,7 +6,16 @@
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/reset/ForestPicker.h"
+#include "features/reset/ResetController.h"
+#include "features/reset/ResetView.h"
+#include "features/reset/UpgradePicker.h"
 #include "features/story/StoryHandler.h"
+#include "features/summary/SummaryController.h"
+#include "features/tasks/TaskPanelController.h"
+#include "features/travel/ForestHealthController.h"
+#include "features/travel/TravelNeedButton.h"
+#include "features/travel/TravelPanel.h"
 #include "persistence/PersistData.h"
 #include "ui/AlbumButton.h"
 #include "ui/GainHintPool.h"
@@ -62,9 +71,11 @@ void DependencyBinder::BindControllers() {
     container().Bind<HintsController>().FromNewComponentOn(gameObject());
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::StoryHandler>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<UI::TaskPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::ResourcesPanel>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::MainPanelController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::PopUpController>().UnderTransform(Root).NonLazy();
+    BindFromTemplate<Controllers::ResetController>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::GainHintPool>().UnderTransform(Root).NonLazy();
     container().Bind<IdleIncomeManager>().FromNewComponentOn(gameObject()).NonLazy();
@@ -73,6 +84,9 @@ void DependencyBinder::BindControllers() {
 // The five main panels, from their templates, built when first injected.
 void DependencyBinder::BindMainPanels() {
     BindFromTemplate<UI::GeneratorsListView>();
+    BindFromTemplate<UI::SummaryController>();
+    BindFromTemplate<UI::ForestHealthController>();
+    BindFromTemplate<UI::TravelPanel>();
 }
 
 // The location buttons and the category filter, from their templates, built when first injected.
@@ -94,8 +108,12 @@ void DependencyBinder::BindPrefabFactories() {
     BindFactoryFromTemplate<UI::ResourceSlot::Factory>();
     BindFactoryFromTemplate<UI::LocationButton::Factory>();
     BindFactoryFromTemplate<UI::FilterButton::Factory>();
+    BindFactoryFromTemplate<UI::TravelNeedButton::Factory>();
     BindFactoryFromTemplate<UI::GeneratorIncomesPanel::Factory>();
     container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
+    BindFactoryFromTemplate<UI::Reset::ResetView::Factory>();
+    BindFactoryFromTemplate<UI::Reset::ForestPicker::Factory>();
+    BindFactoryFromTemplate<UI::Reset::UpgradePicker::Factory>();
     BindFactoryFromTemplate<UI::Story::StoryAlbumView::Factory>();
     BindFactoryFromTemplate<UI::Story::AlbumPicker::Factory>();
     BindFactoryFromTemplate<UI::Story::AlbumItem::Factory>();
@@ -107,4 +125,10 @@ void DependencyBinder::BindPrefabFactories() {
 void DependencyBinder::Installed() {
     UI::PopUpController& popUps = *container().Resolve<UI::PopUpController>();
     popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
+
+    // The progression panels join the main panel in their order: summary, forest health, travel.
+    UI::MainPanelController& mainPanel = *container().Resolve<UI::MainPanelController>();
+    mainPanel.JoinPanel(Model::Panels::Summary, *container().Resolve<UI::SummaryController>(), true);
+    mainPanel.JoinPanel(Model::Panels::ForestHealth, *container().Resolve<UI::ForestHealthController>(), true);
+    mainPanel.JoinPanel(Model::Panels::Travel, *container().Resolve<UI::TravelPanel>());
 }

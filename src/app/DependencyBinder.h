@@ -16,7 +16,8 @@ public:
     Verdalune::Engine::Transform* Root = nullptr;
 
     void InstallBindings() override;
-    // The pop-up windows of the progression features join the pop-up controller.
+    // The pop-up windows of the progression features join the pop-up controller,
+    // their main panels the main panel.
     void Installed() override;
 
 private:

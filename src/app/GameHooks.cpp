@@ -5,6 +5,7 @@
 #include "engine/di/Container.h"
 #include "engine/ui/Text.h"
 #include "model/EnumInfo.h"
+#include "persistence/PersistData.h"
 #include "ui/BasePopUp.h"
 #include "ui/BuyCountButton.h"
 #include "ui/Hint/HintPopUp.h"
@@ -56,6 +57,15 @@ void ConnectGameHooks(Engine::Container& game, GameHooks& hooks) {
     hooks.state.Provide("buyCount", [&game]() -> Automation::Json {
         if (!game.IsBuilt<UI::BuyCountButton>()) return {};
         return Automation::Json(game.Resolve<UI::BuyCountButton>()->Label());
+    });
+    // The state the persistence object keeps beside the game data.
+    hooks.state.Provide("resetInProgress", [&game]() -> Automation::Json {
+        if (!game.IsBuilt<Core::PersistData>()) return {};
+        return Automation::Json(game.Resolve<Core::PersistData>()->IsResetInProgress());
+    });
+    hooks.state.Provide("ForesHealthProgressed", [&game]() -> Automation::Json {
+        if (!game.IsBuilt<Core::PersistData>()) return {};
+        return Automation::Json(game.Resolve<Core::PersistData>()->ForesHealthProgressed);
     });
 }
 

@@ -35,10 +35,26 @@ std::vector<DebugOptionsPanel::Group> DebugOptionsPanel::Groups(std::string_view
     return groups;
 }
 
+std::optional<DebugOptionsPanel::Place> DebugOptionsPanel::PlaceOf(std::string_view label) const {
+    for (const auto& [text, place] : places)
+        if (text == label) return place;
+    return std::nullopt;
+}
+
+void DebugOptionsPanel::Remember(const std::string& label) {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    places.emplace_back(label, Place{min.x, min.y, max.x - min.x, max.y - min.y});
+}
+
 void DebugOptionsPanel::Draw() {
+    places.clear();
+    windowPlace.reset();
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(340, 520), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin(WindowTitle)) {
+    const bool open = ImGui::Begin(WindowTitle);
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    windowPlace = Place{pos.x, pos.y, size.x, size.y};
+    if (!open) {
         ImGui::End();
         return;
     }
@@ -56,10 +72,15 @@ void DebugOptionsPanel::Draw() {
     const bool filtering = !Filter().empty();
     for (const Group& group : groups) {
         if (filtering) ImGui::SetNextItemOpen(true, ImGuiCond_Always);
-        if (!ImGui::CollapsingHeader(group.category->c_str())) continue;
+        const bool expanded = ImGui::CollapsingHeader(group.category->c_str());
+        Remember(*group.category);
+        if (!expanded) continue;
         ImGui::PushID(group.category->c_str());
-        for (const DebugOptions::Option* option : group.options)
-            if (ImGui::Button(option->name.c_str())) lastResult = options.Run(option->name);
+        for (const DebugOptions::Option* option : group.options) {
+            const bool pressed = ImGui::Button(option->name.c_str());
+            Remember(option->name);
+            if (pressed) lastResult = options.Run(option->name);
+        }
         ImGui::PopID();
     }
     if (groups.empty()) ImGui::TextDisabled("No option matches");

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Verdalune::DevTools {
@@ -43,10 +44,24 @@ public:
     // The outcome of the last option pressed.
     const std::optional<DebugOptions::RunResult>& LastResult() const { return lastResult; }
 
+    // Where the last frame drew the panel, and each header and button by its text,
+    // in ImGui's display units: for tools and tests that click them. Nothing for
+    // what that frame did not draw (a closed header's buttons, a hidden panel).
+    struct Place {
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<Place> WindowPlace() const { return windowPlace; }
+    std::optional<Place> PlaceOf(std::string_view label) const;
+
 private:
+    void Remember(const std::string& label);
+
+
     DebugOptions& options;
     std::array<char, 64> filter{};
     std::optional<DebugOptions::RunResult> lastResult;
+    std::optional<Place> windowPlace;
+    std::vector<std::pair<std::string, Place>> places;
 };
 
 } // namespace Verdalune::DevTools

@@ -141,6 +141,7 @@ int RunAutomation(int argc, char** argv) {
     }
     options.clockTicks = o.clockTicks;
     options.seed = o.seed;
+    options.analytics = Analytics::ParseCheckMode(o.analytics).value_or(Analytics::CheckMode::Available);
     if (const auto cache = Engine::DataDirectory::CacheDirectory(); !cache.empty()) options.artCacheDirectory = cache / "art";
     App::Automation::Session session(std::move(options));
     if (auto error = session.Start()) {

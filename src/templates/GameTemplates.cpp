@@ -5,7 +5,16 @@
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/reset/ForestPicker.h"
+#include "features/reset/ResetController.h"
+#include "features/reset/ResetView.h"
+#include "features/reset/UpgradePicker.h"
 #include "features/story/StoryHandler.h"
+#include "features/summary/SummaryController.h"
+#include "features/tasks/TaskPanelController.h"
+#include "features/travel/ForestHealthController.h"
+#include "features/travel/TravelNeedButton.h"
+#include "features/travel/TravelPanel.h"
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
@@ -64,6 +73,15 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::LocationButton>(registry, pathOf, BuildLocationButton);
     Add<UI::FilterButton>(registry, pathOf, BuildFilterButton);
     Add<UI::GeneratorIncomesPanel>(registry, pathOf, BuildGeneratorIncomesPanel);
+    Add<UI::TaskPanelController>(registry, pathOf, BuildTaskPanelController);
+    Add<UI::SummaryController>(registry, pathOf, BuildSummaryController);
+    Add<UI::ForestHealthController>(registry, pathOf, BuildForestHealthController);
+    Add<UI::TravelPanel>(registry, pathOf, BuildTravelPanel);
+    Add<UI::TravelNeedButton>(registry, pathOf, BuildTravelNeedButton);
+    Add<Controllers::ResetController>(registry, pathOf, BuildResetController);
+    Add<UI::Reset::ResetView>(registry, pathOf, BuildResetView);
+    Add<UI::Reset::ForestPicker>(registry, pathOf, BuildForestPicker);
+    Add<UI::Reset::UpgradePicker>(registry, pathOf, BuildUpgradePicker);
 }
 
 } // namespace Verdalune::Templates

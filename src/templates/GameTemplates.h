@@ -67,5 +67,14 @@ void BuildGeneratorPanel(Engine::GameObject& root);
 void BuildLocationButton(Engine::GameObject& root);
 void BuildFilterButton(Engine::GameObject& root);
 void BuildGeneratorIncomesPanel(Engine::GameObject& root);
+void BuildTaskPanelController(Engine::GameObject& root);
+void BuildSummaryController(Engine::GameObject& root);
+void BuildForestHealthController(Engine::GameObject& root);
+void BuildTravelPanel(Engine::GameObject& root);
+void BuildTravelNeedButton(Engine::GameObject& root);
+void BuildResetController(Engine::GameObject& root);
+void BuildResetView(Engine::GameObject& root);
+void BuildForestPicker(Engine::GameObject& root);
+void BuildUpgradePicker(Engine::GameObject& root);
 
 } // namespace Verdalune::Templates

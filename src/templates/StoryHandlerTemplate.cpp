@@ -14,7 +14,7 @@ namespace {
 // The page as a spread: the text on the left, the picture beside it (the pictures
 // are 480 x 300). The hint points from the left at the button on the picture's
 // lower right corner, so the bubble covers the text for its few seconds, never the button.
-constexpr float PictureWidth = 588, PictureHeight = PictureWidth * 300 / 480;
+constexpr float PictureWidth = 420, PictureHeight = PictureWidth * 300 / 480;
 constexpr float CardInset = Theme::Gap / 2, Pad = 22;
 constexpr float TextWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin - 3 * Pad - PictureWidth;
 constexpr float ButtonWidth = 290, ButtonHeight = 96;

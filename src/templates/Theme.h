@@ -144,10 +144,10 @@ struct Region {
 
 inline constexpr float ScreenWidth = 1080, ScreenHeight = 1920;
 
-inline constexpr float TopBarHeight = 150;       // settings button left, album button right
+inline constexpr float TopBarHeight = 130;       // settings button left, album button right
 inline constexpr float ResourcesHeight = 300;    // the foldable resources card
-inline constexpr float StoryAreaHeight = 428;    // the story page: its text and picture
-inline constexpr float TaskStripHeight = 0;      // the task strip, when it comes
+inline constexpr float StoryAreaHeight = 324;    // the story page: its text and picture
+inline constexpr float TaskStripHeight = 136;    // the current task: its line and its bar
 inline constexpr float PanelToolbarHeight = 120; // filter bar and buy-count button
 inline constexpr float TabBarHeight = 170;       // location buttons
 

@@ -19,11 +19,10 @@ namespace Verdalune::UI {
 using Model::Panels;
 
 // What it takes under itself, in this order (each keeps its local placement).
-// The panels still to come join in their places:
-//     Entry(&MainPanelController::_WispList, Panels::Wisps),                  after the filter panel
-//     Entry(&MainPanelController::_SummaryController, Panels::Summary, true), then
-//     Entry(&MainPanelController::_ForestHealthController, Panels::ForestHealth, true),
-//     Entry(&MainPanelController::_TravelPreperationPanel, Panels::Travel).
+// The panels of the progression features live in a layer above this one: the
+// composition root hands them in with JoinPanel (wisp list, summary, forest
+// health, travel, in that order), and they take their places between the filter
+// panel and the location row.
 constexpr auto MainPanelController::Elements() {
     return std::tuple{
         Entry(&MainPanelController::_GeneratorList, Panels::Forest),
@@ -69,6 +68,15 @@ void MainPanelController::OnDisable() { resets.Reset(); }
 
 void MainPanelController::OnDestroy() {
     if (Core::GameHandler* handler = refreshHookHolder.get()) handler->SetRefreshFilters({});
+}
+
+void MainPanelController::JoinPanel(Panels location, IPanelToggle& panel, Engine::GameObject& object,
+                                    bool startsHidden) {
+    object.SetParent(&gameObject(), false);
+    if (_LocationPanel && _LocationPanel->gameObject().parent() == &gameObject())
+        object.SetSiblingIndex(_LocationPanel->gameObject().GetSiblingIndex());
+    if (startsHidden) object.SetActive(false);
+    allPanels[location] = &panel;
 }
 
 IPanelToggle* MainPanelController::GetPanelToggle(Panels panel) const {

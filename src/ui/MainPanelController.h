@@ -5,7 +5,8 @@
 //
 // An element joins with its injected field below and one Element(...) line in
 // Elements() in MainPanelController.cpp, in its place in the order; a main
-// panel names its location there and is then in allPanels.
+// panel names its location there and is then in allPanels. The panels of the
+// progression features, which this layer cannot name, join through JoinPanel.
 
 #include "IPanelToggle.h"
 #include "engine/core/Component.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "model/ForestResources.h"
 
+#include <concepts>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -47,6 +49,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    // A main panel of a progression feature, from the composition root before the
+    // first frame: taken under the main panel before the location row (keeping its
+    // local placement), deactivated when it starts hidden, shown by its location.
+    template <class T>
+        requires std::derived_from<T, Engine::Component> && std::derived_from<T, IPanelToggle>
+    void JoinPanel(Model::Panels location, T& panel, bool startsHidden = false) {
+        JoinPanel(location, panel, panel.gameObject(), startsHidden);
+    }
+    void JoinPanel(Model::Panels location, IPanelToggle& panel, Engine::GameObject& object, bool startsHidden);
 
     // Null when the game has no such panel.
     IPanelToggle* GetPanelToggle(Model::Panels panel) const;

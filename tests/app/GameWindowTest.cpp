@@ -4,12 +4,21 @@
 // driver in the normal test run and on a virtual X display through
 // scripts/xvfb-test.sh.
 #include "../support/TestGame.h"
+#include "../support/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignal.h"
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/WindowLoop.h"
+#include "persistence/PersistData.h"
+
+#if VERDALUNE_DEVTOOLS
+#include "devtools/DebugOptionsPanel.h"
+#include "engine/debug/DebugOverlay.h"
+#endif
 
 #include <SDL.h>
 #include <csignal>
@@ -22,6 +31,7 @@ namespace {
 
 using namespace Verdalune;
 using Engine::Window;
+using Testing::DifferentPixels;
 
 void PushWindowEvent(Uint8 event) {
     SDL_Event e{};
@@ -154,6 +164,154 @@ TEST(GameWindow, AQuitSignalEndsTheLoopAsClosingTheWindowDoes) {
     EXPECT_EQ(frame, 3) << "no frame after the signal";
     EXPECT_FALSE(Where(log, "Ending on SIGTERM").empty());
 }
+
+// The game in its window, driven frame by frame with events pushed as the window
+// system would send them; clicks are in window coordinates.
+class WindowDriver {
+public:
+    explicit WindowDriver(Testing::TestGame& game)
+        : game_(game), renderer_(static_cast<Engine::SdlRenderer&>(*game.app.Renderer())),
+          window_(SDL_RenderGetWindow(renderer_.Native())) {
+        int winW = 0, outW = 0, h = 0;
+        SDL_GetWindowSize(window_, &winW, &h);
+        SDL_GetRendererOutputSize(renderer_.Native(), &outW, &h);
+        scale_ = std::max(1, outW / std::max(1, winW));
+    }
+
+    // Runs frames; true when the game's pointer was pressed in one of them.
+    bool Run(int frames) {
+        bool pressed = false;
+        Engine::WindowLoopOptions loop;
+        loop.maxFrames = frames;
+        loop.beforeFrame = [&](float) {
+            pressed = Engine::Pointer::Of(*game_.app.ActiveScene()).PressedThisFrame() || pressed;
+        };
+        game_.app.RunWindow(loop);
+        return pressed;
+    }
+    // The frame shown after one more.
+    Engine::Bitmap Shot() {
+        Run(1);
+        return renderer_.Screenshot();
+    }
+    void Key(SDL_Keycode key) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e = Testing::KeyEvent(type, key, window_);
+            SDL_PushEvent(&e);
+        }
+        Run(2);
+    }
+    // The pointer moved there, pressed and let go: whether the game heard the press.
+    bool Click(float x, float y) {
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        SDL_WarpMouseInWindow(window_, ix, iy);
+        bool pressed = Run(2);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e = Testing::MouseButtonEvent(type, window_, ix, iy);
+            SDL_PushEvent(&e);
+            pressed = Run(1) || pressed;
+        }
+        return Run(1) || pressed;
+    }
+    // Output pixels per window unit (2 on a high-density display).
+    int Scale() const { return scale_; }
+    // SDL's dummy driver gives its window no pointer focus; a display does.
+    static bool HasPointer() { return std::string_view(SDL_GetCurrentVideoDriver()) != "dummy"; }
+
+private:
+    Testing::TestGame& game_;
+    Engine::SdlRenderer& renderer_;
+    SDL_Window* window_;
+    int scale_ = 1;
+};
+
+#if VERDALUNE_DEVTOOLS
+TEST(GameWindow, F1ShowsTheDebugPanelOverTheGameAndClicksOnItRunOptionsNotTheGame) {
+    OPEN_OR_SKIP(w);
+    Testing::TestGame& game = *w.game;
+    game.Boot();
+    Engine::DebugOverlay* overlay = game.app.DebugOverlay();
+    DevTools::DebugOptionsPanel* panel = game.app.DebugPanel();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(panel, nullptr);
+    WindowDriver window(game);
+    window.Run(3);
+    EXPECT_FALSE(overlay->Visible());
+    // The game moves on between frames (its texts fade, its bars fill): a frame is
+    // compared with the game alone drawn at the same moment, no frame between them.
+    const auto gameAlone = [&] { return game.app.Screenshot(); };
+
+    window.Key(SDLK_F1);
+    ASSERT_TRUE(overlay->Visible());
+    const Engine::Bitmap shown = window.Shot();
+    const Engine::Bitmap before = gameAlone();
+    ASSERT_TRUE(panel->WindowPlace());
+    const auto box = *panel->WindowPlace();
+    const int s = window.Scale();
+    const int x0 = static_cast<int>(box.x) * s, y0 = static_cast<int>(box.y) * s;
+    const int x1 = static_cast<int>(box.x + box.width) * s, y1 = static_cast<int>(box.y + box.height) * s;
+    const auto area = static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0);
+    EXPECT_GT(DifferentPixels(before, shown, x0, y0, x1, y1), area * 8 / 10) << "the panel covers its place";
+    EXPECT_EQ(DifferentPixels(before, shown, 0, 0, shown.width, shown.height),
+              DifferentPixels(before, shown, x0, y0, x1 + 1, y1 + 1))
+        << "and nothing else";
+    if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR"))
+        Engine::SavePng(shown, (std::filesystem::path(dir) / "game-window-debug-panel.png").string());
+
+    if (WindowDriver::HasPointer()) {
+        // An option whose effect the screen does not show, so the frame can be compared after it.
+        Core::PersistData& persist = game.Get<Core::PersistData>();
+        const auto points = [&] { return persist.GameData.ResetPoints; };
+        const auto centre = [&](const char* label) {
+            const auto place = panel->PlaceOf(label);
+            EXPECT_TRUE(place) << label << " is not drawn";
+            return place ? std::pair{place->x + place->width / 2, place->y + place->height / 2}
+                         : std::pair{-1.0f, -1.0f};
+        };
+        // The Reset header opens, its button runs its option: the game hears neither click.
+        EXPECT_FALSE(panel->PlaceOf("AddResetPoints_5"));
+        auto [hx, hy] = centre("Reset");
+        EXPECT_FALSE(window.Click(hx, hy));
+        auto [bx, by] = centre("AddResetPoints_5");
+        const int start = points();
+        EXPECT_FALSE(window.Click(bx, by));
+        EXPECT_EQ(points(), start + 5);
+        ASSERT_TRUE(panel->LastResult());
+        EXPECT_EQ(panel->LastResult()->text, "ran AddResetPoints_5");
+
+        // Hidden again: the frame is the game's alone, and the button's place is the game's too.
+        window.Key(SDLK_F1);
+        EXPECT_FALSE(overlay->Visible());
+        const Engine::Bitmap hidden = window.Shot();
+        EXPECT_EQ(DifferentPixels(gameAlone(), hidden, 0, 0, hidden.width, hidden.height), 0u);
+        EXPECT_TRUE(window.Click(bx, by));
+        EXPECT_EQ(points(), start + 5);
+
+        // Shown once more, a click beside the panel is the game's.
+        window.Key(SDLK_F1);
+        EXPECT_TRUE(overlay->Visible());
+        EXPECT_TRUE(window.Click(box.x + box.width + 60, box.y + box.height + 60));
+        EXPECT_FALSE(window.Click(hx, hy));
+    } else {
+        window.Key(SDLK_F1);
+        EXPECT_FALSE(overlay->Visible());
+        const Engine::Bitmap hidden = window.Shot();
+        EXPECT_EQ(DifferentPixels(gameAlone(), hidden, 0, 0, hidden.width, hidden.height), 0u);
+    }
+}
+#else
+TEST(GameWindow, WithoutDeveloperToolsF1ShowsNothing) {
+    OPEN_OR_SKIP(w);
+    Testing::TestGame& game = *w.game;
+    game.Boot();
+    WindowDriver window(game);
+    window.Run(3);
+    window.Key(SDLK_F1);
+    // The frame shown is the game alone at that moment (the game moves on between frames).
+    const Engine::Bitmap after = window.Shot();
+    EXPECT_EQ(DifferentPixels(game.app.Screenshot(), after, 0, 0, after.width, after.height), 0u);
+}
+#endif
 
 TEST(GameWindow, TheWindowFitsItsAspectIntoWhatTheDisplayLeaves) {
     using Size = Window::Size;

@@ -98,6 +98,7 @@ TEST(DebugOptionsPanel, PressingAButtonRunsItsOptionOnceAndShowsTheOutcome) {
     // Down the panel's left side: the filter box, the header (kept open while
     // filtering), then the one button left.
     int runs = 0;
+    float at = 0;
     for (float y = 12; y < 300 && runs == 0; y += 4) {
         const double energy = persist.GameData.Resources.Get(ForestResources::Energy);
         imgui.Click(panel, 40, y);
@@ -105,9 +106,22 @@ TEST(DebugOptionsPanel, PressingAButtonRunsItsOptionOnceAndShowsTheOutcome) {
         if (added != 0) {
             EXPECT_EQ(added, 100) << "at y " << y;
             ++runs;
+            at = y;
         }
     }
     EXPECT_EQ(runs, 1);
+    // The panel says where it drew the button that took the click, and draws no other.
+    const auto place = panel.PlaceOf("Add_Sun_100");
+    ASSERT_TRUE(place);
+    EXPECT_GE(at, place->y);
+    EXPECT_LT(at, place->y + place->height);
+    EXPECT_LE(place->x, 40);
+    EXPECT_GT(place->x + place->width, 40);
+    EXPECT_TRUE(panel.PlaceOf("Sun"));
+    EXPECT_FALSE(panel.PlaceOf("Add_Sun_1"));
+    ASSERT_TRUE(panel.WindowPlace());
+    EXPECT_EQ(panel.WindowPlace()->x, 10);
+    EXPECT_EQ(panel.WindowPlace()->width, 340);
     ASSERT_TRUE(panel.LastResult());
     EXPECT_TRUE(panel.LastResult()->ok);
     EXPECT_EQ(panel.LastResult()->text, "ran Add_Sun_100");

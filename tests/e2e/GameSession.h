@@ -107,6 +107,23 @@ public:
     nlohmann::json State() { return Ok("state")["state"]; }
     nlohmann::json Ui(const std::string& path = {}) { return Ok(path.empty() ? "ui" : "ui " + Quoted(path))["tree"]; }
     nlohmann::json Frames(long long n) { return Ok("frames " + std::to_string(n)); }
+    // Scrolls `list` a little at a time, as a finger would, until some of `path` shows;
+    // false (and a test failure) when it never does.
+    bool Reveal(const std::string& path, const std::string& list = "GeneratorsListView/GeneratorList") {
+        for (int tries = 0; tries < 24; ++tries) {
+            const nlohmann::json target = Ui(path);
+            if (target.is_null()) break;
+            if (target.value("visible", false)) return true;
+            const nlohmann::json area = Ui(list);
+            if (area.is_null()) break;
+            // Canvas units, y down: content above the list is brought down, content below up.
+            const bool above = target["rect"][1].get<double>() < area["rect"][1].get<double>();
+            Ok("drag " + Quoted(list) + (above ? " 0 120" : " 0 -120"));
+            Frames(60); // the glide after the finger lifts
+        }
+        ADD_FAILURE() << path << " never showed in " << list;
+        return false;
+    }
 
     // Ends the input (the game closes as at `quit`) and waits: the exit code.
     int CloseInputAndWait() {

@@ -58,8 +58,9 @@ TEST(Protocol, BadLinesAreRefusedWithAReasonAndTheGameGoesOn) {
         "log -1",
         "log 10001",
         "settings all",
-        "analytics",
+        "analytics x",
         "debug AddResources",
+        "debug Add_Water_1 2",
         "\"not closed",
         "tap a\"b\"",
         "tap \"a\"b",
@@ -80,7 +81,6 @@ TEST(Protocol, BadLinesAreRefusedWithAReasonAndTheGameGoesOn) {
     EXPECT_EQ(game.Ok("clock 0")["clock"].get<long long>(), SessionClockStart + 2 * TicksPerSecond / 60);
     EXPECT_EQ(elsewhere.EntryCount(), 0u);
     EXPECT_FALSE(std::filesystem::exists(game.SavePath()));
-    EXPECT_EQ(game.Send("analytics x")["ok"], false) << "every analytics line waits for the service";
     EXPECT_EQ(game.Quit(), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Vector2.h"
 #include "engine/assets/Bitmap.h"
 #include "engine/render/Png.h"
 
@@ -32,6 +33,22 @@ inline int Distance(Engine::Rgba a, Engine::Color b) {
         return std::abs(v - static_cast<int>(f * 255 + 0.5f));
     };
     return std::max({channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)});
+}
+
+// The picture's pixel at a world point of the canvas (x right, y up).
+inline Engine::Rgba AtWorld(const Engine::Bitmap& picture, Engine::Vector2 world) {
+    return picture.At(static_cast<int>(world.x * picture.width / 1080),
+                      static_cast<int>((1920 - world.y) * picture.height / 1920));
+}
+// How far a pixel is from grey.
+inline int Colourfulness(Engine::Rgba a) { return std::max({a.r, a.g, a.b}) - std::min({a.r, a.g, a.b}); }
+// Mean colourfulness over a box around a world point.
+inline int Colourfulness(const Engine::Bitmap& picture, Engine::Vector2 at, float half) {
+    int sum = 0, n = 0;
+    for (float dy = -half; dy <= half; dy += 8)
+        for (float dx = -half; dx <= half; dx += 8, ++n)
+            sum += Colourfulness(AtWorld(picture, at + Engine::Vector2(dx, dy)));
+    return sum / std::max(1, n);
 }
 
 // The first object named `name` under `under` (itself included), depth first.

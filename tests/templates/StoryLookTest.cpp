@@ -26,28 +26,13 @@ using Model::ForestType;
 using Testing::Distance;
 using Testing::Keep;
 using Testing::Named;
+using Testing::Colourfulness;
+constexpr auto At = Testing::AtWorld;
 
 namespace {
 
-// The picture's pixel at a world point of the canvas (y up).
-Engine::Rgba At(const Engine::Bitmap& picture, Engine::Vector2 world) {
-    return picture.At(static_cast<int>(world.x * picture.width / 1080),
-                      static_cast<int>((1920 - world.y) * picture.height / 1920));
-}
 Engine::Vector2 Centre(Engine::Component& c) {
     return static_cast<Engine::RectTransform&>(c.transform()).WorldRect().center();
-}
-// How far a pixel is from grey.
-int Colourfulness(Engine::Rgba a) {
-    return std::max({a.r, a.g, a.b}) - std::min({a.r, a.g, a.b});
-}
-// Mean colourfulness over a box around a world point.
-int Colourfulness(const Engine::Bitmap& picture, Engine::Vector2 at, float half) {
-    int sum = 0, n = 0;
-    for (float dy = -half; dy <= half; dy += 8)
-        for (float dx = -half; dx <= half; dx += 8, ++n)
-            sum += Colourfulness(At(picture, at + Engine::Vector2(dx, dy)));
-    return sum / std::max(1, n);
 }
 
 } // namespace
@@ -71,10 +56,11 @@ TEST(StoryLook, TheStoryAreaAndTheAlbumLookAsDesigned) {
     EXPECT_GE(Theme::PanelContent.height, 600);
     EXPECT_GT(Colourfulness(first, Centre(*story.storyImage), 120), 40) << "the painted page";
     EXPECT_LT(
-        Distance(At(first, Centre(*story.storyDescription) + Engine::Vector2(0, 180)), Theme::Parchment), 24);
+        Distance(At(first, Centre(*story.storyDescription) - Engine::Vector2(0, 100)), Theme::Parchment), 24)
+        << "under the short first page, parchment";
     EXPECT_GT(static_cast<Engine::RectTransform&>(story.storyImage->transform()).WorldRect().width,
-              Theme::ScreenWidth / 2)
-        << "the hero of the screen";
+              Theme::ScreenWidth / 3)
+        << "the page's picture leads it";
 
     // A page waits: the leaf button glows on the picture's corner, the hint points at it from the left.
     game.Get<Core::PersistData>().GameData.Resources.Set(Model::ForestResources::Root, 10);

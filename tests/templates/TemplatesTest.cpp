@@ -24,7 +24,16 @@
 #include "features/album/AlbumStoryList.h"
 #include "features/album/AlbumZoom.h"
 #include "features/album/StoryAlbumView.h"
+#include "features/reset/ForestPicker.h"
+#include "features/reset/ResetController.h"
+#include "features/reset/ResetView.h"
+#include "features/reset/UpgradePicker.h"
 #include "features/story/StoryHandler.h"
+#include "features/summary/SummaryController.h"
+#include "features/tasks/TaskPanelController.h"
+#include "features/travel/ForestHealthController.h"
+#include "features/travel/TravelNeedButton.h"
+#include "features/travel/TravelPanel.h"
 #include "templates/GameTemplates.h"
 #include "ui/AlbumButton.h"
 #include "ui/Hint/HintPopUp.h"
@@ -167,6 +176,39 @@ std::map<std::string, Check> Expected() {
         Expect<UI::Story::AlbumItem>([](UI::Story::AlbumItem& i) {
             return Fields{FIELD(i, _StoryImage), FIELD(i, _ItemButton)};
         }),
+        Expect<Controllers::ResetController>(),
+        Expect<UI::Reset::ResetView>(
+            [](UI::Reset::ResetView& v) {
+                return Fields{FIELD(v, _ForestPickerContent),     FIELD(v, _UpgradePickerContent),
+                              FIELD(v, _SummaryButton),           FIELD(v, _SelectedForestText),
+                              FIELD(v, _ResetPointsText),         FIELD(v, _ChosenForestSummaryText),
+                              FIELD(v, _ChosenForestSummaryImage), FIELD(v, _ConfirmResetButton),
+                              FIELD(v, _TimeSpentInForestText),   FIELD(v, _PointsAwardText)};
+            },
+            [](UI::Reset::ResetView& v) {
+                // The four screens in their order, only the one shown active (the view shows the first).
+                const char* names[] = {"EntryScreen", "UpgradeScreen", "ForestScreen", "SummaryScreen"};
+                for (std::size_t i = 0; i < v._Screens.size(); ++i) {
+                    ASSERT_NE(v._Screens[i], nullptr) << names[i];
+                    EXPECT_EQ(v._Screens[i]->name(), names[i]);
+                    EXPECT_TRUE(v._Screens[i]->IsChildOf(v.gameObject()));
+                    EXPECT_FALSE(v._Screens[i]->activeSelf()) << names[i];
+                    ASSERT_NE(v._StepMarks[i], nullptr) << names[i];
+                    EXPECT_TRUE(v._StepMarks[i]->IsChildOf(v.gameObject()));
+                }
+            }),
+        Expect<UI::Reset::ForestPicker>([](UI::Reset::ForestPicker& p) {
+            return Fields{FIELD(p, _ForestName), FIELD(p, _ForestDetailedInformations), FIELD(p, _ForestImage),
+                          FIELD(p, _MainButton), FIELD(p, _SelectionFrame)};
+        }),
+        Expect<UI::Reset::UpgradePicker>([](UI::Reset::UpgradePicker& p) {
+            for (const Engine::Image* slot : p._ForestsInUpgradeList) {
+                EXPECT_TRUE(slot && slot->gameObject().IsChildOf(p.gameObject()));
+            }
+            return Fields{FIELD(p, _Cost),         FIELD(p, _ResourceCount), FIELD(p, _Title),
+                          FIELD(p, _Description),  FIELD(p, _ResourceName),  FIELD(p, _UpgradeButton),
+                          FIELD(p, _allText)};
+        }),
         Expect<UI::MainPanelController>(),
         Expect<UI::GeneratorsListView>([](UI::GeneratorsListView& l) {
             return Fields{FIELD(l, GeneratorListContent), ROOT_FIELD(l, _CanvasGroup), FIELD(l, _NewGeneratorHighlight)};
@@ -190,6 +232,20 @@ std::map<std::string, Check> Expected() {
         Expect<UI::FilterButton>([](UI::FilterButton& b) {
             return Fields{ROOT_FIELD(b, _MainButton), FIELD(b, _TextLabel), FIELD(b, selectedImage)};
         }),
+        Expect<UI::ForestHealthController>([](UI::ForestHealthController& p) {
+            return Fields{FIELD(p, forestHealthDescription), FIELD(p, forestHealthSlider), FIELD(p, exploreButton),
+                          FIELD(p, tasksList),               FIELD(p, percentValue),       FIELD(p, exploreText),
+                          FIELD(p, checkStoryResult)};
+        }),
+        Expect<UI::TravelPanel>([](UI::TravelPanel& p) {
+            return Fields{FIELD(p, _ListContent), ROOT_FIELD(p, _CanvasSettings), FIELD(p, _TravelButton),
+                          FIELD(p, _TravelDescription)};
+        }),
+        Expect<UI::TravelNeedButton>([](UI::TravelNeedButton& b) {
+            return Fields{ROOT_FIELD(b, _MainButton),   ROOT_FIELD(b, _Fitter),    FIELD(b, _ResourceName),
+                          FIELD(b, _ResourceAmount),    FIELD(b, _Description),    FIELD(b, _UnlockedLabel),
+                          FIELD(b, _RequireCountLabel)};
+        }),
         Expect<UI::GeneratorIncomesPanel>([](UI::GeneratorIncomesPanel& p) {
             EXPECT_NE(p._ArrowDown, nullptr);
             EXPECT_NE(p._ArrowUp, nullptr);
@@ -197,6 +253,10 @@ std::map<std::string, Check> Expected() {
                           FIELD(p, _ResourceName), FIELD(p, _TotalBonusAmount), FIELD(p, productionList),
                           FIELD(p, mainButton)};
         }),
+        Expect<UI::TaskPanelController>([](UI::TaskPanelController& t) {
+            return Fields{FIELD(t, taskProgress), FIELD(t, taskDescription)};
+        }),
+        Expect<UI::SummaryController>([](UI::SummaryController& s) { return Fields{FIELD(s, _ListContent)}; }),
     };
 }
 

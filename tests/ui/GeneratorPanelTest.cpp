@@ -119,6 +119,7 @@ TEST(GeneratorRow, PricesAndStateFollowTheBalances) {
     EXPECT_EQ(root.title->color(), Core::Consts::NewColor);
     EXPECT_EQ(price.color(), Row::UnaffordableColor);
 
+    ASSERT_TRUE(game.Reveal("RootGenerator/actionButton"));
     ASSERT_TRUE(game.Tap("RootGenerator/actionButton")); // cannot pay: buys nothing, leaves New
     EXPECT_EQ(game.Data().Resources[R::Root], 0);
     EXPECT_EQ(game.Generator(R::Root).State, GeneratorState::Default);
@@ -161,6 +162,7 @@ TEST(GeneratorRow, AClickerPaysForOneRunAndGreysItsPricesWhileItRuns) {
     EXPECT_EQ(CostText(fruit, R::Energy).color(), Row::AffordableColor);
     EXPECT_EQ(game.Generator(R::Fruit).State, GeneratorState::CanBuy);
 
+    ASSERT_TRUE(game.Reveal("FruitGenerator/actionButton"));
     ASSERT_TRUE(game.Tap("FruitGenerator/actionButton"));
     EXPECT_EQ(game.Data().Resources[R::Energy], 30000);
     EXPECT_EQ(game.Data().Resources[R::Water], 3000);

@@ -77,6 +77,7 @@ TEST(GeneratorsList, NewGeneratorsKeepTheMarkerUntilEachRowIsPressed) {
         UI::GeneratorPanel& root = game.Get<UI::GeneratorPanel>("RootGenerator");
         EXPECT_EQ(root.NewButtonCallback.ListenerCount(), 1u);
 
+        ASSERT_TRUE(game.Reveal("RootGenerator/actionButton"));
         ASSERT_TRUE(game.Tap("RootGenerator/actionButton"));
         EXPECT_EQ(root.NewButtonCallback.ListenerCount(), 0u);
         EXPECT_EQ(game.Generator(R::Root).State, GeneratorState::Default);
@@ -183,6 +184,7 @@ TEST(GeneratorsList, TheBuyCountButtonCyclesTheQuantityOfEveryRow) {
     }
     // Max buys the four.
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(game.Tap("BuyCountButton"));
+    ASSERT_TRUE(game.Reveal("RootGenerator/actionButton"));
     ASSERT_TRUE(game.Tap("RootGenerator/actionButton"));
     EXPECT_EQ(game.Data().Resources[R::Root], 4);
     EXPECT_EQ(game.Data().Resources[R::Water], 0);
@@ -251,6 +253,7 @@ TEST(GeneratorsList, AResetBuildsTheNewForestsRows) {
 
         // The next unlock counts from nothing.
         Unlock(game, R::Root);
+        ASSERT_TRUE(game.Reveal("RootGenerator/actionButton"));
         ASSERT_TRUE(game.Tap("RootGenerator/actionButton"));
         EXPECT_FALSE(Marker(game));
         game.game.app.Quit();

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "features/summary/SummaryController.h"
 #include "model/Extensions.h"
 #include "ui/BuyCountButton.h"
 #include "ui/FilterPanelView.h"
@@ -69,17 +70,23 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_EQ(main.Path(), "Canvas/Root/MainPanelController");
         std::vector<std::string> children;
         for (std::size_t i = 0; i < main.childCount(); ++i) children.push_back(main.GetChild(i).name());
-        EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "LocationsToggler",
+        EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "SummaryController",
+                                                      "ForestHealthController", "TravelPanel", "LocationsToggler",
                                                       "BuyCountButton", "AlbumButton", "SettingsButton"}));
-        EXPECT_EQ(game.Main().allPanels.size(), 1u);
+        EXPECT_FALSE(game.Find("MainPanelController/ForestHealthController")) << "it starts hidden";
+        EXPECT_EQ(game.Main().allPanels.size(), 4u);
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Forest), &game.List());
+        EXPECT_EQ(game.Main().GetPanelToggle(Panels::Summary), &game.game.Get<UI::SummaryController>());
+        EXPECT_FALSE(game.game.Get<UI::SummaryController>().gameObject().activeSelf());
         EXPECT_EQ(game.Main().GetPanelToggle(Panels::Wisps), nullptr);
         EXPECT_EQ(game.Main().CurrentPanel(), std::nullopt);
         const Listeners before;
 
         game.screen.Frames(1);
-        // A location whose panel the game does not have shows no button.
-        EXPECT_EQ(Buttons(game), std::vector<std::string>{"LocationButton_Forest"});
+        // A location whose panel the game does not have has no button.
+        EXPECT_EQ(Buttons(game), (std::vector<std::string>{"LocationButton_Forest", "LocationButton_Summary",
+                                                           "LocationButton_ForestHealth", "LocationButton_Travel"}));
+        EXPECT_FALSE(game.Shows("LocationButton_Travel")) << "hidden until its panel unlocks";
         EXPECT_TRUE(Selected(game, "LocationButton_Forest"));
         EXPECT_EQ(game.Main().CurrentPanel(), Panels::Forest);
         EXPECT_EQ(ListGroup(game).alpha(), 1);
@@ -88,15 +95,15 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_NE(game.Get<Engine::Image>("LocationButton_Forest/_Icon").sprite(), nullptr);
 
         // What the first showing subscribed: the list to unlocks, the Water row to
-        // balances and the buy count, the Forest button to panel switches and resets
-        // (and to balances only until it found itself available, at once), and the
-        // resources panel, starting, to resets.
+        // balances and the buy count, the four buttons to panel switches and resets
+        // (and to balances and unlocks until they find themselves available: the
+        // Forest button at once), and the resources panel, starting, to resets.
         const Listeners after;
-        EXPECT_EQ(after.unlocked - before.unlocked, 1u);
-        EXPECT_EQ(after.balance - before.balance, 1u);
+        EXPECT_EQ(after.unlocked - before.unlocked, 4u);
+        EXPECT_EQ(after.balance - before.balance, 4u);
         EXPECT_EQ(after.buyCount - before.buyCount, 1u);
-        EXPECT_EQ(after.location - before.location, 1u);
-        EXPECT_EQ(after.reset - before.reset, 2u);
+        EXPECT_EQ(after.location - before.location, 4u);
+        EXPECT_EQ(after.reset - before.reset, 5u);
         EXPECT_EQ(after.knowledge, before.knowledge); // there is no Wisps button
         game.game.app.Quit();
     }
@@ -115,7 +122,7 @@ TEST(MainPanel, ItsResetHandlerStaysSingleAcrossDisableAndEnable) {
         EXPECT_EQ(hidden.loaded, shown.loaded);
         EXPECT_EQ(hidden.unlocked, shown.unlocked);
         EXPECT_EQ(hidden.location, shown.location);
-        EXPECT_EQ(hidden.balance, shown.balance - 1); // the Water row
+        EXPECT_EQ(hidden.balance, shown.balance - 5); // the Water row and the four travel rows
         main.SetActive(true);
         const Listeners again;
         EXPECT_EQ(again.reset, shown.reset);

@@ -88,14 +88,6 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-std::string LocalTimeText(const Engine::DateTime& t) {
-    char buf[32];
-    const int millis = static_cast<int>((t.Ticks() / 10'000) % 1000);
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.Year(), t.Month(), t.Day(), t.Hour(),
-                  t.Minute(), t.Second(), millis);
-    return buf;
-}
-
 std::string ErrorText(int err) { return std::strerror(err); }
 
 } // namespace
@@ -112,11 +104,27 @@ std::string_view CheckModeName(CheckMode mode) {
     return "available";
 }
 
-std::string EventLine(std::string_view name, const Engine::DateTime& time) {
+std::string EventTimeText(const Engine::DateTime& t) {
+    char buf[32];
+    const int millis = static_cast<int>((t.Ticks() / 10'000) % 1000);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.Year(), t.Month(), t.Day(), t.Hour(),
+                  t.Minute(), t.Second(), millis);
+    return buf;
+}
+
+namespace {
+
+std::string LineOf(std::string_view name, std::string_view timeText) {
     std::string line = "{\"event\": ";
     AppendJsonString(line, name);
-    line += ", \"time\": \"" + LocalTimeText(time) + "\"}\n";
+    line += ", \"time\": \"" + std::string(timeText) + "\"}\n";
     return line;
+}
+
+} // namespace
+
+std::string EventLine(std::string_view name, const Engine::DateTime& time) {
+    return LineOf(name, EventTimeText(time));
 }
 
 LocalAnalytics::LocalAnalytics(std::filesystem::path directory, NowFunction now, Options options)
@@ -188,9 +196,10 @@ DependencyStatus LocalAnalytics::ProbeFile() const {
 
 void LocalAnalytics::LogEvent(std::string_view name) {
     try {
-        const std::string line = EventLine(name, now_());
+        std::string time = EventTimeText(now_());
+        const std::string line = LineOf(name, time);
         std::lock_guard lock(mutex_);
-        logged_.emplace_back(name);
+        logged_.push_back(LoggedEvent{std::string(name), std::move(time)});
         if (std::optional<std::string> failure = Append(line); failure && !failureLogged_) {
             failureLogged_ = true;
             Engine::Log::Error(*failure + " (further failures are not logged)");
@@ -248,6 +257,14 @@ std::optional<std::string> LocalAnalytics::Append(std::string_view line) {
 }
 
 std::vector<std::string> LocalAnalytics::LoggedEvents() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    names.reserve(logged_.size());
+    for (const LoggedEvent& e : logged_) names.push_back(e.name);
+    return names;
+}
+
+std::vector<LoggedEvent> LocalAnalytics::EventLog() const {
     std::lock_guard lock(mutex_);
     return logged_;
 }

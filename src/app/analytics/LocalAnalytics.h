@@ -40,8 +40,17 @@ std::optional<CheckMode> ParseCheckMode(std::string_view text);
 std::string_view CheckModeName(CheckMode mode);
 inline constexpr std::string_view CheckModeChoices = "available, unavailable, failing or throwing";
 
+// An event's time as its line writes it: local date-time to the millisecond, no zone.
+std::string EventTimeText(const Engine::DateTime& time);
 // An event as one JSON line, newline included.
 std::string EventLine(std::string_view name, const Engine::DateTime& time);
+
+// An event as it was logged: its name and its time as its line has it.
+struct LoggedEvent {
+    std::string name;
+    std::string time;
+    bool operator==(const LoggedEvent&) const = default;
+};
 
 class LocalAnalytics final : public AnalyticsService {
 public:
@@ -80,6 +89,8 @@ public:
     std::filesystem::path FilePath() const { return directory_ / FileName; }
     // Every event logged through this service, in order, whether or not it reached the file.
     std::vector<std::string> LoggedEvents() const;
+    // The same with their times.
+    std::vector<LoggedEvent> EventLog() const;
 
 private:
     void RunCheck(std::stop_token stop, const Continuation& then);
@@ -92,7 +103,7 @@ private:
     const Options options_;
 
     mutable std::mutex mutex_; // events, the failure flag, the check threads
-    std::vector<std::string> logged_;
+    std::vector<LoggedEvent> logged_;
     bool failureLogged_ = false;
 
     std::mutex waitMutex_;

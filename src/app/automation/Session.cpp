@@ -20,6 +20,10 @@
 #include "engine/ui/Selectable.h"
 #include "persistence/PersistData.h"
 
+#if VERDALUNE_DEVTOOLS
+#include "devtools/DebugOptions.h"
+#endif
+
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -90,6 +94,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     app.renderer = RendererKind::Headless;
     app.drawEveryFrame = false;
     app.artCacheDirectory = options_.artCacheDirectory;
+    app.analytics = options_.analytics;
     app.log = [this](Engine::LogLevel level, std::string_view text) { Keep(level, text); };
     app_ = std::make_unique<Application>(std::move(app));
     saveFailures_ = Core::PersistData::OnSaveFailed.Subscribe([this](const std::string& why) { saveError_ = why; });
@@ -115,6 +120,8 @@ std::optional<std::string> Session::Start() {
     app_->Boot();
     app_->RunFrame(0.0f);
     if (!app_->GameContainer()) return std::string("the loading scene did not hand over to the game");
+    // The check runs on a thread of its own: its answer is in before any frame of the game.
+    app_->WaitForAnalyticsCheck();
     Frame();
     return std::nullopt;
 }
@@ -173,6 +180,46 @@ Json Session::GameState() {
     if (!game) throw Refusal("the game is not loaded");
     return GameStateJson(game->Resolve<Core::PersistData>()->GameData, app_->Hooks().state);
 }
+
+Json Session::AnalyticsEvents() const {
+    Json events = Json::MakeArray();
+    for (const Analytics::LoggedEvent& e : app_->AnalyticsLog()) {
+        Json event = Json::MakeObject();
+        event.Set("event", e.name);
+        event.Set("time", e.time);
+        events.Push(std::move(event));
+    }
+    Json answer = Ok();
+    answer.Set("events", std::move(events));
+    return answer;
+}
+
+#if VERDALUNE_DEVTOOLS
+Json Session::DebugOption(const std::vector<std::string>& words) {
+    DevTools::DebugOptions& options = app_->Debug();
+    Json answer = Ok();
+    if (words.size() == 1) {
+        Json list = Json::MakeArray();
+        for (const DevTools::DebugOptions::Option& option : options.Options()) {
+            Json entry = Json::MakeObject();
+            entry.Set("name", option.name);
+            entry.Set("category", option.category);
+            list.Push(std::move(entry));
+        }
+        answer.Set("options", std::move(list));
+        return answer;
+    }
+    const DevTools::DebugOptions::RunResult result =
+        options.Run(words[1], std::vector<std::string>(words.begin() + 2, words.end()));
+    if (!result.ok) throw Refusal(result.text);
+    answer.Set("result", result.text);
+    return answer;
+}
+#else
+Json Session::DebugOption(const std::vector<std::string>&) {
+    throw Refusal("debug options are not in this build");
+}
+#endif
 
 std::optional<std::string> Session::CheckScreenshotPath(const fs::path& path) const {
     std::error_code ec;
@@ -375,7 +422,11 @@ Session::Answer Session::Dispatch(const std::vector<std::string>& words) {
         answer.Set("lines", std::move(lines));
         return {answer.Dump()};
     }
-    if (name == "analytics" || name == "debug") throw Refusal(name + " is not available yet");
+    if (name == "analytics") {
+        Expect(words, 0, 0, "analytics");
+        return {AnalyticsEvents().Dump()};
+    }
+    if (name == "debug") return {DebugOption(words).Dump()};
     if (name == "quit") {
         Expect(words, 0, 0, "quit");
         const int code = Close();

@@ -29,6 +29,8 @@ struct SessionOptions {
     std::optional<std::int64_t> clockTicks;
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> artCacheDirectory;
+    // How the analytics service's dependency check turns out.
+    Analytics::CheckMode analytics = Analytics::CheckMode::Available;
 };
 
 class Session {
@@ -44,7 +46,10 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Starts the app, boots the game and runs its first frame. The reason when it cannot.
+    // Starts the app, boots the game and runs its first frame. The analytics check
+    // has answered before that frame, whatever its thread's timing, so a session
+    // repeats exactly: with an available service "Game_started" is logged at the
+    // same frame every time. The reason when it cannot start.
     std::optional<std::string> Start();
 
     struct Answer {
@@ -71,6 +76,8 @@ private:
     void Step();
     std::string Tap(Engine::Vector2 at, int framesHeld, Engine::Vector2 move, Json& answer);
     Json GameState();
+    Json AnalyticsEvents() const;
+    Json DebugOption(const std::vector<std::string>& words);
     std::optional<std::string> CheckScreenshotPath(const std::filesystem::path& path) const;
     void Keep(Engine::LogLevel level, std::string_view text);
 

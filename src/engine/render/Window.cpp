@@ -127,6 +127,7 @@ void Window::PumpEvents(WindowInput& in) {
     auto& out = in.pointer;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (filter_ && filter_(e)) continue;
         switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: in.closed = true; break;

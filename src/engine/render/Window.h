@@ -8,12 +8,14 @@
 #include "engine/render/Geometry.h"
 #include "engine/render/SdlRenderer.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace Verdalune::Engine {
 
@@ -66,7 +68,12 @@ public:
     // The window's size in screen coordinates (the output may have more pixels).
     Size WindowSize() const;
 
-    // Drains the window's events into `in` (added to what it holds).
+    // Sees each of the window's events before the game: an event it answers true
+    // for is taken (a debug overlay's click or key) and the game never hears of it.
+    using EventFilter = std::function<bool(const SDL_Event&)>;
+    void SetEventFilter(EventFilter filter) { filter_ = std::move(filter); }
+
+    // Drains the window's events into `in` (added to what it holds), the filter's first.
     void PumpEvents(WindowInput& in);
     // Sleeps until an event arrives or `milliseconds` pass (a window in the background).
     void WaitForEvents(int milliseconds);
@@ -76,6 +83,7 @@ private:
     SDL_Window* window_ = nullptr;
     struct SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    EventFilter filter_;
     bool mouseDown_ = false;
     long long finger_ = -1; // the one finger followed as the pointer
 };

@@ -102,6 +102,9 @@ TEST(LocalAnalytics, EventsAreAppendedInOrderAndListed) {
     EXPECT_EQ(ReadFile(dir.path() / "data" / "analytics.jsonl"),
               EventLine("Game_started", kNow) + EventLine("Bought_water", kNow.AddSeconds(1)));
     EXPECT_EQ(service.LoggedEvents(), (std::vector<std::string>{"Game_started", "Bought_water"}));
+    // Listed with their times as their lines have them.
+    EXPECT_EQ(service.EventLog(), (std::vector<LoggedEvent>{{"Game_started", "2026-12-24T20:08:49.123"},
+                                                            {"Bought_water", "2026-12-24T20:08:50.123"}}));
     // A second service (the next run) adds to the same file.
     LocalAnalytics later(dir.path() / "data", FixedClock());
     later.LogEvent("Bought_fruit");

@@ -198,6 +198,8 @@ TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
     EXPECT_EQ(s.Send("state")["state"]["panel"], "Forest") << "the main screen's own field";
     EXPECT_EQ(s.Send("state")["state"]["buyCount"], "x1");
     int reads = 0;
+    s.session->App().Hooks().state.Provide("panel", [] { return App::Automation::Json(); });
+    EXPECT_EQ(s.Send("state")["state"]["panel"], nullptr);
     s.session->App().Hooks().state.Provide("panel", [&reads] {
         ++reads;
         return App::Automation::Json("Summary");

@@ -1,5 +1,7 @@
 #include "engine/debug/DebugOverlay.h"
 
+#include "../../support/WindowEvents.h"
+
 #include "engine/render/Font.h"
 #include "engine/render/Png.h"
 #include "engine/render/SdlRenderer.h"
@@ -14,20 +16,13 @@
 #include <string_view>
 
 using namespace Verdalune::Engine;
+using Verdalune::Testing::DifferentPixels;
+using Verdalune::Testing::KeyEvent;
+using Verdalune::Testing::MouseButtonEvent;
 
 namespace {
 
 constexpr Color kGameGreen{0, 1, 0, 1};
-
-SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
 
 // The panel the game would give: one window of options at a fixed place.
 struct ProbePanel {
@@ -46,14 +41,6 @@ struct ProbePanel {
     }
 };
 
-std::size_t DifferentPixels(const Bitmap& a, const Bitmap& b, int x0, int y0, int x1, int y1) {
-    std::size_t n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (!(a.At(x, y) == b.At(x, y))) ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(DebugOverlay, F1ShowsAndHidesThePanelOverTheGameFrame) {
@@ -71,9 +58,9 @@ TEST(DebugOverlay, F1ShowsAndHidesThePanelOverTheGameFrame) {
     EXPECT_EQ(panel.frames, 0); // hidden at first: the panel is not even asked
     EXPECT_FALSE(overlay.Visible());
 
-    EXPECT_TRUE(overlay.HandleEvent(Key(SDL_KEYDOWN, SDLK_F1)));
-    EXPECT_TRUE(overlay.HandleEvent(Key(SDL_KEYDOWN, SDLK_F1, true))); // held: no second toggle
-    EXPECT_TRUE(overlay.HandleEvent(Key(SDL_KEYUP, SDLK_F1)));
+    EXPECT_TRUE(overlay.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_F1)));
+    EXPECT_TRUE(overlay.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_F1, nullptr, true))); // held: no second toggle
+    EXPECT_TRUE(overlay.HandleEvent(KeyEvent(SDL_KEYUP, SDLK_F1)));
     EXPECT_TRUE(overlay.Visible());
     frame();
     const Bitmap shown = frame();
@@ -83,8 +70,8 @@ TEST(DebugOverlay, F1ShowsAndHidesThePanelOverTheGameFrame) {
     EXPECT_EQ(DifferentPixels(game, shown, 241, 0, 320, 240), 0u);
 
     // Without a window there is no input to take; other keys are the game's.
-    EXPECT_FALSE(overlay.HandleEvent(Key(SDL_KEYDOWN, SDLK_a)));
-    overlay.HandleEvent(Key(SDL_KEYDOWN, SDLK_F1));
+    EXPECT_FALSE(overlay.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_a)));
+    overlay.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_F1));
     EXPECT_FALSE(overlay.Visible());
     const Bitmap hiddenAgain = frame();
     EXPECT_EQ(DifferentPixels(game, hiddenAgain, 0, 0, 320, 240), 0u);
@@ -163,20 +150,13 @@ TEST(DebugOverlayWindow, TheOverlayIsDrawnOverTheGameInAWindow) {
         frame();
         bool taken = true;
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = SDL_GetWindowID(sdlWindow);
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
+            SDL_Event e = MouseButtonEvent(type, sdlWindow, x, y);
             taken = overlay.HandleEvent(e) && taken;
             frame();
         }
         return taken;
     };
-    SDL_Event f1 = Key(SDL_KEYDOWN, SDLK_F1);
+    SDL_Event f1 = KeyEvent(SDL_KEYDOWN, SDLK_F1);
     f1.key.windowID = SDL_GetWindowID(sdlWindow);
     SDL_PushEvent(&f1);
     frame();
@@ -221,4 +201,64 @@ TEST(DebugOverlayWindow, TheOverlayIsDrawnOverTheGameInAWindow) {
         EXPECT_TRUE(overlay.Visible());
         EXPECT_EQ(panel.presses, 1);
     }
+}
+
+// A high-density display: the output has twice the pixels of the window's units.
+// The overlay is given a window of 540 x 960 units and draws into an output of
+// 1080 x 1920 pixels: the panel lands at twice its place, and a click in window
+// units still reaches its button.
+TEST(DebugOverlayWindow, OnAnOutputOfTwiceTheWindowsUnitsThePanelIsDrawnAndClickedAtScale) {
+    std::string error;
+    FontLibrary fonts;
+    auto window = Window::Open("Verdalune overlay test", 540, 960, fonts, &error, false);
+    if (!window) {
+        if (std::getenv("VERDALUNE_REQUIRE_WINDOW")) FAIL() << "no window on this display: " << error;
+        GTEST_SKIP() << "no window here (" << error << "); scripts/xvfb-test.sh runs this under Xvfb";
+    }
+    SDL_Window* sdlWindow = window->Native();
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(sdlWindow, &winW, &winH);
+    auto output = SdlRenderer::CreateHeadless(winW * 2, winH * 2, fonts);
+    ASSERT_TRUE(output);
+    ProbePanel panel;
+    DebugOverlay overlay(output->Native(), sdlWindow, std::ref(panel));
+    overlay.SetVisible(true);
+    auto frame = [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) overlay.HandleEvent(e);
+        output->BeginFrame(kGameGreen);
+        overlay.Draw();
+        return output->Screenshot();
+    };
+    frame();
+    const Bitmap shot = frame();
+    ASSERT_EQ(shot.width, winW * 2);
+    // The panel's window is at (40, 50), 200 x 120 units: pixels (80, 100) to (480, 340).
+    const Bitmap game = [&] {
+        overlay.SetVisible(false);
+        Bitmap b = frame();
+        overlay.SetVisible(true);
+        return b;
+    }();
+    EXPECT_GT(DifferentPixels(game, shot, 80, 100, 480, 340), 400u * 240u * 9 / 10);
+    EXPECT_EQ(DifferentPixels(game, shot, 0, 0, shot.width, 98), 0u);
+    EXPECT_EQ(DifferentPixels(game, shot, 482, 0, shot.width, shot.height), 0u);
+    EXPECT_EQ(DifferentPixels(game, shot, 0, 342, shot.width, shot.height), 0u);
+
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "dummy") return; // no pointer focus without a display
+    // The button is at (48, 85) units, 160 x 30 (below the title and the text): its middle in window units.
+    auto click = [&](int x, int y) {
+        SDL_WarpMouseInWindow(sdlWindow, x, y);
+        frame();
+        frame();
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e = MouseButtonEvent(type, sdlWindow, x, y);
+            SDL_PushEvent(&e);
+            frame();
+        }
+    };
+    click(120, 100);
+    EXPECT_EQ(panel.presses, 1);
+    click(240, 200); // where the button's pixels are, which in window units is beside the panel
+    EXPECT_EQ(panel.presses, 1);
 }
