@@ -7,6 +7,7 @@
 #include "art/ArtNames.h"
 #include "art/GameArt.h"
 #include "economy/GameHandler.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/di/Container.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
@@ -27,6 +28,7 @@ namespace Verdalune::App {
 
 Application::Application(ApplicationOptions options)
     : options_(std::move(options)), dataDirectory_(options_.dataDirectory),
+      clipboard_(options_.renderer == RendererKind::Window),
       scenes_(Engine::SceneServices{&fonts_, &assets_, &audio_, std::string(Art::ResourceIconsAtlas)}) {
     if (options_.log) previousLog_ = Engine::Log::SetSink(options_.log);
     if (options_.clockStart) clock_.Set(*options_.clockStart);
@@ -51,6 +53,11 @@ Application::~Application() {
 }
 
 std::optional<std::string> Application::Start() {
+    if (options_.renderer == RendererKind::Window)
+        if (auto missing = Engine::Window::MissingDisplay()) {
+            noDisplay_ = true;
+            return "Cannot open the window: " + *missing;
+        }
     if (!dataDirectory_.Empty()) {
         if (const Engine::IoStatus made = dataDirectory_.Ensure(); !made) return made.error();
         // One game per data directory: a second one would take the other's files
@@ -144,6 +151,14 @@ void Application::RunWindow(Engine::WindowLoopOptions options) {
     }
     if (!options.pause) options.pause = [this](bool paused) { SendApplicationPause(paused); };
     if (!options.back) options.back = [this] { CloseTopPopUp(); };
+    if (!options.stop)
+        options.stop = [] {
+            const int signal = Engine::QuitSignal::Received();
+            if (signal)
+                Engine::Log::Info("Ending on " + std::string(Engine::QuitSignal::Name(signal)) +
+                                  ": the window closes");
+            return signal != 0;
+        };
     Engine::RunWindowLoop(*window_, scenes_, options);
 }
 
@@ -210,6 +225,8 @@ std::shared_ptr<void> Application::BuildGameScene(Engine::Scene& scene) {
     container->BindInstance(dataDirectory_);
     container->BindInstance(settings_);
     container->BindInstance(assets_);
+    container->BindInstance(scenes_);
+    container->BindInstance(clipboard_);
     // The screen: the canvas with the background, Root for the controllers, the touch effect.
     const Templates::GameSceneObjects screen = Templates::BuildGameScene(scene);
     DependencyBinder& binder = scene.CreateObject("CompositionRoot").AddComponent<DependencyBinder>();

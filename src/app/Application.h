@@ -21,6 +21,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Bitmap.h"
 #include "engine/render/Font.h"
+#include "engine/ui/Clipboard.h"
 #include "engine/ui/WindowLoop.h"
 
 #include <chrono>
@@ -99,6 +100,9 @@ public:
     std::optional<std::string> Start();
     // Start failed because another game holds the data directory.
     bool DataDirectoryInUse() const { return dataDirectoryInUse_; }
+    // Start failed because a window was asked for where there is no display
+    // (checked before anything else, so nothing was touched).
+    bool NoDisplay() const { return noDisplay_; }
 
     Engine::Clock& DeviceClock() { return clock_; }
     const Engine::DataDirectory& DataDirectory() const { return dataDirectory_; }
@@ -106,6 +110,8 @@ public:
     Engine::FontLibrary& Fonts() { return fonts_; }
     Engine::AssetStore& Assets() { return assets_; }
     Engine::AudioDevice& Audio() { return audio_; }
+    // The window system's clipboard in a window; the run's own otherwise.
+    Engine::Clipboard& Clipboard() { return clipboard_; }
     // Null without one (RendererKind::None, or before Start).
     Engine::Renderer* Renderer() const;
     Engine::SceneLoader& Scenes() { return scenes_; }
@@ -183,11 +189,13 @@ private:
     Engine::FontLibrary fonts_;
     Engine::AssetStore assets_;
     Engine::AudioDevice audio_;
+    Engine::Clipboard clipboard_;
     std::unique_ptr<Engine::SdlRenderer> headless_;
     std::unique_ptr<Engine::Window> window_;
     Engine::TemplateRegistry templates_;
     std::int64_t fixedFrames_ = 0;
     bool dataDirectoryInUse_ = false;
+    bool noDisplay_ = false;
     bool paused_ = false;
     bool firstFrameShown_ = false;
     GameHooks hooks_;

@@ -3,6 +3,8 @@
 #include "app/Application.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
+#include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/di/Container.h"
 #include "model/Calculations.h"
 #include "model/NumberText.h"
@@ -146,12 +148,19 @@ PlayOutcome Play(const PlayOptions& options) {
 
     const auto frames =
         static_cast<std::int64_t>(std::llround(options.seconds * Application::FramesPerSecond));
-    for (std::int64_t frame = 0; frame < frames; ++frame) {
+    std::int64_t frame = 0;
+    // Ended by the system, the run stops between two frames and closes as it always does.
+    for (; frame < frames && !Engine::QuitSignal::Requested(); ++frame) {
         PressWater(handler);
         if (frame > 0 && frame % Application::FramesPerSecond == 0) BuyCheapest(handler, persist.GameData);
         app.RunFixedFrame();
     }
-    outcome.state = StateJson(persist.GameData, options.seconds);
+    if (const int signal = Engine::QuitSignal::Received())
+        Engine::Log::Info("Ending on " + std::string(Engine::QuitSignal::Name(signal)) + " after " +
+                          std::to_string(frame) + " frames: the game closes and saves");
+    outcome.state = StateJson(persist.GameData, frame < frames ? static_cast<double>(frame) /
+                                                                     Application::FramesPerSecond
+                                                               : options.seconds);
     // The app closing: every object is disabled, and the persistence object's
     // disable writes the save.
     app.Quit();

@@ -1,5 +1,7 @@
 #include "ArtSheet.h"
 
+#include "Arguments.h"
+
 #include "art/ArtKit.h"
 #include "art/GameArt.h"
 #include "engine/assets/AssetStore.h"
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,8 +89,11 @@ Engine::IoStatus SaveWav(const Engine::AudioClip& clip, const std::string& path)
 } // namespace
 
 int RunArtSheet(int argc, char** argv) {
-    if (argc < 3 || std::string(argv[2]).empty()) {
-        std::fprintf(stderr, "usage: verdalune --art-sheet DIR\n");
+    const auto bad = argc < 3 ? std::optional<std::string>("--art-sheet needs a directory")
+                              : CheckPathValue("--art-sheet", argv[2], "a directory");
+    if (bad || argc > 3) {
+        std::fprintf(stderr, "verdalune: %s\nusage: verdalune --art-sheet DIR\n",
+                     bad ? bad->c_str() : ("unknown argument '" + std::string(argv[3]) + "'").c_str());
         return 2;
     }
     const std::filesystem::path dir(argv[2]);

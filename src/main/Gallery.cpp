@@ -1,9 +1,12 @@
 #include "Gallery.h"
 
+#include "ExitCodes.h"
+
 #include "app/Application.h"
 #include "devtools/gallery/WidgetGallery.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
 #include "engine/render/Font.h"
@@ -35,6 +38,8 @@ bool ParseInt(std::string_view s, int& out) {
 
 // The gallery as the first scene of an application with a window.
 int RunWindow(const std::string& path, int width, int height, int frames) {
+    // Ended by the system, the window closes as when the player closes it (the picture is kept).
+    QuitSignal::Install();
     App::ApplicationOptions options;
     options.renderer = App::RendererKind::Window;
     options.width = width;
@@ -43,7 +48,10 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
     App::Application app(std::move(options));
     if (auto error = app.Start()) {
         std::fprintf(stderr, "verdalune: %s\n", error->c_str());
-        return 1;
+        if (app.NoDisplay())
+            std::fprintf(stderr, "Without a display, draw the gallery into a picture: verdalune --gallery %s\n",
+                         path.empty() ? "FILE.png" : path.c_str());
+        return app.NoDisplay() ? ExitCode::Usage : ExitCode::CannotStart;
     }
     GalleryHandles h;
     app.Scenes().Register("Gallery", [&](Scene& scene) -> std::shared_ptr<void> {

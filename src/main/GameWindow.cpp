@@ -1,7 +1,11 @@
 #include "GameWindow.h"
 
+#include "Arguments.h"
+#include "ExitCodes.h"
+
 #include "app/Application.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/render/Window.h"
 #include "engine/ui/WindowLoop.h"
 #include "persistence/PersistData.h"
 
@@ -38,7 +42,7 @@ int RunGameWindow(int argc, char** argv) {
         if (i + 1 >= argc) return Fail(std::string(arg) + " needs a value");
         const std::string_view value = argv[++i];
         if (arg == "--data-dir") {
-            if (value.empty()) return Fail("--data-dir needs a directory");
+            if (auto bad = CheckPathValue(arg, value, "a directory")) return Fail(*bad);
             dataDir = std::string(value);
         } else {
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);
@@ -59,12 +63,21 @@ int RunGameWindow(int argc, char** argv) {
         options.artCacheDirectory = cache / "art";
     App::Application app(std::move(options));
     if (auto error = app.Start()) {
-        std::fprintf(stderr,
-                     "verdalune: %s\nThere is no display to open the window on. Without one, play headless:\n"
-                     "  verdalune --headless --data-dir DIR        (commands on standard input, docs/automation.md)\n"
-                     "  verdalune --headless --play 600            (a simple player plays ten minutes)\n",
-                     error->c_str());
-        return 1;
+        std::fprintf(stderr, "verdalune: %s\n", error->c_str());
+        if (app.NoDisplay()) {
+            std::fprintf(stderr,
+                         "There is no display to open the window on. Without one, play headless:\n"
+                         "  verdalune --headless --data-dir DIR        (commands on standard input, "
+                         "docs/automation.md)\n"
+                         "  verdalune --headless --play 600            (a simple player plays ten minutes)\n");
+            return ExitCode::Usage;
+        }
+        if (app.DataDirectoryInUse()) {
+            // Started from a menu, the player sees no standard error.
+            Engine::Window::ShowError("Verdalune is already running", *error);
+            return ExitCode::DataDirectoryInUse;
+        }
+        return ExitCode::CannotStart;
     }
     std::optional<std::string> saveError;
     const Engine::Subscription saveFailures =
@@ -78,9 +91,9 @@ int RunGameWindow(int argc, char** argv) {
     app.Quit();
     if (saveError) {
         std::fprintf(stderr, "verdalune: the game could not save: %s\n", saveError->c_str());
-        return 3;
+        return ExitCode::SaveFailed;
     }
-    return 0;
+    return ExitCode::Ok;
 }
 
 } // namespace Verdalune

@@ -3,8 +3,9 @@
 
 namespace Verdalune {
 
-// 0 when the window was closed and the game saved; 1 when there is no display or
-// the game cannot start; 2 for bad arguments; 3 when the closing save failed.
+// 0 when the window was closed and the game saved; 1 when the game cannot start;
+// 2 for bad arguments or no display; 3 when the closing save failed; 4 when
+// another game holds the data directory (a message box says so too).
 int RunGameWindow(int argc, char** argv);
 
 } // namespace Verdalune

@@ -1,6 +1,10 @@
 #include "Headless.h"
 
+#include "Arguments.h"
+#include "ExitCodes.h"
+
 #include "app/analytics/LocalAnalytics.h"
+#include "app/automation/Monkey.h"
 #include "app/automation/Session.h"
 #include "engine/core/DateTime.h"
 #include "engine/io/DataDirectory.h"
@@ -8,21 +12,23 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
 #include <iostream>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace Verdalune {
 
 namespace {
 
-// Bad arguments exit with 2, an unusable data directory with 1.
-constexpr int SaveFailedExitCode = 3;
-constexpr int DataDirectoryInUseExitCode = 4;
 // Longer runs would take hours of machine time; a typo rather than a wish.
 constexpr double MaxPlaySeconds = 1'000'000.0;
+constexpr std::int64_t MaxMonkeyFrames = 1'000'000'000;
 
 constexpr std::string_view AutomationUsage =
     "usage: verdalune --headless [--data-dir DIR] [--clock TICKS] [--seed N] [--script FILE] [--analytics MODE]\n"
@@ -32,7 +38,10 @@ constexpr std::string_view AutomationUsage =
     "  --clock TICKS    the device clock's start (local date-time ticks); it moves only with the frames\n"
     "  --seed N         seeds the game's random numbers (default 0)\n"
     "  --script FILE    reads the commands from FILE; the session quits at its end\n"
-    "  --analytics MODE the analytics service's dependency check: available, unavailable, failing or throwing\n";
+    "  --analytics MODE the analytics service's dependency check: available, unavailable, failing or throwing\n"
+    "usage: verdalune --headless --monkey FRAMES [--seed N] [--data-dir DIR] [--clock TICKS]\n"
+    "  random taps on what is on screen for FRAMES frames, checking the game's invariants after every frame;\n"
+    "  one JSON report line on standard output (without --data-dir the game plays in a temporary directory)\n";
 
 constexpr std::string_view Usage =
     "usage: verdalune --headless [--data-dir DIR] --play SECONDS [--clock TICKS]\n"
@@ -69,6 +78,42 @@ bool IsPlay(int argc, char** argv) {
     return false;
 }
 
+int RunMonkey(const AutomationOptions& o) {
+    App::Automation::MonkeyOptions options;
+    options.frames = *o.monkeyFrames;
+    options.seed = o.seed;
+    options.clockTicks = o.clockTicks;
+    if (const auto cache = Engine::DataDirectory::CacheDirectory(); !cache.empty()) options.artCacheDirectory = cache / "art";
+    // Never the player's own game: a directory of its own unless one is named.
+    std::string scratch;
+    if (o.dataDir.empty()) {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "verdalune-monkey-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "verdalune: cannot make a temporary data directory for the monkey\n");
+            return ExitCode::CannotStart;
+        }
+        scratch = pattern;
+        options.dataDirectory = scratch;
+    } else {
+        options.dataDirectory = o.dataDir;
+    }
+    const App::Automation::MonkeyReport report = App::Automation::RunMonkey(options);
+    std::printf("%s\n", report.Json().c_str());
+    const bool printed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (report.failure) std::fprintf(stderr, "verdalune: the monkey found: %s (seed %llu)\n", report.failure->c_str(),
+                                     static_cast<unsigned long long>(o.seed));
+    if (!scratch.empty()) {
+        if (report.failure)
+            std::fprintf(stderr, "verdalune: its game is kept in %s\n", scratch.c_str());
+        else
+            std::filesystem::remove_all(scratch);
+    }
+    if (report.startFailed) return report.directoryInUse ? ExitCode::DataDirectoryInUse : ExitCode::CannotStart;
+    if (report.failure) return ExitCode::InvariantBroken;
+    return printed ? ExitCode::Ok : ExitCode::OutputFailed;
+}
+
 int RunAutomation(int argc, char** argv) {
     const AutomationParse parsed = ParseAutomation(argc, argv);
     if (!parsed.options) {
@@ -77,10 +122,12 @@ int RunAutomation(int argc, char** argv) {
         return 2;
     }
     const AutomationOptions& o = *parsed.options;
-    std::ifstream script;
+    if (o.monkeyFrames) return RunMonkey(o);
+    int input = STDIN_FILENO;
     if (!o.script.empty()) {
-        script.open(o.script, std::ios::binary);
-        if (!script) {
+        input = ::open(o.script.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (input < 0 || ::fstat(input, &st) != 0 || S_ISDIR(st.st_mode)) {
             std::fprintf(stderr, "verdalune: cannot read the script '%s'\n", o.script.c_str());
             return 2;
         }
@@ -99,10 +146,10 @@ int RunAutomation(int argc, char** argv) {
     App::Automation::Session session(std::move(options));
     if (auto error = session.Start()) {
         std::fprintf(stderr, "verdalune: %s\n", error->c_str());
-        return App::Automation::Session::ExitCannotStart;
+        return session.App().DataDirectoryInUse() ? ExitCode::DataDirectoryInUse : ExitCode::CannotStart;
     }
     std::ios::sync_with_stdio(false);
-    return App::Automation::RunSession(session, o.script.empty() ? std::cin : script, std::cout);
+    return App::Automation::RunSession(session, input, std::cout);
 }
 
 } // namespace
@@ -133,7 +180,7 @@ HeadlessParse ParseHeadless(int argc, char** argv) {
         } else if (arg == "--data-dir") {
             if (sawDir) return fail("--data-dir given twice");
             sawDir = true;
-            if (value.empty()) return fail("--data-dir needs a directory");
+            if (auto bad = CheckPathValue(arg, value, "a directory")) return fail(*bad);
             options.dataDir = std::string(value);
         } else {
             if (sawClock) return fail("--clock given twice");
@@ -162,7 +209,8 @@ AutomationParse ParseAutomation(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--headless") continue;
-        if (arg != "--data-dir" && arg != "--clock" && arg != "--seed" && arg != "--script" && arg != "--analytics")
+        if (arg != "--data-dir" && arg != "--clock" && arg != "--seed" && arg != "--script" && arg != "--analytics" &&
+            arg != "--monkey")
             return fail("unknown argument '" + std::string(arg) + "'");
         if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
         for (std::string_view s : seen)
@@ -170,7 +218,7 @@ AutomationParse ParseAutomation(int argc, char** argv) {
         seen.push_back(arg);
         const std::string_view value = argv[++i];
         if (arg == "--data-dir") {
-            if (value.empty()) return fail("--data-dir needs a directory");
+            if (auto bad = CheckPathValue(arg, value, "a directory")) return fail(*bad);
             options.dataDir = std::string(value);
         } else if (arg == "--clock") {
             const auto ticks = ParseTicks(value);
@@ -181,8 +229,13 @@ AutomationParse ParseAutomation(int argc, char** argv) {
             const auto seed = ParseSeed(value);
             if (!seed) return fail("--seed needs a whole number from 0 to 18446744073709551615");
             options.seed = *seed;
+        } else if (arg == "--monkey") {
+            const auto frames = ParseTicks(value);
+            if (!frames || *frames < 1 || *frames > MaxMonkeyFrames)
+                return fail("--monkey needs a number of frames from 1 to " + std::to_string(MaxMonkeyFrames));
+            options.monkeyFrames = *frames;
         } else if (arg == "--script") {
-            if (value.empty()) return fail("--script needs a file");
+            if (auto bad = CheckPathValue(arg, value, "a file")) return fail(*bad);
             options.script = std::string(value);
         } else {
             if (!Analytics::ParseCheckMode(value))
@@ -191,6 +244,7 @@ AutomationParse ParseAutomation(int argc, char** argv) {
             options.analytics = std::string(value);
         }
     }
+    if (options.monkeyFrames && !options.script.empty()) return fail("--monkey plays by itself: no --script");
     result.options = options;
     return result;
 }
@@ -208,13 +262,13 @@ int RunHeadless(int argc, char** argv) {
         outcome.status == App::PlayOutcome::Status::DataDirectoryInUse) {
         std::fprintf(stderr, "verdalune: %s\n", outcome.error.c_str());
         const bool inUse = outcome.status == App::PlayOutcome::Status::DataDirectoryInUse;
-        return inUse ? DataDirectoryInUseExitCode : 1;
+        return inUse ? ExitCode::DataDirectoryInUse : ExitCode::CannotStart;
     }
     std::printf("%s\n", outcome.state.c_str());
     std::fflush(stdout);
     if (outcome.status == App::PlayOutcome::Status::SaveFailed) {
         std::fprintf(stderr, "verdalune: %s\n", outcome.error.c_str());
-        return SaveFailedExitCode;
+        return ExitCode::SaveFailed;
     }
     return 0;
 }

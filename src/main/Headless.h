@@ -26,6 +26,8 @@ struct AutomationOptions {
     std::uint64_t seed = 0;
     std::string script;    // empty: standard input
     std::string analytics; // the analytics service's dependency check outcome
+    // --monkey FRAMES: random play for that many frames instead of commands.
+    std::optional<std::int64_t> monkeyFrames;
 };
 struct AutomationParse {
     std::optional<AutomationOptions> options;
@@ -37,6 +39,7 @@ AutomationParse ParseAutomation(int argc, char** argv);
 // unusable, 2 for bad arguments, 3 when the save could not be written (the
 // previous file is kept). A session: 0 after `quit` or the end of input, 1 when
 // the game cannot start, 2 for bad arguments, 3 when the closing save failed.
+// --monkey: 0 when every invariant held, 6 when one broke (the report says which).
 int RunHeadless(int argc, char** argv);
 
 } // namespace Verdalune

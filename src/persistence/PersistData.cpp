@@ -12,7 +12,13 @@
 #include "model/Consts.h"
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
+#include "persistence/SaveTransfer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -74,8 +80,9 @@ std::string Stamp(Engine::DateTime now) {
 
 } // namespace
 
-PersistData::PersistData(const Engine::Clock& clock, const Engine::DataDirectory& dataDirectory)
-    : _Clock(&clock), _DataDirectory(&dataDirectory) {}
+PersistData::PersistData(const Engine::Clock& clock, const Engine::DataDirectory& dataDirectory,
+                         Engine::SceneLoader* scenes)
+    : _Clock(&clock), _DataDirectory(&dataDirectory), _Scenes(scenes) {}
 
 Engine::DateTime PersistData::Now() const { return _Clock ? _Clock->Now() : Engine::Clock::RealNow(); }
 
@@ -84,6 +91,7 @@ Engine::DateTime PersistData::Now() const { return _Clock ? _Clock->Now() : Engi
 void PersistData::Inject(Engine::Injector& in) {
     in(_Clock);
     in(_DataDirectory);
+    in(_Scenes);
 }
 
 void PersistData::Awake() {
@@ -105,6 +113,46 @@ void PersistData::OnEnable() {
 
 void PersistData::OnDisable() {
     SaveOnDisable();
+    if (pendingImport) {
+        // The game just saved is the backup the imported save replaces.
+        std::vector<std::uint8_t> bytes = std::move(*pendingImport);
+        pendingImport.reset();
+        if (auto error = SaveTransfer::Install(SaveFilePath(), bytes))
+            Log::Error("Importing the save failed: " + *error + "; the game goes on from its own save");
+        else
+            Log::Info("Imported a save; the game before it is kept as the backup");
+    }
+}
+
+std::vector<std::uint8_t> PersistData::ExportSave(std::string& error) {
+    Save();
+    if (lastSaveError) {
+        error = *lastSaveError;
+        return {};
+    }
+    SaveTransfer::Bytes current = SaveTransfer::CurrentSave(SaveFilePath());
+    error = current.error;
+    return std::move(current.bytes);
+}
+
+std::optional<std::string> PersistData::ImportSave(std::vector<std::uint8_t> bytes) {
+    if (SaveDecodeResult decoded = SaveTransfer::Check(bytes); !decoded)
+        return "That is not a save this game can read (" + decoded.error + "); nothing was changed";
+    if (!HasDataDirectory()) return std::string("There is no data directory to keep the save in");
+    Log::Info("Importing a save: the game restarts from it");
+    if (_Scenes && HasGameObject()) {
+        // Unloading the scene saves this game; the import then takes its place and
+        // the reloaded scene starts from it as a cold start does.
+        pendingImport = std::move(bytes);
+        if (_Scenes->LoadScene(gameObject().scene().name())) return std::nullopt;
+        pendingImport.reset();
+        return std::string("The game cannot restart to load the save; nothing was changed");
+    }
+    // Outside a scene (tools): saved, replaced and loaded here.
+    Save();
+    if (auto error = SaveTransfer::Install(SaveFilePath(), bytes)) return "Importing the save failed: " + *error;
+    Load();
+    return std::nullopt;
 }
 
 void PersistData::SaveOnDisable() {
@@ -124,6 +172,29 @@ void PersistData::OnApplicationPause(bool paused) {
         gamePaused = false;
         RestoreFromBackground();
     }
+}
+
+void PersistData::Update(float dt) {
+    if (gamePaused || !(dt > 0.0f)) return;
+    sinceSave += dt;
+    if (sinceSave >= AutosaveSeconds && sinceSave >= autosaveGap) Autosave();
+}
+
+void PersistData::LateUpdate() {
+    if (saveDue && !gamePaused && sinceSave >= autosaveGap) Autosave();
+}
+
+void PersistData::SaveSoon() {
+    if (!loading) saveDue = true;
+}
+
+void PersistData::Autosave() {
+    const auto started = std::chrono::steady_clock::now();
+    Save();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    // A slow disk (a full one retrying, a network folder) is asked less often.
+    autosaveGap = std::clamp(static_cast<float>(took.count() / AutosaveDiskShare), AutosaveMinimumGapSeconds,
+                             AutosaveSeconds);
 }
 
 // ------------------------------------------------------------ saving
@@ -230,6 +301,10 @@ void PersistData::SetStampOnDisk(Engine::DateTime stamp) {
 
 void PersistData::Save() {
     Log::Info("Saving game");
+    // Whatever the outcome, the next autosave is a full interval away: a disk
+    // that refused this one is not asked again every frame.
+    sinceSave = 0.0f;
+    saveDue = false;
     if (!HasDataDirectory()) {
         ReportSaveFailure("no data directory", false);
         return;
@@ -244,6 +319,8 @@ void PersistData::Save() {
     }
     SetStampOnDisk(record.timeStamp);
     lastSaveError.reset();
+    Log::Info("Saved game, dated " + std::to_string(record.timeStamp.Ticks()));
+    OnSaved.Invoke(bytes);
 }
 
 void PersistData::ReportSaveFailure(const std::string& why, bool describeDisk) {
@@ -372,14 +449,21 @@ void PersistData::Load() {
     GameData = CreateDefaultGameData(Now());
     ForesHealthProgressed = false;
     stampOnDisk.reset();
+    // What is on disk is what was just loaded.
+    sinceSave = 0.0f;
+    saveDue = false;
+    if (!record) Log::Info("No save to load: a new game");
     if (record) {
+        Log::Info("Loaded the save dated " + std::to_string(record->timeStamp.Ticks()));
         SetStampOnDisk(record->timeStamp);
         GameData.TimeStamp = record->timeStamp;
         if (record->seenKnowledge) GameData.SeenKnowledge = *record->seenKnowledge;
         LoadForestData(*record);
         UpdateGeneratorData(*record, true);
         LoadStory(*record);
+        loading = true;
         LoadWispKnowledge(*record);
+        loading = false;
         LoadResetModel(*record);
         LoadPermanentUpgrades(*record);
         UpdateIdleModel(*record);
@@ -528,6 +612,8 @@ void PersistData::RestoreFromBackground() {
 // ------------------------------------------------------------ knowledge upgrades
 
 void PersistData::ApplyWispUpgrade(const Model::WispKnowledgeModel& model) {
+    // Outside a load this is a purchase: it reaches the disk at the end of the frame.
+    SaveSoon();
     if (!model.Upgrade) return;
     const Model::UpgradeOffer& u = *model.Upgrade;
     switch (u.Type) {

@@ -2,7 +2,9 @@
 // The owner of the game state. Every other object reaches the state through
 // its GameData and keeps no copy; GameData is replaced whole on load and reset.
 // It keeps the state in one save file: read when enabled and on resume, written
-// when disabled and on pause.
+// when disabled and on pause, every 30 s of play, and at the end of a frame in
+// which a knowledge item was bought or a migration started or completed, so that
+// a crash, a kill or a power cut costs at most half a minute of play.
 
 #include "engine/core/Component.h"
 #include "engine/core/DateTime.h"
@@ -21,7 +23,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <vector>
+
+namespace Verdalune::Engine {
+class SceneLoader;
+}
 
 namespace Verdalune::Core {
 
@@ -39,6 +46,16 @@ public:
     static inline Engine::Event<int> OnKnowledgeReqMet;
     // A save could not be written; the text says why and what is on disk.
     static inline Engine::Event<const std::string&> OnSaveFailed;
+    // A save was written: the file's bytes.
+    static inline Engine::Event<const std::vector<std::uint8_t>&> OnSaved;
+
+    // Seconds of play between two autosaves.
+    static constexpr float AutosaveSeconds = 30.0f;
+    // Autosaves keep the disk busy for at most this share of the time (but wait no
+    // longer than the interval), and come at least this many seconds apart,
+    // however often progress asks for one.
+    static constexpr double AutosaveDiskShare = 0.01;
+    static constexpr float AutosaveMinimumGapSeconds = 1.0f;
 
     // Under the data directory.
     std::string GameFilePath;
@@ -52,7 +69,8 @@ public:
     // Built by the container, which hands it the device clock and the data directory.
     PersistData() = default;
     // Outside a container (tools, tests): the same services, given at once.
-    PersistData(const Engine::Clock& clock, const Engine::DataDirectory& dataDirectory);
+    PersistData(const Engine::Clock& clock, const Engine::DataDirectory& dataDirectory,
+                Engine::SceneLoader* scenes = nullptr);
 
     bool IsResetInProgress() const { return resetInProgress; }
     // The reason the last save failed, until a save succeeds.
@@ -65,9 +83,24 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnApplicationPause(bool paused) override;
+    void Update(float dt) override;
+    void LateUpdate() override;
 
     void Save();
     void Load();
+    // The save as a file's bytes, to export: the game is saved first, so they
+    // hold the game as it is now. The error when there are none.
+    std::vector<std::uint8_t> ExportSave(std::string& error);
+    // Takes the save in `bytes` (decoded whole first: the error, and nothing
+    // changes, when it does not decode) in place of the game, as a cold start
+    // would load it, the time away replayed: the game is saved (that save is
+    // kept as the backup), the scene reloads and loads the imported save.
+    std::optional<std::string> ImportSave(std::vector<std::uint8_t> bytes);
+
+    // Progress worth keeping at once (a purchase that cost much play): saved at
+    // the end of this frame, or as soon as the autosave's pace allows.
+    void SaveSoon();
+    bool SaveDue() const { return saveDue; }
     void RestoreFromBackground();
     // The decoded save file (or its backup when the file is missing, empty or
     // damaged), or none when there is no usable file.
@@ -109,6 +142,7 @@ private:
     bool HasDataDirectory() const { return _DataDirectory && !_DataDirectory->Empty(); }
     void GrantResetBoons(GameHandler& gameHandler);
     void SaveOnDisable();
+    void Autosave();
     void ReportSaveFailure(const std::string& why, bool describeDisk = true);
     std::optional<Model::SaveModel> ReadSaveFile(bool backupWhenMissing);
     std::optional<Model::SaveModel> ReadBackup(const std::filesystem::path& file);
@@ -134,6 +168,9 @@ private:
 
     const Engine::Clock* _Clock = nullptr;
     const Engine::DataDirectory* _DataDirectory = nullptr;
+    Engine::SceneLoader* _Scenes = nullptr;
+    // A save to put in place once this game has saved on its way out.
+    std::optional<std::vector<std::uint8_t>> pendingImport;
     bool gamePaused = false;
     bool resetInProgress = false;
     std::deque<int> queuedKnowledge;
@@ -142,6 +179,13 @@ private:
     std::optional<Engine::DateTime> stampOnDisk;
     Engine::DateTime stampOnDiskSeenAt;
     std::function<void(const Model::UpgradeOffer&)> _ResetUpgradeBought;
+    // Autosave: frame time since the last save, the gap the next autosave waits
+    // at least, whether progress asked for one, and whether a load is running
+    // (re-applying knowledge then is no purchase).
+    float sinceSave = 0.0f;
+    float autosaveGap = AutosaveMinimumGapSeconds;
+    bool saveDue = false;
+    bool loading = false;
 };
 
 } // namespace Verdalune::Core

@@ -132,7 +132,9 @@ TEST(Application, ItsLogGoesWhereItWasToldWhileItLives) {
     }
     const std::string dataPath = "data path: " + (dir.path() / "userData").string();
     EXPECT_NE(std::find(lines.begin(), lines.end(), dataPath), lines.end());
-    EXPECT_EQ(lines.back(), "Saving game"); // the close, still through its log
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Saving game"); // the close, still through its log
+    EXPECT_TRUE(lines.back().starts_with("Saved game, dated ")) << lines.back();
     const std::size_t seen = lines.size();
     Engine::LogCapture after;
     Engine::Log::Info("after the app");

@@ -6,6 +6,7 @@
 #include "../support/TestGame.h"
 #include "../support/WindowEvents.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
@@ -20,6 +21,7 @@
 #endif
 
 #include <SDL.h>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -144,6 +146,23 @@ TEST(GameWindow, EscapeClosesTheTopPopUpAndClosingTheWindowEndsTheLoop) {
     EXPECT_EQ(shot.width, static_cast<int>(output.x));
     if (const char* dir = std::getenv("VERDALUNE_SCREENSHOT_DIR"))
         Engine::SavePng(shot, (std::filesystem::path(dir) / "game-window.png").string());
+}
+
+TEST(GameWindow, AQuitSignalEndsTheLoopAsClosingTheWindowDoes) {
+    OPEN_OR_SKIP(w);
+    Testing::TestGame& game = *w.game;
+    game.Boot();
+    Engine::LogCapture log;
+    Engine::WindowLoopOptions loop;
+    loop.maxFrames = 100;
+    int frame = 0;
+    loop.beforeFrame = [&](float) {
+        if (++frame == 3) Engine::QuitSignal::Raise(SIGTERM);
+    };
+    game.app.RunWindow(loop);
+    Engine::QuitSignal::Clear();
+    EXPECT_EQ(frame, 3) << "no frame after the signal";
+    EXPECT_FALSE(Where(log, "Ending on SIGTERM").empty());
 }
 
 // The game in its window, driven frame by frame with events pushed as the window

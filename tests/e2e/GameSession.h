@@ -66,6 +66,7 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     const std::shared_ptr<TempDir>& Dir() const { return dir_; }
+    pid_t Pid() const { return pid_; }
     std::filesystem::path DataDir() const { return dir_->path() / "data"; }
     std::filesystem::path SavePath() const { return DataDir() / "userData" / "forestdefault.dat"; }
     std::string Log() const {

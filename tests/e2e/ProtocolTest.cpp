@@ -226,6 +226,31 @@ TEST(Protocol, TheEndOfInputIsAQuitThatSaves) {
     EXPECT_NE(game.Log().find("Saving game"), std::string::npos);
 }
 
+TEST(Protocol, TheSystemEndingTheGameClosesItAsAQuitDoes) {
+    const struct {
+        int signal;
+        const char* name;
+    } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = std::make_shared<TempDir>();
+        json before;
+        {
+            GameSession game(dir, {});
+            game.Frames(240);
+            before = game.State();
+            // The game is waiting for its next command.
+            ASSERT_EQ(::kill(game.Pid(), c.signal), 0);
+            EXPECT_EQ(game.Wait(), 0);
+            EXPECT_NE(game.Log().find(std::string("Ending on ") + c.name), std::string::npos) << game.Log();
+            EXPECT_NE(game.Log().find("Saving game"), std::string::npos);
+        }
+        GameSession again(dir, {});
+        EXPECT_EQ(again.State()["resources"], before["resources"]);
+        EXPECT_EQ(again.CloseInputAndWait(), 0);
+    }
+}
+
 TEST(Protocol, AScriptIsPlayedToItsEndAndAnswersOnStandardOutput) {
     auto dir = std::make_shared<TempDir>();
     const auto script = dir->path() / "script.txt";
@@ -241,7 +266,8 @@ TEST(Protocol, AScriptIsPlayedToItsEndAndAnswersOnStandardOutput) {
 
 TEST(Protocol, BadCommandLinesOfTheSessionGetTheUsageAndExitCodeTwo) {
     const std::string cases[] = {"--seed -1", "--seed x", "--analytics maybe", "--script", "--clock soon",
-                                 "--frames 3", "--script /nonexistent/script.txt", "--seed 1 --seed 2"};
+                                 "--frames 3", "--script /nonexistent/script.txt", "--seed 1 --seed 2",
+                                 "--monkey 0", "--monkey many", "--monkey 10 --script s.txt", "--monkey --seed"};
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
         TempDir dir;

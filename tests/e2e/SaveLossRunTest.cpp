@@ -51,10 +51,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The game with these arguments; limits are shell commands run first (ulimit ...).
-    Session Game(const std::string& arguments, const std::string& limits = "") {
+    // The game with these arguments; limits are shell commands run first (ulimit ...),
+    // the wrapper a command the game runs under (timeout ...).
+    Session Game(const std::string& arguments, const std::string& limits = "", const std::string& wrapper = "") {
         const fs::path out = dir / "out.txt", err = dir / "err.txt";
-        const std::string command = "sh -c \"" + limits + " exec '" + VERDALUNE_BINARY + "' " + arguments +
+        const std::string command = "sh -c \"" + limits + " exec " + wrapper + " '" + VERDALUNE_BINARY + "' " +
+                                    arguments +
                                     "\" >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         Session run;
@@ -178,4 +180,130 @@ TEST_F(SaveLossRunTest, AnArtSheetWrittenToAFullDiskFailsAndLeavesNoBrokenFile) 
             EXPECT_EQ(u8(4) | u8(5) << 8 | u8(6) << 16 | u8(7) << 24, bytes.size() - 8) << name;
         }
     }
+}
+
+TEST_F(SaveLossRunTest, APathOptionNeverTakesTheNextOptionAsItsValue) {
+    // Run where a directory named after an option would appear.
+    const std::string here = "cd '" + dir.string() + "';";
+    const fs::path data = dir / "d";
+    const std::string clock = " --clock " + std::to_string(StartTicks);
+    const struct {
+        std::string arguments, option;
+    } cases[] = {
+        {"--headless --data-dir --clock --play 0", "--clock"},
+        {"--headless --play 0 --data-dir --clock" + clock, "--clock"},
+        {"--headless --data-dir --script", "--script"},
+        {"--headless --data-dir '" + data.string() + "' --script --seed", "--seed"},
+        {"--frames 1 --data-dir --frames", "--frames"},
+        {"--art-sheet --data-dir", "--data-dir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Session run = Game(c.arguments, here);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("not the option '" + c.option + "'"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir / c.option));
+        EXPECT_FALSE(fs::exists(data));
+    }
+    // A directory of such a name is still possible, written as a path.
+    const Session named = Game("--headless --data-dir ./--clock --play 0" + clock, here);
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_TRUE(fs::exists(dir / "--clock" / "userData" / "forestdefault.dat"));
+}
+
+TEST_F(SaveLossRunTest, StandardOutputThatCannotBeWrittenIsNoSuccess) {
+    data = dir / "o";
+    const fs::path script = dir / "commands.txt";
+    std::ofstream(script) << "frames 60\nstate\nquit\n";
+    const std::string session = "--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'";
+    const std::string play = "--headless --data-dir '" + data.string() + "' --play 1";
+    const std::string cases[] = {play + " >/dev/full", play + " >&-", session + " >/dev/full", session + " >&-"};
+    for (const std::string& arguments : cases) {
+        SCOPED_TRACE(arguments);
+        fs::remove_all(data);
+        const Session run = Game(arguments);
+        EXPECT_EQ(run.exitCode, 5) << run.err;
+        EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+        // The game itself closed as it always does: saved, and nothing else written into.
+        EXPECT_TRUE(fs::exists(SaveFile()));
+        EXPECT_EQ(Read(data / "instance.lock").find('{'), std::string::npos);
+    }
+}
+
+TEST_F(SaveLossRunTest, AWindowAskedForWithNoDisplayFailsAtOnceTouchingNothing) {
+    // No display at all, and no video driver asked for: the video system would
+    // fall back on one that draws nowhere.
+    const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; cd '" + dir.string() + "';";
+    const fs::path data = dir / "d";
+    const std::string cases[] = {"--gallery g.png --window", "--gallery g.png --window --frames 0",
+                                 "--data-dir '" + data.string() + "'"};
+    for (const std::string& arguments : cases) {
+        SCOPED_TRACE(arguments);
+        // Bounded, so that a window that runs unseen fails the test instead of hanging it.
+        const Session run = Game(arguments, noDisplay, "timeout 60");
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("there is no display"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(data));
+        EXPECT_FALSE(fs::exists(dir / "g.png"));
+    }
+}
+
+TEST_F(SaveLossRunTest, AnExportedSavePlaysOnAnotherMachineAndAnImportKeepsTheSaveItReplaces) {
+    data = dir / "first";
+    const Session played = Play(120, 0);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const fs::path raw = dir / "forest.dat", text = dir / "forest.txt";
+    const Session exported = Game("--export '" + raw.string() + "' --data-dir '" + data.string() + "'");
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(Read(raw), Read(SaveFile())) << "the save file's own bytes";
+    ASSERT_EQ(Game("--export '" + text.string() + "' --text --data-dir '" + data.string() + "'").exitCode, 0);
+    EXPECT_TRUE(Read(text).starts_with("Verdalune save 1 "));
+
+    for (const fs::path& carried : {raw, text}) {
+        SCOPED_TRACE(carried.filename().string());
+        data = dir / ("second-" + carried.extension().string().substr(1));
+        const Session own = Play(30, 0); // the other machine has a game of its own
+        ASSERT_EQ(own.exitCode, 0) << own.err;
+        const std::string ownSave = Read(SaveFile());
+        const Session imported = Game("--import '" + carried.string() + "' --data-dir '" + data.string() + "'");
+        ASSERT_EQ(imported.exitCode, 0) << imported.err;
+        EXPECT_EQ(Read(SaveFile().string() + ".bak"), ownSave);
+        // Started at the moment the first game saved: exactly that game.
+        const Session next = Play(0, 120);
+        ASSERT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_EQ(SavedPart(next.out), SavedPart(played.out));
+    }
+}
+
+TEST_F(SaveLossRunTest, AnImportThatIsNoSaveOrFindsTheGameRunningChangesNothing) {
+    data = dir / "d";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    const std::string save = Read(SaveFile());
+    std::ofstream(dir / "garbage.dat") << "no save at all";
+    std::ofstream(dir / "empty.dat");
+    std::ofstream(dir / "cut.dat", std::ios::binary) << save.substr(0, save.size() / 2);
+    std::ofstream(dir / "text.txt") << "Verdalune save 1 3 crc32=00000000\nAAAA\n";
+    fs::create_directories(dir / "folder.dat");
+    const auto before = Snapshot(data);
+    for (const char* name : {"garbage.dat", "empty.dat", "cut.dat", "text.txt", "folder.dat", "missing.dat"}) {
+        SCOPED_TRACE(name);
+        const Session run = Game("--import '" + (dir / name).string() + "' --data-dir '" + data.string() + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
+        EXPECT_EQ(Snapshot(data), before);
+    }
+    std::ofstream(dir / "good.dat", std::ios::binary) << save;
+    {
+        Verdalune::Engine::DataDirectory running(data);
+        ASSERT_FALSE(running.Lock());
+        const auto held = Snapshot(data);
+        const Session run = Game("--import '" + (dir / "good.dat").string() + "' --data-dir '" + data.string() + "'");
+        EXPECT_EQ(run.exitCode, 4) << run.err;
+        EXPECT_EQ(Snapshot(data), held);
+    }
+    const Session noSave = Game("--export '" + (dir / "x.dat").string() + "' --data-dir '" + (dir / "new").string() + "'");
+    EXPECT_EQ(noSave.exitCode, 1);
+    EXPECT_NE(noSave.err.find("no save yet"), std::string::npos) << noSave.err;
+    EXPECT_FALSE(fs::exists(dir / "x.dat"));
 }

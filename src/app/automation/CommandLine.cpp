@@ -114,4 +114,13 @@ NumberArgument ParseNumberArgument(std::string_view text, std::string_view what,
     return out;
 }
 
+std::string QuoteWord(std::string_view word) {
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
 } // namespace Verdalune::App::Automation

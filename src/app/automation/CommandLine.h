@@ -19,6 +19,9 @@ struct SplitLine {
 };
 SplitLine SplitCommandLine(std::string_view line);
 
+// The word as a command line writes it: in double quotes, with \" and \\ inside.
+std::string QuoteWord(std::string_view word);
+
 // A line that gets no answer: empty, only spaces, or a comment ("# ...").
 bool IsSilentLine(std::string_view line);
 

@@ -225,6 +225,15 @@ TapPoint TapPointOf(GameObject& object) {
     return out;
 }
 
+bool TakesTaps(const Engine::GameObject* o) {
+    if (!o) return false;
+    for (Engine::Component* c : o->Components()) {
+        if (auto* s = dynamic_cast<Engine::Selectable*>(c)) return s->isActiveAndEnabled() && s->IsInteractable();
+        if (auto* t = dynamic_cast<Engine::PointerTarget*>(c); t && t->TakesClicks()) return c->isActiveAndEnabled();
+    }
+    return false;
+}
+
 Engine::Vector2 ProtocolToWorld(double x, double y) {
     return {static_cast<float>(x), static_cast<float>(Engine::Renderer::ReferenceCanvas.y - y)};
 }

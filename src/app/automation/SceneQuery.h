@@ -40,6 +40,10 @@ struct ShownText {
 };
 std::optional<ShownText> TextOf(Engine::GameObject& object);
 
+// Whether the object acts on a press: a widget that is interactable (its canvas
+// groups included), or a target that takes clicks.
+bool TakesTaps(const Engine::GameObject* object);
+
 // Where a tap on the object goes: the centre of its visible part (world units,
 // y up), or why it cannot be tapped (nothing visible, transparent, covered).
 struct TapPoint {

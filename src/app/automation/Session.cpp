@@ -3,8 +3,11 @@
 #include "app/automation/CommandLine.h"
 #include "app/automation/GameState.h"
 #include "app/automation/Json.h"
+#include "app/automation/LineReader.h"
 #include "app/automation/SceneQuery.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -23,7 +26,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <istream>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
@@ -82,16 +84,6 @@ std::string PathArgument(std::string_view text) {
     return std::string(text);
 }
 
-// Whether what took a press acts on it: a widget that is interactable (its canvas groups included).
-bool TakesThePress(const GameObject* o) {
-    if (!o) return false;
-    for (Engine::Component* c : o->Components()) {
-        if (auto* s = dynamic_cast<Engine::Selectable*>(c)) return s->isActiveAndEnabled() && s->IsInteractable();
-        if (auto* t = dynamic_cast<Engine::PointerTarget*>(c); t && t->TakesClicks()) return c->isActiveAndEnabled();
-    }
-    return false;
-}
-
 } // namespace
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
@@ -140,13 +132,20 @@ double Session::FrameTime() const {
 
 void Session::Frame() {
     if (Engine::Pointer* pointer = app_->ActivePointer()) pointer->BeginFrame();
+    Step();
+}
+
+void Session::Step() {
     app_->RunFixedFrame();
+    if (frameObserver_) frameObserver_();
 }
 
 Json Session::Frames(std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) Frame();
+    std::int64_t ran = 0;
+    // A quit signal ends a long run between two frames.
+    for (; ran < count && !Engine::QuitSignal::Requested(); ++ran) Frame();
     Json answer = Ok();
-    answer.Set("frames", count);
+    answer.Set("frames", ran);
     answer.Set("time", FrameTime());
     return answer;
 }
@@ -157,22 +156,22 @@ std::string Session::Tap(Vector2 at, int moveFrames, Vector2 move, Json& answer)
     Engine::Pointer& pointer = Engine::Pointer::Of(scene);
     pointer.BeginFrame();
     pointer.Press(at);
-    app_->RunFixedFrame();
+    Step();
     GameObject* taker = Engine::Canvas::LastPressed(scene);
     const std::string hit = taker ? taker->Path() : std::string();
     answer.Set("hit", taker ? Json(hit) : Json());
-    answer.Set("interactable", TakesThePress(taker));
+    answer.Set("interactable", TakesTaps(taker));
     Vector2 to = at;
     for (int i = 1; i <= moveFrames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(moveFrames);
         to = at + move * t;
         pointer.BeginFrame();
         pointer.Move(to);
-        app_->RunFixedFrame();
+        Step();
     }
     pointer.BeginFrame();
     pointer.Release(to);
-    app_->RunFixedFrame();
+    Step();
     return hit;
 }
 
@@ -446,40 +445,30 @@ int Session::Close() {
     return saveError_ ? ExitSaveFailed : ExitOk;
 }
 
-namespace {
-
-// One line of at most `max` bytes (without its line end); a longer one is read
-// to its end and reported as too long. False at the end of input.
-bool ReadLine(std::istream& in, std::size_t max, std::string& line, bool& tooLong) {
-    line.clear();
-    tooLong = false;
-    std::streambuf* buf = in.rdbuf();
-    bool any = false;
-    for (;;) {
-        const int c = buf->sbumpc();
-        if (c == std::char_traits<char>::eof()) return any;
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < max + 1)
-            line += static_cast<char>(c);
-        else
-            tooLong = true;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > max) tooLong = true;
-    return true;
-}
-
-} // namespace
-
-int RunSession(Session& session, std::istream& in, std::ostream& out) {
+int RunSession(Session& session, int input, std::ostream& out) {
+    LineReader lines(input, Engine::QuitSignal::WakeFd(), Session::MaxLineBytes);
     std::string line;
-    bool tooLong = false;
-    while (ReadLine(in, Session::MaxLineBytes, line, tooLong)) {
-        std::optional<Session::Answer> answer =
-            tooLong ? Session::Answer{Failure("the line is longer than 64 KiB")} : session.Handle(line);
+    for (;;) {
+        // Between commands, and while waiting for the next one: a quit signal
+        // closes the game as the end of input does.
+        if (const int signal = Engine::QuitSignal::Received()) {
+            Engine::Log::Info("Ending on " + std::string(Engine::QuitSignal::Name(signal)) +
+                              ": the game closes as when its window is closed");
+            return session.Close();
+        }
+        const LineReader::Got got = lines.Next(line);
+        if (got == LineReader::Got::Woken) continue;
+        if (got == LineReader::Got::End) break;
+        std::optional<Session::Answer> answer = got == LineReader::Got::TooLong
+                                                    ? Session::Answer{Failure("the line is longer than 64 KiB")}
+                                                    : session.Handle(line);
         if (!answer) continue;
         out << answer->line << '\n' << std::flush;
+        if (!out) {
+            Engine::Log::Error("The answers cannot be written to standard output; the game closes");
+            const int closed = answer->closes ? answer->exitCode : session.Close();
+            return closed == Session::ExitOk ? Session::ExitOutputFailed : closed;
+        }
         if (answer->closes) return answer->exitCode;
     }
     return session.Close();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ public:
     static constexpr std::size_t MaxLineBytes = 64 * 1024;
     static constexpr std::size_t LogLinesKept = 10'000;
     // Exit codes of the process that runs a session.
-    static constexpr int ExitOk = 0, ExitCannotStart = 1, ExitSaveFailed = 3;
+    static constexpr int ExitOk = 0, ExitCannotStart = 1, ExitSaveFailed = 3, ExitOutputFailed = 5;
 
     explicit Session(SessionOptions options);
     ~Session();
@@ -63,6 +64,8 @@ public:
     bool Closed() const { return closed_; }
 
     Application& App() { return *app_; }
+    // Called after every frame a command runs (the boot frames excepted).
+    void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     // Frame time since the start, in seconds.
     double FrameTime() const;
 
@@ -70,6 +73,7 @@ private:
     Answer Dispatch(const std::vector<std::string>& words);
     Json Frames(std::int64_t count);
     void Frame();
+    void Step();
     std::string Tap(Engine::Vector2 at, int framesHeld, Engine::Vector2 move, Json& answer);
     Json GameState();
     Json AnalyticsEvents() const;
@@ -83,10 +87,14 @@ private:
     Engine::Subscription saveFailures_;
     std::optional<std::string> saveError_;
     bool closed_ = false;
+    std::function<void()> frameObserver_;
 };
 
-// Reads command lines from `in` until `quit` or the end of input, answering each
-// on `out` (flushed line by line). The exit code.
-int RunSession(Session& session, std::istream& in, std::ostream& out);
+// Reads command lines from the descriptor `input` until `quit`, the end of
+// input or a quit signal (Engine::QuitSignal; it also wakes a wait for input),
+// answering each on `out` (flushed line by line). The exit code. An answer that
+// cannot be written ends the session as the end of input does (the game saves),
+// with ExitOutputFailed unless the save failed too.
+int RunSession(Session& session, int input, std::ostream& out);
 
 } // namespace Verdalune::App::Automation

@@ -39,6 +39,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
+    // False for a component made outside any object (tools and tests).
+    bool HasGameObject() const { return gameObject_ != nullptr; }
     Transform& transform() const;
     Scene& scene() const;
     const std::string& name() const;

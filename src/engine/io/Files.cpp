@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -59,6 +62,36 @@ void FileFaults::FailAt(FileStep step, int occurrence) { rules_.push_back(Rule{s
 void FileFaults::CrashAt(FileStep step, int occurrence, std::size_t bytesWritten) {
     rules_.push_back(Rule{step, occurrence, true, bytesWritten});
 }
+void FileFaults::KillAt(FileStep step, int occurrence, std::size_t bytesWritten) {
+    rules_.push_back(Rule{step, occurrence, true, bytesWritten, true});
+}
+
+bool FileFaults::KillAt(std::string_view rule) {
+    static constexpr std::pair<std::string_view, FileStep> Steps[] = {
+        {"open", FileStep::Open},   {"write", FileStep::Write},   {"sync", FileStep::Sync},
+        {"close", FileStep::Close}, {"rename", FileStep::Rename}, {"syncdir", FileStep::SyncDirectory}};
+    const std::size_t colon = rule.find(':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view name = rule.substr(0, colon);
+    std::string_view rest = rule.substr(colon + 1);
+    const std::size_t second = rest.find(':');
+    const std::string_view count = rest.substr(0, second);
+    const std::string_view bytes = second == std::string_view::npos ? std::string_view("0") : rest.substr(second + 1);
+    const auto whole = [](std::string_view text, auto& out) {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+    };
+    int occurrence = 0;
+    std::size_t written = 0;
+    if (!whole(count, occurrence) || occurrence < 1 || !whole(bytes, written)) return false;
+    for (const auto& [stepName, step] : Steps)
+        if (stepName == name) {
+            KillAt(step, occurrence, written);
+            return true;
+        }
+    return false;
+}
+
 int FileFaults::Count(FileStep step) const { return counts_[static_cast<int>(step)]; }
 
 FileFaults::Hit FileFaults::Reach(FileStep step) {
@@ -68,8 +101,10 @@ FileFaults::Hit FileFaults::Reach(FileStep step) {
     if (f->stopped_) return Hit{false, true, 0}; // nothing runs after a kill
     for (const Rule& r : f->rules_) {
         if (r.step != step || r.occurrence != n) continue;
+        // A write is killed part way, once its bytes are out.
+        if (r.kill && step != FileStep::Write) ::kill(::getpid(), SIGKILL);
         f->stopped_ = r.crash;
-        return Hit{!r.crash, r.crash, r.bytes};
+        return Hit{!r.crash, r.crash, r.kill, r.bytes};
     }
     return {};
 }
@@ -196,6 +231,7 @@ IoStatus WriteAtomic(const fs::path& target, std::span<const std::uint8_t> bytes
         }
         done += static_cast<std::size_t>(n);
     }
+    if (hit.kill) ::kill(::getpid(), SIGKILL);
     if (hit.crash) {
         ::close(fd); // a killed process leaves the partial file where it is
         return Injected("Stopped while writing", temp);

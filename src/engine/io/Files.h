@@ -97,12 +97,19 @@ public:
     // as a killed process would. At Write, bytesWritten bytes reach the file first.
     // From then on every step stops the same way: nothing runs after a kill.
     void CrashAt(FileStep step, int occurrence = 1, std::size_t bytesWritten = 0);
+    // The n-th time step is reached the process is killed there (SIGKILL), after
+    // bytesWritten bytes at Write: for trials of whole processes.
+    void KillAt(FileStep step, int occurrence = 1, std::size_t bytesWritten = 0);
+    // KillAt from "STEP:N[:BYTES]" (STEP one of open, write, sync, close, rename,
+    // syncdir); false, changing nothing, for any other text.
+    bool KillAt(std::string_view rule);
     // How often each step was reached while this lived.
     int Count(FileStep step) const;
 
     struct Hit {
         bool fail = false;
         bool crash = false;
+        bool kill = false;
         std::size_t bytes = 0;
     };
     static Hit Reach(FileStep step); // called by the file layer
@@ -113,6 +120,7 @@ private:
         int occurrence;
         bool crash;
         std::size_t bytes;
+        bool kill = false;
     };
     std::vector<Rule> rules_;
     int counts_[7] = {};

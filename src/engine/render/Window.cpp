@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace Verdalune::Engine {
 
@@ -33,13 +34,33 @@ std::optional<SDL_Rect> UsableArea(SDL_Window* window) {
 
 } // namespace
 
+std::optional<std::string> Window::MissingDisplay() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::string("there is no display (") + SDL_GetError() + ")";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) return std::nullopt;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view chosen = driver ? driver : "";
+    if (chosen == "offscreen" || chosen == "dummy")
+        return std::string("there is no display (no X11 or Wayland display was found)");
+    return std::nullopt;
+}
+
+bool Window::ShowError(const std::string& title, const std::string& message) {
+    if (MissingDisplay()) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, FontLibrary& fonts,
                                      std::string* error, bool vsync) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
     };
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("Cannot start video");
+    if (auto missing = MissingDisplay()) {
+        if (error) *error = "Cannot open the window: " + *missing;
+        return nullptr;
+    }
     // Touch is handled as touch; no synthetic mouse copies of it.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -46,6 +46,15 @@ public:
     // in `available`; exact in the aspect's whole units where any fit (9:16 for 540x960).
     static Size FitInside(Size wanted, Size available);
 
+    // Why no window can be shown here, or none. Without a display the video
+    // system falls back on drivers that draw nowhere (offscreen, dummy), where a
+    // window would run unseen and never be closed; they count only when asked
+    // for by name (SDL_VIDEODRIVER), as tests do.
+    static std::optional<std::string> MissingDisplay();
+    // A message box for the player (an error), when there is a display; false
+    // when it could not be shown. Blocks until it is dismissed.
+    static bool ShowError(const std::string& title, const std::string& message);
+
     // Nothing, with the reason in `error`, when there is no display. Words are
     // drawn with `fonts`, which must outlive the window.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height, FontLibrary& fonts,

@@ -49,7 +49,7 @@ void Loop(Window& window, const WindowLoopOptions& options, SceneOf scene, Pause
         }
         if (options.back)
             for (int i = 0; i < input.backPresses; ++i) options.back();
-        if (input.closed) break;
+        if (input.closed || (options.stop && options.stop())) break;
         if (background) {
             window.WaitForEvents(kBackgroundWaitMs);
             before = SDL_GetPerformanceCounter();
@@ -61,6 +61,7 @@ void Loop(Window& window, const WindowLoopOptions& options, SceneOf scene, Pause
         if (dt > options.maxFrameTime) dt = options.maxFrameTime;
         if (options.beforeFrame) options.beforeFrame(dt);
         runFrame(dt);
+        if (options.afterFrame) options.afterFrame(dt);
         ++frame;
     }
 }

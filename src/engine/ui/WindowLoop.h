@@ -23,6 +23,11 @@ struct WindowLoopOptions {
     std::function<void(bool paused)> pause;
     // Escape or a phone's back button.
     std::function<void()> back;
+    // Asked before every frame (and while in the background): true ends the
+    // loop as closing the window does.
+    std::function<bool()> stop;
+    // After every frame, with its frame time.
+    std::function<void(float dt)> afterFrame;
 };
 
 // Draws through the window's renderer (AttachUi(scene, &window.Renderer()) first).

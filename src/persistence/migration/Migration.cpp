@@ -47,6 +47,8 @@ void PersistData::StartReset(GameHandler& gameHandler) {
     resetInProgress = true;
     GrantResetBoons(gameHandler);
     GenerateNewUpgrades();
+    // The travel paid and the points granted: kept at once.
+    SaveSoon();
 }
 
 void PersistData::GrantResetBoons(GameHandler& gameHandler) {
@@ -130,6 +132,8 @@ void PersistData::ResetGame(Model::ForestModel chosen, GameHandler& gameHandler)
     ForesHealthProgressed = false;
     gameHandler.PrepareResetedGame();
     PropagadeResetCompleted();
+    // The new forest, kept at once: a kill now must not reopen the migration.
+    SaveSoon();
 }
 
 void PersistData::PropagadeResetCompleted() {
