@@ -20,6 +20,7 @@
 #include "model/Extensions.h"
 #include "persistence/PersistData.h"
 #include "ui/GeneratorsListView.h"
+#include "ui/LocationButton.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -345,8 +346,11 @@ TEST(ResetFlow, ConfirmingRebuildsEveryScreenInTheNewForest) {
         }
         EXPECT_EQ(rows, expectedRows);
         EXPECT_TRUE(g.Reachable("WaterGenerator/actionButton"));
-        const bool hasPermanent = g.Data().FindGenerator(permanent.Resource) != nullptr;
-        EXPECT_EQ(rows.contains(Utils::Extensions::Readable(permanent.Resource) + "Generator"), hasPermanent);
+        // The permanent generator (drawn at random) has a row only where it works.
+        const Model::Generator* permanentGenerator = g.Data().FindGenerator(permanent.Resource);
+        const bool hasPermanent = permanentGenerator != nullptr;
+        EXPECT_EQ(rows.contains(Utils::Extensions::Readable(permanent.Resource) + "Generator"),
+                  hasPermanent && permanentGenerator->WorksIn(chosen));
 
         // Resources: a slot for each balance of the new state, nothing of the old one.
         std::set<std::string> expectedSlots, slots;
@@ -357,9 +361,14 @@ TEST(ResetFlow, ConfirmingRebuildsEveryScreenInTheNewForest) {
         EXPECT_TRUE(expectedSlots.contains("ResourceSlot_Water"));
         EXPECT_EQ(expectedSlots.size(), hasPermanent ? 2u : 1u);
 
-        // Location buttons: only those whose panels are open in a new forest.
-        for (const std::string& name : g.ActiveNamesUnder("LocationsToggler", "LocationButton_"))
-            EXPECT_EQ(name, "LocationButton_Forest");
+        // Location buttons: hidden again, but for those whose resource the new forest
+        // already holds (a permanent Wisps generator brings the Wisps button at once).
+        for (const std::string& name : g.ActiveNamesUnder("LocationsToggler", "LocationButton_")) {
+            const auto* button = g.Find(name)->GetComponent<UI::LocationButton>();
+            ASSERT_NE(button, nullptr) << name;
+            if (button->RequiredResource == ForestResources::None) continue;
+            EXPECT_GE(g.Data().Resources.Get(button->RequiredResource), 1) << name;
+        }
 
         // The story starts at page 1 of the new forest; the album keeps the old pages.
         g.screen->Seconds(2.5);
