@@ -126,13 +126,12 @@ TEST(AnalyticsRun, AResetIsLoggedOnceAndClearingTheSettingsStoreMakesEveryMilest
 // The milestones a player reaches by taps: water and fruit bought on their rows,
 // the next story page turned, the panels opened by their location buttons. The
 // debug options only bring the game to where the tap is due (resources, a forest
-// with everything unlocked). A panel whose screen is not in this build has no
-// location button: its step is left out and named.
+// with everything unlocked).
 TEST(AnalyticsRun, TheMilestonesOfTapsAreLoggedOnceAcrossSessions) {
     auto dir = std::make_shared<TempDir>();
     struct Step {
         std::vector<std::string> setup;
-        std::string needs; // the object the taps need; the step is left out without it
+        std::string needs; // the object the taps need: it must show
         std::vector<std::string> taps;
         std::vector<std::string> sends; // in the first session
     };
@@ -162,22 +161,16 @@ TEST(AnalyticsRun, TheMilestonesOfTapsAreLoggedOnceAcrossSessions) {
          {"Opened_forest_health_panel"}},
         {{"debug UnlockResetPanel"}, "LocationButton_Travel", {"tap LocationButton_Travel"}, {}},
     };
-    std::set<std::string> leftOut;
     for (int session = 0; session < 2; ++session) {
         SCOPED_TRACE(session == 0 ? "first session" : "the next session");
         GameSession game(dir, {});
-        if (!Shows(game, "WaterGenerator") || !Shows(game, "LocationButton_Forest"))
-            GTEST_SKIP() << "the generator list and the location buttons are not in this build yet";
         game.Frames(5);
         std::vector<std::string> expected = session == 0 ? std::vector<std::string>{"Game_started"}
                                                          : std::vector<std::string>{};
         for (const Step& step : steps) {
             SCOPED_TRACE(step.needs + (step.taps.empty() ? "" : ": " + step.taps.back()));
             for (const std::string& command : step.setup) game.Ok(command);
-            if (!Shows(game, step.needs)) {
-                leftOut.insert(step.needs);
-                continue;
-            }
+            ASSERT_TRUE(Shows(game, step.needs)) << step.needs << " did not show";
             for (const std::string& command : step.taps) {
                 if (command.starts_with("reveal ")) game.Reveal(command.substr(7));
                 else game.Ok(command);
@@ -186,11 +179,6 @@ TEST(AnalyticsRun, TheMilestonesOfTapsAreLoggedOnceAcrossSessions) {
             EXPECT_EQ(Names(Events(game)), expected);
         }
         EXPECT_EQ(game.Quit(), 0);
-    }
-    // Only panels not built yet may be missing; every other step ran.
-    for (const std::string& name : leftOut) {
-        EXPECT_EQ(name.rfind("LocationButton_", 0), 0u) << name << " did not show";
-        std::printf("[ LEFT OUT ] %s is not in this build\n", name.c_str());
     }
 }
 #endif

@@ -269,10 +269,9 @@ TEST(DebugOptionsRun, UnknownOptionsAndArgumentsAreRefusedWithTheReasonAndChange
     EXPECT_EQ(game.Quit(), 0);
 }
 
-// The screens follow the options. Each runs once its screen is in the game.
+// The screens follow the options.
 TEST(DebugOptionsRun, AForestJumpRebuildsTheGeneratorRowsAndTheStoryOfTheNewForest) {
     GameSession game;
-    if (!Shows(game, "WaterGenerator")) GTEST_SKIP() << "the generator list is not in this build yet";
     const auto rows = [&] {
         std::set<std::string> names;
         const json found = game.Ok("find *");
@@ -302,7 +301,6 @@ TEST(DebugOptionsRun, AForestJumpRebuildsTheGeneratorRowsAndTheStoryOfTheNewFore
 
 TEST(DebugOptionsRun, AddedResourcesShowInTheResourcesPanelAndAForestJumpRebuildsIt) {
     GameSession game;
-    if (!Shows(game, "ResourcesPanel")) GTEST_SKIP() << "the resources panel is not in this build yet";
     const auto shown = [&](const std::string& resource) -> std::string {
         const json answer = game.Send("text ResourceSlot_" + resource);
         return answer["ok"] == true ? answer["text"].get<std::string>() : "(no slot)";
@@ -330,11 +328,9 @@ TEST(DebugOptionsRun, AddedResourcesShowInTheResourcesPanelAndAForestJumpRebuild
     EXPECT_EQ(game.Quit(), 0);
 }
 
-// A location button is made only for a panel the main panel holds: one whose
-// screen is not in this build yet shows no button, and its case is left out.
+// Each unlock shows its panel's location button at once, and the button opens the panel.
 TEST(DebugOptionsRun, UnlockingAPanelShowsItsLocationButtonAtOnceAndItOpensThePanel) {
     GameSession game;
-    if (!Shows(game, "LocationButton_Forest")) GTEST_SKIP() << "the location buttons are not in this build yet";
     const struct {
         const char* option;
         const char* panel;
@@ -344,24 +340,17 @@ TEST(DebugOptionsRun, UnlockingAPanelShowsItsLocationButtonAtOnceAndItOpensThePa
         {"UnlockForestHealth", "ForestHealth"},
         {"UnlockResetPanel", "Travel"},
     };
-    std::vector<std::string> leftOut;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
         const std::string button = std::string("LocationButton_") + c.panel;
         EXPECT_FALSE(Shows(game, button));
         Debug(game, c.option);
-        if (!Shows(game, button)) {
-            EXPECT_FALSE(game.State()["SeenPanels"].value(c.panel, false));
-            leftOut.push_back(c.panel);
-            continue;
-        }
+        ASSERT_TRUE(Shows(game, button));
         EXPECT_TRUE(game.Ui(button)["visible"].get<bool>());
         EXPECT_TRUE(game.State()["SeenPanels"].value(c.panel, false)) << "seen once available";
         game.Tap(button);
         EXPECT_EQ(game.State()["panel"], c.panel);
     }
-    for (const std::string& panel : leftOut) std::printf("[ LEFT OUT ] the %s panel is not in this build\n", panel.c_str());
-    if (leftOut.size() == std::size(cases)) GTEST_SKIP() << "no panel but the forest's is in this build yet";
     EXPECT_EQ(game.Quit(), 0);
 }
 
