@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -152,6 +153,12 @@ TEST(MigrationRun, EveryForestIsReachedByTapsAndItsFirstGeneratorPlayed) {
         }
         EXPECT_EQ(game.Ok("text ResetView/PointsBadge/_ResetPointsText")["text"],
                   "Forest Points: " + std::to_string(45 - spent));
+        // Three upgrades bought, one milestone for them.
+        const nlohmann::json events = game.Ok("analytics")["events"];
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const nlohmann::json& e) { return e["event"] == "Bought_reset_panel"; }),
+                  1)
+            << events.dump();
 
         const nlohmann::json state = PickAndConfirm(game, ForestType::Burning);
         EXPECT_EQ(state["forest"], "Burning");
