@@ -4,7 +4,7 @@
 // under a player's taps) and the timers running. Drawn headless by the software
 // renderer, and with a renderer that draws nothing: what is left is our own CPU
 // (the frame's components, layout, walking the tree, text measuring), not the
-// pixels.
+// pixels; and in the game's window.
 #include "BenchCommon.h"
 #include "LateGame.h"
 #include "app/Application.h"
@@ -27,17 +27,20 @@ using Core::PersistData;
 using Model::ForestResources;
 
 struct LateMainScreen {
-    explicit LateMainScreen(bool draw) {
+    explicit LateMainScreen(bool draw, App::RendererKind renderer = App::RendererKind::Headless) {
         std::string pattern = (std::filesystem::temp_directory_path() / "verdalune-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         App::ApplicationOptions options;
         options.dataDirectory = dir;
         options.clockStart = Engine::DateTime::FromParts(2026, 3, 10, 12, 0, 0);
-        options.renderer = App::RendererKind::Headless;
+        options.renderer = renderer;
         options.drawEveryFrame = draw;
         options.log = [](Engine::LogLevel, std::string_view) {};
         app = std::make_unique<App::Application>(std::move(options));
-        if (app->Start()) std::abort();
+        if (auto error = app->Start()) {
+            startError = *error;
+            return;
+        }
         app->Boot();
         app->RunFrame(0);
         PersistData& persist = *app->GameContainer()->Resolve<PersistData>();
@@ -50,7 +53,7 @@ struct LateMainScreen {
         for (int i = 0; i < 120; ++i) Frame(); // rows built, timers spread out, gain texts in flight
     }
     ~LateMainScreen() {
-        app->Quit();
+        if (startError.empty()) app->Quit();
         app.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
@@ -62,6 +65,7 @@ struct LateMainScreen {
     }
 
     std::filesystem::path dir;
+    std::string startError;
     std::unique_ptr<App::Application> app;
     GameHandler* game = nullptr;
     Utils::ResourceDict* balances = nullptr;
@@ -69,6 +73,7 @@ struct LateMainScreen {
 
 void BM_MainScreenFrameHeadless(benchmark::State& state) {
     LateMainScreen screen(true);
+    if (!screen.startError.empty()) std::abort();
     for (auto _ : state) screen.Frame();
     state.counters["drawCalls"] = static_cast<double>(screen.app->Renderer()->Stats().drawCalls);
 }
@@ -77,6 +82,7 @@ BENCHMARK(BM_MainScreenFrameHeadless)->Unit(benchmark::kMillisecond);
 // The same frame with layout but no pixels, then every canvas drawn to a renderer that draws nothing.
 void BM_MainScreenFrameOwnCpu(benchmark::State& state) {
     LateMainScreen screen(false);
+    if (!screen.startError.empty()) std::abort();
     Engine::NullRenderer null;
     Engine::Scene& scene = *screen.app->ActiveScene();
     for (auto _ : state) {
@@ -88,5 +94,23 @@ void BM_MainScreenFrameOwnCpu(benchmark::State& state) {
     state.counters["drawCalls"] = static_cast<double>(null.Stats().drawCalls);
 }
 BENCHMARK(BM_MainScreenFrameOwnCpu)->Unit(benchmark::kMicrosecond);
+
+// The same frame in the game's window (run under xvfb-run; skipped without a display),
+// shown through the window's renderer as the player sees it, paced as the window is.
+void BM_MainScreenFrameInWindow(benchmark::State& state) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if ((driver && std::string(driver) == "dummy") || !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    LateMainScreen screen(true, App::RendererKind::Window);
+    if (!screen.startError.empty()) {
+        state.SkipWithError(screen.startError.c_str());
+        return;
+    }
+    for (auto _ : state) screen.Frame();
+    state.counters["drawCalls"] = static_cast<double>(screen.app->Renderer()->Stats().drawCalls);
+}
+BENCHMARK(BM_MainScreenFrameInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
