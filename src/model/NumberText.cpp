@@ -47,9 +47,11 @@ char ExactDigit(double magnitude, int place) {
 Decimal RoundSignificant(double magnitude, int count) {
     // Three guard digits decide the rounding unless they read exactly 500,
     // which may be a true half or a value just either side of it.
+    // The exact decimal expansion, rounded once (as printf's %e, and several times faster).
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", count + 2, magnitude);
-    std::string_view text(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude, std::chars_format::scientific, count + 2);
+    *written.ptr = '\0';
+    std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const auto e = text.find('e');
     Decimal d;
     d.digits.push_back(text[0]);

@@ -4,10 +4,17 @@
 #include "model/MoneyFormat.h"
 #include "model/NumberText.h"
 
+#include <cmath>
+
 namespace Verdalune::Utils {
 namespace {
 
-std::string SizeTag(float percent) { return "<size=" + GeneralText(percent) + "%>"; }
+std::string SizeTag(float percent) {
+    // The sizes in use are whole percentages: written directly, as the general form would.
+    if (percent > 0 && percent < 1e6f && percent == std::floor(percent))
+        return "<size=" + std::to_string(static_cast<int>(percent)) + "%>";
+    return "<size=" + GeneralText(percent) + "%>";
+}
 
 } // namespace
 

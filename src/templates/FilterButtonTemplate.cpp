@@ -41,7 +41,7 @@ void BuildFilterButton(Engine::GameObject& root) {
 
     // As wide as the name and some air on both sides.
     auto& fit = root.AddComponent<Engine::HorizontalLayoutGroup>();
-    fit.padding = {30, 30, 0, 0};
+    fit.padding = {22, 22, 0, 0};
     fit.childControlWidth = true;
 }
 

@@ -18,6 +18,8 @@ void BuildGainHintPool(Engine::GameObject& root) {
         Engine::Text& text = Kit::Label(parent, "GainHint", Kit::Place::Sized(Look::GainWidth, Look::Height),
                                         "", Look::GainText);
         text.SetWrap(false);
+        // On a pill of the well's colour: a new gain covers the older ones it lands on.
+        text.SetBacking(Look::WellLook.top, Look::GainPadding, Look::Height / 2);
         Kit::Rect(text.gameObject()).SetPivot({0, 0.5f});
         text.gameObject().SetActive(false);
         return text;

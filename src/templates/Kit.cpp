@@ -315,7 +315,8 @@ HintBubble Bubble(GameObject& parent, std::string name, const Place& place, std:
 AudioSource& Sound(GameObject& parent, std::string name, std::string_view clip, float volume) {
     GameObject& o = parent.scene().CreateObject(std::move(name), &parent);
     AudioSource& source = o.AddComponent<AudioSource>();
-    if (AssetStore* assets = parent.scene().services().assets) source.SetClip(assets->GetClip(clip));
+    if (AssetStore* assets = parent.scene().services().assets)
+        source.SetClip([assets, name = std::string(clip)] { return assets->GetClip(name); });
     source.SetVolume(volume);
     return source;
 }

@@ -18,5 +18,6 @@ inline constexpr Theme::TextLook AmountText{TextSize, Theme::Cream, false, Theme
 // The floating gain text: the behaviour colours it (white, or red for a loss).
 inline constexpr Theme::TextLook GainText{TextSize, Theme::White, true, Theme::TextAlign::Left};
 inline constexpr float GainWidth = 320;
+inline constexpr float GainPadding = 8;
 
 } // namespace Verdalune::Templates::ResourceSlotLook

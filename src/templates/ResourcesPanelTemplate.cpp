@@ -18,14 +18,18 @@ namespace {
 
 constexpr float CardTop = 6, CardBottomGap = 10;
 constexpr float SidePad = 24, TopPad = 6, BottomPad = 16, HeaderHeight = 46, HeaderGap = 2;
-constexpr float ListHeight =
+constexpr float RowGap = 6, GridTop = 2, GridBottom = 8;
+// The room under the header, cut to whole rows: at rest no row is half under the card's edge.
+constexpr float ListRoom =
     Theme::ResourcesPanel.height - CardTop - CardBottomGap - TopPad - HeaderHeight - HeaderGap - BottomPad;
+constexpr int VisibleRows = static_cast<int>((ListRoom - GridTop + RowGap) / (Look::Height + RowGap));
+constexpr float ListHeight = GridTop + VisibleRows * Look::Height + (VisibleRows - 1) * RowGap;
 constexpr float ListWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin - 2 * SidePad;
 constexpr float CellWidth =
     (ListWidth - Look::Bleed - (Look::Columns - 1) * (Look::Bleed + Look::Between)) / Look::Columns;
 constexpr float ArrowDisc = 42;
 
-static_assert(ListHeight >= 2 * Look::Height, "the resources card shows at least two rows of slots");
+static_assert(VisibleRows >= 2, "the resources card shows at least two rows of slots");
 
 // The header: a caption, and the fold arrow on a small wood disc; a tap anywhere on it folds.
 void BuildHeader(Engine::GameObject& card, UI::ResourcesPanel& panel) {
@@ -80,8 +84,8 @@ void BuildResourcesPanel(Engine::GameObject& root) {
     Engine::Component::DestroyImmediate(list.layout);
     auto& grid = list.content.gameObject().AddComponent<Engine::GridLayoutGroup>();
     grid.cellSize = {CellWidth, Look::Height};
-    grid.spacing = {Look::Bleed + Look::Between, 8};
-    grid.padding = {Look::Bleed, 0, 2, 8};
+    grid.spacing = {Look::Bleed + Look::Between, RowGap};
+    grid.padding = {Look::Bleed, 0, GridTop, GridBottom};
     grid.constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = Look::Columns;
     panel._ListContent = &list.scroll;

@@ -5,6 +5,7 @@
 #include "model/Consts.h"
 #include "model/Extensions.h"
 #include "templates/Theme.h"
+#include "ui/FilterButton.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -111,4 +112,53 @@ TEST(MainScreenLook, FirstStartMidGameFilteredAndNew) {
     Keep(fresh, "new_generator.png");
     const Engine::Rect marker = WorldRect(mid, "_NewGeneratorHighlight");
     EXPECT_LT(Distance(fresh, {marker.x + 30, marker.center().y}, Theme::Gold), 40);
+}
+
+// A late game: every category seen, more resources than the card shows at once.
+// The chips stay clear of the buy-count button and each can be reached and
+// tapped; the resource rows the card shows are whole, the others reached by a drag.
+TEST(MainScreenLook, ALateToolbarAndResourcesCardShowWholePieces) {
+    Testing::MainScreen game(App::RendererKind::Headless);
+    MidGame(game.Data());
+    game.Data().SeenGeneratorCategory.assign(Model::CategoryCount, true);
+    for (R r : {R::Bark, R::Wisps, R::Acorn, R::Fruit, R::Ants, R::Soil})
+        game.Data().Resources.Set(r, 10);
+    Core::PersistData::OnloadDataComplete.Invoke();
+    for (R r : {R::Water, R::Root, R::Leaf, R::Energy, R::Branch, R::Resin, R::Bark, R::Wisps, R::Acorn, R::Fruit,
+                R::Ants, R::Soil})
+        game.Handler().UpdateBalances(r);
+    game.screen.Seconds(0.5);
+
+    const Engine::Rect bar = WorldRect(game, "FilterPanelView");
+    EXPECT_LT(bar.x + bar.width, WorldRect(game, "BuyCountButton").x);
+    const auto inside = [](const Engine::Rect& outer, const Engine::Rect& r) {
+        return r.x >= outer.x - 0.5f && r.x + r.width <= outer.x + outer.width + 0.5f;
+    };
+    for (std::string chip : {"Action", "Generator", "Producer", "Job", "Dangers"}) {
+        const std::string path = "FilterPanelView/_ListContent/" + chip;
+        if (!inside(bar, WorldRect(game, path))) {
+            // Off the bar's end: the strip slides sideways under a finger.
+            const Engine::Rect r = WorldRect(game, path);
+            game.screen.Drag({bar.x + bar.width - 40, bar.center().y}, {bar.x - r.x - 20, 0});
+        }
+        EXPECT_TRUE(inside(bar, WorldRect(game, path))) << chip;
+        ASSERT_TRUE(game.Tap(path));
+        EXPECT_TRUE(game.Get<UI::FilterButton>("_ListContent/" + chip).Toggled()) << chip;
+    }
+
+    const Engine::Rect view = WorldRect(game, "ResourcesPanel/Card/_ListContent");
+    int whole = 0, hidden = 0;
+    const Engine::GameObject& content = *game.Find("ResourcesPanel/Card/_ListContent/Content");
+    for (std::size_t i = 0; i < content.childCount(); ++i) {
+        const Engine::GameObject* slot = &content.GetChild(i);
+        const Engine::Rect r = static_cast<Engine::RectTransform&>(slot->transform()).WorldRect();
+        const bool in = r.y >= view.y - 0.5f && r.y + r.height <= view.y + view.height + 0.5f;
+        const bool out = r.y + r.height <= view.y + 0.5f || r.y >= view.y + view.height - 0.5f;
+        EXPECT_TRUE(in || out) << slot->name() << " is cut by the card's edge";
+        whole += in ? 1 : 0;
+        hidden += out ? 1 : 0;
+    }
+    EXPECT_GE(whole, 4);
+    EXPECT_GT(hidden, 0);
+    Keep(game.screen.Picture(), "late_toolbar.png");
 }

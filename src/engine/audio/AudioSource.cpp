@@ -7,6 +7,24 @@ namespace Verdalune::Engine {
 
 AudioDevice* AudioSource::Device() const { return scene().services().audio; }
 
+const AudioClip* AudioSource::clip() const {
+    if (maker_) {
+        clip_ = maker_();
+        maker_ = nullptr;
+    }
+    return clip_;
+}
+
+void AudioSource::SetClip(const AudioClip* clip) {
+    maker_ = nullptr;
+    clip_ = clip;
+}
+
+void AudioSource::SetClip(std::function<const AudioClip*()> maker) {
+    clip_ = nullptr;
+    maker_ = std::move(maker);
+}
+
 void AudioSource::SetVolume(float v) {
     volume_ = v < 0 ? 0 : (v > 1 ? 1 : v);
     if (AudioDevice* device = Device(); device && channel_ >= 0) device->SetVolume(channel_, volume_);
@@ -14,12 +32,15 @@ void AudioSource::SetVolume(float v) {
 
 void AudioSource::Play() {
     // Silent while disabled, and while its object is inactive.
-    if (!isActiveAndEnabled() || !clip_) return;
+    if (!isActiveAndEnabled()) return;
     Stop();
+    // Without a sound output nothing is heard, so the clip need not be made.
     AudioDevice* device = Device();
-    if (!device) return;
-    channel_ = device->Play(*clip_, loop, volume_);
-    playingClip_ = channel_ >= 0 ? clip_ : nullptr;
+    if (!device || !device->Open()) return;
+    const AudioClip* playing = clip();
+    if (!playing) return;
+    channel_ = device->Play(*playing, loop, volume_);
+    playingClip_ = channel_ >= 0 ? playing : nullptr;
     if (channel_ >= 0) ++started_;
 }
 

@@ -7,14 +7,20 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/core/Component.h"
 
+#include <functional>
+
 namespace Verdalune::Engine {
 
 class AudioDevice;
 
 class AudioSource : public Component {
 public:
-    const AudioClip* clip() const { return clip_; }
-    void SetClip(const AudioClip* clip) { clip_ = clip; }
+    // The clip; one set by a maker is made here, on first need.
+    const AudioClip* clip() const;
+    void SetClip(const AudioClip* clip);
+    // Sounds are costly to make and most are not heard soon after start:
+    // `maker` runs the first time the clip is played or asked for.
+    void SetClip(std::function<const AudioClip*()> maker);
 
     bool loop = false;
     bool playOnEnable = false;
@@ -39,7 +45,8 @@ public:
 private:
     AudioDevice* Device() const;
 
-    const AudioClip* clip_ = nullptr;
+    mutable const AudioClip* clip_ = nullptr;
+    mutable std::function<const AudioClip*()> maker_;
     const AudioClip* playingClip_ = nullptr;
     float volume_ = 1;
     int channel_ = -1;

@@ -318,15 +318,17 @@ void TweenManager::Tick(float dt) {
 int TweenManager::KillTarget(const void* target, bool complete) {
     int killed = 0;
     for (std::size_t i = 0; i < active_.size(); ++i) {
-        std::shared_ptr<TweenCore> t = active_[i];
-        if (t->killed || t->completed || t->nested) continue;
-        if (t->target == target) {
-            if (!complete) t->targetAlive = false;
-            t->Kill(complete);
-            ++killed;
-        } else {
-            t->TargetGone(target);
+        TweenCore& seen = *active_[i];
+        if (seen.killed || seen.completed || seen.nested) continue;
+        if (seen.target != target) {
+            seen.TargetGone(target);
+            continue;
         }
+        // Held while it ends: its callbacks may add tweens (moving the list) or clear them.
+        std::shared_ptr<TweenCore> t = active_[i];
+        if (!complete) t->targetAlive = false;
+        t->Kill(complete);
+        ++killed;
     }
     return killed;
 }

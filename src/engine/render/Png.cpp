@@ -5,9 +5,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -15,83 +15,59 @@ namespace Verdalune::Engine {
 
 namespace {
 
-// An SDL stream that keeps what is written in memory: the picture is encoded
-// whole before any of it reaches the disk.
-struct MemorySink {
-    std::vector<std::uint8_t> bytes;
-    std::size_t position = 0;
-    bool failed = false;
-};
+constexpr std::uint64_t MaxEncodedBytes = std::uint64_t{1} << 30;
 
-constexpr std::size_t MaxEncodedBytes = std::size_t{1} << 30;
-
-MemorySink& SinkOf(SDL_RWops* rw) { return *static_cast<MemorySink*>(rw->hidden.unknown.data1); }
-
-Sint64 SDLCALL SinkSize(SDL_RWops* rw) { return static_cast<Sint64>(SinkOf(rw).bytes.size()); }
-
-Sint64 SDLCALL SinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    MemorySink& sink = SinkOf(rw);
-    const Sint64 base = whence == RW_SEEK_SET   ? 0
-                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(sink.position)
-                                                : static_cast<Sint64>(sink.bytes.size());
-    const Sint64 to = base + offset;
-    if (to < 0 || static_cast<std::uint64_t>(to) > MaxEncodedBytes) return SDL_SetError("Seek out of range");
-    sink.position = static_cast<std::size_t>(to);
-    return to;
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-std::size_t SDLCALL SinkRead(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
-
-std::size_t SDLCALL SinkWrite(SDL_RWops* rw, const void* data, std::size_t size, std::size_t count) {
-    MemorySink& sink = SinkOf(rw);
-    if (size == 0 || count == 0) return 0;
-    if (count > (MaxEncodedBytes - sink.position) / size) {
-        sink.failed = true;
-        return 0;
-    }
-    const std::size_t n = size * count;
-    try {
-        if (sink.position + n > sink.bytes.size()) sink.bytes.resize(sink.position + n);
-    } catch (const std::bad_alloc&) {
-        sink.failed = true;
-        return 0;
-    }
-    std::memcpy(sink.bytes.data() + sink.position, data, n);
-    sink.position += n;
-    return count;
-}
-
-int SDLCALL SinkClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
+void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
+    PutU32(out, static_cast<std::uint32_t>(size));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size > 0) out.insert(out.end(), data, data + size);
+    const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+    PutU32(out, static_cast<std::uint32_t>(crc));
 }
 
 } // namespace
 
 IoStatus WritePng(const Bitmap& bitmap, const std::string& path) {
     if (bitmap.Empty()) return IoStatus::Fail("Cannot save an empty picture to " + path);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<Rgba*>(bitmap.pixels.data()), bitmap.width, bitmap.height, 32, bitmap.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return IoStatus::Fail(std::string("Cannot wrap picture: ") + SDL_GetError());
-    MemorySink sink;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        SDL_FreeSurface(surface);
-        return IoStatus::Fail(std::string("Cannot encode a picture for ") + path + ": " + SDL_GetError());
+    const auto width = static_cast<std::uint64_t>(bitmap.width), height = static_cast<std::uint64_t>(bitmap.height);
+    if ((width * 4 + 1) * height > MaxEncodedBytes)
+        return IoStatus::Fail("The picture for " + path + " is too big to save");
+    // 8-bit RGBA rows without a filter, deflated for speed rather than size: a
+    // screenshot or a cached picture is written while the player waits.
+    std::vector<std::uint8_t> bytes;
+    try {
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        std::vector<std::uint8_t> raw;
+        raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
+        const auto* pixels = reinterpret_cast<const std::uint8_t*>(bitmap.pixels.data());
+        for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+            raw.push_back(0);
+            raw.insert(raw.end(), pixels + y * rowBytes, pixels + (y + 1) * rowBytes);
+        }
+        uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+        std::vector<std::uint8_t> packed(packedSize);
+        if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK)
+            return IoStatus::Fail("Cannot encode the picture for " + path);
+
+        static constexpr std::uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        bytes.reserve(sizeof Signature + packedSize + 64);
+        bytes.insert(bytes.end(), Signature, Signature + sizeof Signature);
+        std::vector<std::uint8_t> header;
+        PutU32(header, static_cast<std::uint32_t>(width));
+        PutU32(header, static_cast<std::uint32_t>(height));
+        header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter, not interlaced
+        PutChunk(bytes, "IHDR", header.data(), header.size());
+        PutChunk(bytes, "IDAT", packed.data(), packedSize);
+        PutChunk(bytes, "IEND", nullptr, 0);
+    } catch (const std::bad_alloc&) {
+        return IoStatus::Fail("Cannot encode the picture for " + path + ": out of memory");
     }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &sink;
-    rw->size = SinkSize;
-    rw->seek = SinkSeek;
-    rw->read = SinkRead;
-    rw->write = SinkWrite;
-    rw->close = SinkClose;
-    const bool encoded = IMG_SavePNG_RW(surface, rw, 0) == 0 && !sink.failed && !sink.bytes.empty();
-    SDL_RWclose(rw);
-    SDL_FreeSurface(surface);
-    if (!encoded) return IoStatus::Fail("Cannot encode the picture for " + path + ": " + IMG_GetError());
-    return Files::WriteAtomic(path, sink.bytes);
+    return Files::WriteAtomic(path, bytes);
 }
 
 bool SavePng(const Bitmap& bitmap, const std::string& path) {

@@ -130,6 +130,17 @@ void Text::Draw(const DrawContext& context) {
     const Vector2 topLeft = rt.TransformPoint({r.x, r.y + r.height});
     const float scale = std::abs(rt.LossyScale().y);
     if (scale <= 0) return;
+    if (backing_) {
+        const float width = RenderedWidth();
+        const float free = r.width - width;
+        const float shift = align_ == TextAlign::Left ? 0 : (align_ == TextAlign::Right ? free : free / 2);
+        const Rect world = rt.WorldRect();
+        Color fill = backing_->color;
+        fill.a *= c.a;
+        context.renderer->FillRoundedRect(WorldToRender(world.x + (shift - backing_->padding) * scale, world.y,
+                                                        (width + 2 * backing_->padding) * scale, world.height),
+                                          backing_->radius * scale, fill, fill);
+    }
     DrawTextLayout(*context.renderer, layout, WorldToRender(topLeft), Color{c.r, c.g, c.b, c.a}, 1, scale);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 
+#include <optional>
 #include <string>
 
 namespace Verdalune::Engine {
@@ -29,6 +30,10 @@ public:
     bool wrap() const { return wrap_; }
     void SetWrap(bool w);
     void SetLineSpacing(float s);
+    // A rounded pill behind the words (as wide as they are, plus `padding` each
+    // side; as tall as the rect), fading with them: a text that may land on other
+    // texts stays readable.
+    void SetBacking(Color color, float padding, float radius) { backing_ = Backing{color, padding, radius}; }
 
     // The layout in the current rect.
     const TextLayout& Layout();
@@ -43,6 +48,12 @@ public:
 
 private:
     TextLayout LayOut(const TextLayoutOptions& options);
+
+    struct Backing {
+        Color color;
+        float padding, radius;
+    };
+    std::optional<Backing> backing_;
 
     void Invalidate() {
         dirty_ = true;

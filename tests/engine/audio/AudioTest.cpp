@@ -66,6 +66,43 @@ TEST(Audio, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {
     EXPECT_FALSE(mute.isPlaying());
 }
 
+// Making a sound costs start-up time: it is made when first heard, once, and
+// never while there is no sound output to hear it.
+TEST(Audio, AClipFromAMakerIsMadeOnFirstPlayOnlyWhenItCanBeHeard) {
+    AudioClip clip = Tone(0.2f);
+    int made = 0;
+    const auto maker = [&] {
+        ++made;
+        return &clip;
+    };
+    {
+        DriverOverride none("no-such-driver");
+        AudioDevice device;
+        Scene scene("Silent", SceneServices{nullptr, nullptr, &device, {}});
+        AudioSource& source = scene.CreateObject("Sounds").AddComponent<AudioSource>();
+        source.SetClip(maker);
+        source.Play();
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(source.clip(), &clip); // asked for, it is made
+        EXPECT_EQ(made, 1);
+    }
+    made = 0;
+    DriverOverride dummy("dummy");
+    AudioDevice device;
+    Scene scene("Heard", SceneServices{nullptr, nullptr, &device, {}});
+    AudioSource& source = scene.CreateObject("Sounds").AddComponent<AudioSource>();
+    source.SetClip(maker);
+    EXPECT_EQ(made, 0);
+    source.Play();
+    source.Play();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(source.timesStarted(), 2);
+    EXPECT_TRUE(source.isPlaying());
+    source.SetClip(static_cast<const AudioClip*>(nullptr));
+    source.Play();
+    EXPECT_EQ(source.timesStarted(), 2);
+}
+
 TEST(Audio, SourcesPlayOnlyWhileEnabledAndMusicResumesWhenReEnabled) {
     DriverOverride dummy("dummy");
     AudioClip click = Tone(0.5f), music = Tone(0.5f);
