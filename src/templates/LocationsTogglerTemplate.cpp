@@ -20,7 +20,8 @@ void BuildLocationsToggler(Engine::GameObject& root) {
     Kit::Panel(root, "TabBar", Kit::Place::TopLeft(0, 0, Theme::ScreenWidth, Theme::TabBarHeight + Overhang), look);
     Engine::GameObject& content = Kit::Box(root, "listContent", Kit::Place::Fill(Theme::ScreenMargin, 6, Theme::ScreenMargin, 0));
     auto& row = content.AddComponent<Engine::HorizontalLayoutGroup>();
-    row.spacing = Theme::Gap * 2;
+    // All five locations fit the bar's width (buttons are 190 wide).
+    row.spacing = Theme::Gap;
     row.childAlignment = Engine::ChildAlignment::MiddleCenter;
     row.childControlWidth = false;
     row.childControlHeight = false;

@@ -351,6 +351,12 @@ TEST(DebugOptionsRun, UnlockingAPanelShowsItsLocationButtonAtOnceAndItOpensThePa
         game.Tap(button);
         EXPECT_EQ(game.State()["panel"], c.panel);
     }
+    // All five side by side on the tab bar, none past the screen's edge.
+    for (const char* panel : {"Forest", "Wisps", "Summary", "ForestHealth", "Travel"}) {
+        const json rect = game.Ui(std::string("LocationButton_") + panel)["rect"];
+        EXPECT_GE(rect[0].get<double>(), 0) << panel;
+        EXPECT_LE(rect[0].get<double>() + rect[2].get<double>(), 1080) << panel;
+    }
     EXPECT_EQ(game.Quit(), 0);
 }
 
