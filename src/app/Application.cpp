@@ -29,7 +29,8 @@ namespace Verdalune::App {
 Application::Application(ApplicationOptions options)
     : options_(std::move(options)), dataDirectory_(options_.dataDirectory),
       clipboard_(options_.renderer == RendererKind::Window),
-      scenes_(Engine::SceneServices{&fonts_, &assets_, &audio_, std::string(Art::ResourceIconsAtlas)}) {
+      scenes_(Engine::SceneServices{&fonts_, &assets_, options_.sound ? &audio_ : nullptr,
+                                    std::string(Art::ResourceIconsAtlas)}) {
     if (options_.log) previousLog_ = Engine::Log::SetSink(options_.log);
     if (options_.clockStart) clock_.Set(*options_.clockStart);
     // Only the makers: nothing is painted before it is first shown.

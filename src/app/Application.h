@@ -75,7 +75,8 @@ struct ApplicationOptions {
     // reads the names), and how long it takes to answer (a slow service).
     Analytics::CheckMode analytics = Analytics::CheckMode::Available;
     std::chrono::milliseconds analyticsCheckTime{0};
-    // Plays sound on the default device (silent without one); otherwise silent.
+    // Plays sound on the default device (silent without one); otherwise the scenes
+    // have no sound output at all, so no sound is ever made (a headless session).
     bool sound = false;
     // Where painted pictures are kept between runs; without one every start paints them.
     std::optional<std::filesystem::path> artCacheDirectory;

@@ -39,6 +39,7 @@ inline App::ApplicationOptions GameOptions(const std::filesystem::path& dataDire
     options.dataDirectory = dataDirectory;
     options.clockStart = clockStart;
     options.renderer = renderer;
+    options.sound = true; // the tests' sound device is the dummy driver
     return options;
 }
 
