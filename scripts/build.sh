@@ -14,4 +14,9 @@ case "$flavour" in
   *) echo "usage: scripts/build.sh [release|sanitize|nodevtools|fuzz]" >&2; exit 2 ;;
 esac
 cmake -S . -B "$dir" "${args[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+if [[ $flavour == fuzz ]]; then
+  # The fuzz targets compile their own few sources; the rest of the game is built by the other flavours.
+  cmake --build "$dir" -j "$jobs" --target fuzz_nrbf fuzz_save fuzz_richtext
+else
+  cmake --build "$dir" -j "$jobs"
+fi
