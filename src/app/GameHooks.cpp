@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/ui/Text.h"
-#include "model/EnumInfo.h"
+#include "model/Extensions.h"
 #include "persistence/PersistData.h"
 #include "ui/BasePopUp.h"
 #include "ui/BuyCountButton.h"
@@ -50,9 +50,8 @@ void ConnectGameHooks(Engine::Container& game, GameHooks& hooks) {
     hooks.state.Provide("panel", [&game]() -> Automation::Json {
         if (!game.IsBuilt<UI::LocationsToggler>()) return {};
         const std::optional<Model::Panels> panel = game.Resolve<UI::LocationsToggler>()->CurrentLocation();
-        const auto index = panel ? static_cast<std::size_t>(*panel) : Utils::EnumInfo<Model::Panels>::Names.size();
-        if (index >= Utils::EnumInfo<Model::Panels>::Names.size()) return {};
-        return Automation::Json(Utils::EnumInfo<Model::Panels>::Names[index]);
+        if (!panel) return {};
+        return Automation::Json(Utils::Extensions::Readable(*panel));
     });
     hooks.state.Provide("buyCount", [&game]() -> Automation::Json {
         if (!game.IsBuilt<UI::BuyCountButton>()) return {};
