@@ -48,12 +48,8 @@ double BarShown(GameSession& game) {
 // A tap on a generator's button, scrolling the list up to it first as a finger would.
 void TapRow(GameSession& game, const std::string& row) {
     const std::string button = row + "/actionButton";
-    for (int tries = 0; tries < 8; ++tries) {
-        const json answer = game.Send("tap " + button);
-        if (answer.value("ok", false)) return;
-        game.Ok("drag GeneratorList 0 -250");
-    }
-    FAIL() << "cannot reach " << button;
+    ASSERT_TRUE(game.Reveal(button));
+    game.Tap(button);
 }
 
 } // namespace
