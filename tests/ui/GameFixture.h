@@ -71,15 +71,16 @@ struct MainScreen {
         }
         return screen.Tap(*o).has_value();
     }
-    // Scrolls the generator list up, as a finger would, until the object can be tapped.
-    bool Reveal(std::string_view path) {
+    // Scrolls a list (the generator list unless told) up, as a finger would, until
+    // the object can be tapped.
+    bool Reveal(std::string_view path, std::string_view listPath = "GeneratorsListView/GeneratorList") {
         Engine::Scene& scene = *game.app.ActiveScene();
         for (int tries = 0; tries < 12; ++tries) {
             Engine::Canvas::LayoutAll(scene);
             Engine::GameObject* o = Find(path);
             if (!o) return false;
             if (Engine::Canvas::FindTapPoint(*o)) return true;
-            Engine::GameObject* list = Find("GeneratorsListView/GeneratorList");
+            Engine::GameObject* list = Find(listPath);
             const std::optional<Engine::Vector2> from = list ? Engine::Canvas::FindTapPoint(*list) : std::nullopt;
             if (!from) return false;
             screen.Drag(*from, {0, 200});

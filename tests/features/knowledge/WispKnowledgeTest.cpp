@@ -56,17 +56,7 @@ struct WispsGame : MainScreen {
     }
     // Scrolls the cards up, as a finger would, until the object can be tapped, and taps it.
     bool TapCard(std::string_view path) {
-        Engine::Scene& scene = *game.app.ActiveScene();
-        for (int tries = 0; tries < 12; ++tries) {
-            Engine::Canvas::LayoutAll(scene);
-            Engine::GameObject* o = Find(path);
-            if (!o) break;
-            if (Engine::Canvas::FindTapPoint(*o)) return Tap(path);
-            Engine::GameObject* list = Find("WispKnowledgeList/WispList");
-            const std::optional<Engine::Vector2> from = list ? Engine::Canvas::FindTapPoint(*list) : std::nullopt;
-            if (!from) break;
-            screen.Drag(*from, {0, 200});
-        }
+        if (Reveal(path, "WispKnowledgeList/WispList")) return Tap(path);
         ADD_FAILURE() << path << " cannot be reached";
         return false;
     }
