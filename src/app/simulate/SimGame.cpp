@@ -252,6 +252,17 @@ bool Game::Possible(const Move& move) const {
 }
 
 bool Game::Play(const Move& move) {
+    if (move.kind == Move::Kind::Generator) {
+        const Model::Generator* g = persist_.GameData.FindGenerator(move.resource);
+        // The buy-count button, tapped round to the mode the purchase wants (a clicker's run ignores it).
+        const auto wanted = static_cast<Core::GameHandler::BuyType>(move.buyCount);
+        for (int i = 0; g && !g->Clicker() && handler_->BuyCount != wanted && i < Core::GameHandler::BuyTypeCount;
+             ++i) {
+            Frame();
+            handler_->ChangeBuyCount();
+            Frame();
+        }
+    }
     Frame();
     // The click comes with the release, before the second frame's updates.
     const bool done = Apply(move);

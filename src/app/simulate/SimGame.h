@@ -51,10 +51,13 @@ struct Move {
     Model::ForestResources resource = Model::ForestResources::None;
     int id = 0;
     Model::UpgradeType upgrade = Model::UpgradeType::GENERATOR;
+    // How many units a purchase buys: the buy-count button is first tapped round
+    // to this mode (x1, x10, x100, ...), each of its taps two frames too.
+    int buyCount = 0;
 
-    static Move Press(Model::ForestResources r) { return {Kind::Generator, r, 0, {}}; }
-    static Move Of(Kind kind, int id = 0) { return {kind, Model::ForestResources::None, id, {}}; }
-    static Move Upgrade(Model::UpgradeType type) { return {Kind::ResetUpgrade, Model::ForestResources::None, 0, type}; }
+    static Move Press(Model::ForestResources r, int buyCount = 0) { return {Kind::Generator, r, 0, {}, buyCount}; }
+    static Move Of(Kind kind, int id = 0) { return {kind, Model::ForestResources::None, id, {}, 0}; }
+    static Move Upgrade(Model::UpgradeType type) { return {Kind::ResetUpgrade, Model::ForestResources::None, 0, type, 0}; }
     // What the move is, as the milestones and the decision log name it.
     std::string Describe() const;
 };

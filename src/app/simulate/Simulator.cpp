@@ -192,8 +192,9 @@ std::string Summary(const RunResult& r) {
                 Duration(r.longestDead.front().from) + "-" + Duration(r.longestDead.front().to) + ")";
     line += ", first migration " + (r.firstMigration ? Duration(*r.firstMigration) : std::string("none"));
     line += ", forests seen " + std::to_string(r.forestsSeen);
-    char wall[48];
-    std::snprintf(wall, sizeof wall, ", %.2f s", r.wallSeconds);
+    char wall[96];
+    std::snprintf(wall, sizeof wall, ", %lld moments, %lld taps, %.2f s", static_cast<long long>(r.moments),
+                  static_cast<long long>(r.moves), r.wallSeconds);
     return line + wall;
 }
 

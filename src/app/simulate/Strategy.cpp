@@ -1,5 +1,6 @@
 #include "app/simulate/Strategy.h"
 
+#include "economy/GameHandler.h"
 #include "features/knowledge/WispKnowledgeList.h"
 #include "model/Calculations.h"
 #include "model/ResourceDict.h"
@@ -176,7 +177,12 @@ public:
             stale = false;
         }
         if (std::optional<Move> move = Choose(game, taps)) {
-            stale = true;
+            if (move->kind == Move::Kind::Generator && !ClickerRun(game, *move)) {
+                move->buyCount = Bulk(game, move->resource);
+                Reprice(game, *move);
+            } else {
+                stale = true;
+            }
             return move;
         }
         if (taps > 0 && !shop.freeClickers.empty()) {
@@ -211,6 +217,50 @@ protected:
     Shop shop;
     bool stale = true;
     std::size_t turn = 0;
+
+private:
+    static bool ClickerRun(const Game& game, const Move& move) {
+        const Model::Generator* g = game.Data().FindGenerator(move.resource);
+        return !g || g->Clicker();
+    }
+
+    // The buy count a player would use: x100 or x10 when that many units are
+    // affordable on every price line, else x1.
+    static int Bulk(Game& game, ForestResources resource) {
+        const Model::GameData& data = game.Data();
+        const Model::Generator* g = data.FindGenerator(resource);
+        if (!g || g->Costs.empty()) return 0;
+        Core::GameHandler& handler = game.Handler();
+        const Core::GameHandler::BuyType mode = handler.BuyCount;
+        handler.BuyCount = Core::GameHandler::BuyType::Max;
+        double units = std::numeric_limits<double>::max();
+        for (const Model::CostModel& line : g->Costs)
+            units = std::min(units, handler.GetBuyCount(line, *g, CostModifier(data, resource)));
+        handler.BuyCount = mode;
+        return units >= 100 ? 2 : units >= 10 ? 1 : 0;
+    }
+
+    // The offer of a generator just chosen, as it will cost after the purchase,
+    // moved to its place: no need to look at the whole shop again.
+    void Reprice(Game& game, const Move& move) {
+        const auto offer = std::find_if(shop.offers.begin(), shop.offers.end(), [&](const Offer& o) {
+            return o.move.kind == Move::Kind::Generator && o.move.resource == move.resource;
+        });
+        const Model::Generator* g = game.Data().FindGenerator(move.resource);
+        if (offer == shop.offers.end() || !g) {
+            stale = true;
+            return;
+        }
+        const double units = move.buyCount == 2 ? 100 : move.buyCount == 1 ? 10 : 1;
+        offer->owned += units;
+        offer->total = 0;
+        const float f = CostModifier(game.Data(), move.resource);
+        for (std::size_t i = 0; i < g->Costs.size() && i < offer->price.size(); ++i) {
+            offer->price[i].Amount = Calculations::CalculateCost(g->Costs[i], offer->owned, 1.0, f);
+            offer->total += offer->price[i].Amount;
+        }
+        Rank(shop);
+    }
 };
 
 void ByTotal(Shop& shop) {
