@@ -251,17 +251,20 @@ bool Game::Possible(const Move& move) const {
     return false;
 }
 
+void Game::TapBuyCount() {
+    Frame();
+    handler_->ChangeBuyCount();
+    Frame();
+}
+
 bool Game::Play(const Move& move) {
     if (move.kind == Move::Kind::Generator) {
         const Model::Generator* g = persist_.GameData.FindGenerator(move.resource);
         // The buy-count button, tapped round to the mode the purchase wants (a clicker's run ignores it).
         const auto wanted = static_cast<Core::GameHandler::BuyType>(move.buyCount);
         for (int i = 0; g && !g->Clicker() && handler_->BuyCount != wanted && i < Core::GameHandler::BuyTypeCount;
-             ++i) {
-            Frame();
-            handler_->ChangeBuyCount();
-            Frame();
-        }
+             ++i)
+            TapBuyCount();
     }
     Frame();
     // The click comes with the release, before the second frame's updates.

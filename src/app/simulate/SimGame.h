@@ -92,6 +92,8 @@ public:
     // One tap doing `move`: a frame, the move, a frame. False when it did nothing
     // (not on screen, not affordable, not allowed now); the frames run either way.
     bool Play(const Move& move);
+    // One tap on the buy-count button: the next mode (x1, x10, x100, 1/2 Max, Max).
+    void TapBuyCount();
     // Whether `move` would do something now (what Play's second frame would find).
     bool Possible(const Move& move) const;
 
