@@ -14,6 +14,7 @@
 #include "features/travel/ForestHealthController.h"
 #include "features/travel/TravelPanel.h"
 #include "model/Extensions.h"
+#include "ui/GeneratorPanel.h"
 #include "ui/LocationsToggler.h"
 
 #include <algorithm>
@@ -218,7 +219,8 @@ bool Game::Possible(const Move& move) const {
     case Move::Kind::Generator: {
         const Model::Generator* g = data.FindGenerator(move.resource);
         if (!g || !g->Unlocked || !data.CurrentForest || !g->WorksIn(data.CurrentForest->Type)) return false;
-        return !g->Clicker() || g->TimerCurrent <= 0.0f;
+        // As the row's button: a clicker's run under way, or a limit reached, takes no tap.
+        return (!g->Clicker() || g->TimerCurrent <= 0.0f) && UI::GeneratorPanel::ButtonTakesTaps(*g, data.Resources);
     }
     case Move::Kind::Knowledge: {
         if (!PanelOpen(Panels::Wisps) || !data.CurrentForest) return false;

@@ -4,6 +4,7 @@
 #include "features/knowledge/WispKnowledgeList.h"
 #include "model/Calculations.h"
 #include "model/ResourceDict.h"
+#include "ui/GeneratorPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +72,10 @@ Shop Look(Game& game) {
             for (const Model::ResourceModel& p : g.Profits)
                 shop.rates[Slot(p.Resource)] +=
                     Utils::ResourceDict::Income(p, owned * modifier, &forest) / g.TimerInSeconds;
+        // A row whose button takes no tap now (a limit reached) offers nothing.
+        if (!UI::GeneratorPanel::ButtonTakesTaps(g, balances)) continue;
         if (g.Clicker()) {
-            const bool capped = g.Limit && g.Limit->Amount > 0 && balances.Get(g.Resource) >= g.Limit->Amount;
-            if (capped || g.TimerCurrent > 0.0f) continue;
+            if (g.TimerCurrent > 0.0f) continue;
             if (g.Costs.empty()) {
                 shop.freeClickers.push_back(g.Resource);
                 continue;
