@@ -124,7 +124,7 @@ RunResult Run(const RunOptions& options) {
             const std::optional<Move> move = strategy->Next(game, tapsNow);
             if (!move) break;
             const bool press = ClickerPress(game, *move);
-            if (options.onMove) options.onMove(game, *move, true);
+            if (options.beforeMove) options.beforeMove(game, *move);
             const bool done = game.Play(*move);
             ++result.moves;
             if (!done) {
@@ -153,7 +153,7 @@ RunResult Run(const RunOptions& options) {
                                       1, std::llround(missing / options.tapsPerSecond * Game::TicksPerSecond)));
         }
         step = std::min(step, end - game.Ticks());
-        if (options.onAway) options.onAway(game, step);
+        if (options.beforeAway) options.beforeAway(game, step);
         game.Away(step);
         // A player taps at the rate as time goes, and holds back no more than a few seconds' worth.
         taps += options.tapsPerSecond * static_cast<double>(game.Ticks() - tapsCountedTo) / Game::TicksPerSecond;

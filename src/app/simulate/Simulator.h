@@ -29,10 +29,11 @@ struct RunOptions {
     double longestStepSeconds = 60;
     // Told the share of the run done, now and then.
     std::function<void(double)> progress;
-    // Every move as it is played (time before its tap, whether it did something),
-    // and every absence: the decisions, to play them again elsewhere.
-    std::function<void(const Game&, const Move&, bool)> onMove;
-    std::function<void(const Game&, std::int64_t ticks)> onAway;
+    // Told just before the tap of every move and before every absence: the
+    // decisions, to play them elsewhere in step. A hook may play frames of the
+    // game first (what the way to a button takes somewhere else).
+    std::function<void(Game&, const Move&)> beforeMove;
+    std::function<void(Game&, std::int64_t ticks)> beforeAway;
 };
 
 struct Milestone {
