@@ -276,22 +276,19 @@ void ByPayback(Shop& shop) {
                      [](const Offer& a, const Offer& b) { return a.score < b.score; });
 }
 
-class Cheapest final : public Base {
+// Buys the first affordable offer in its own order: the cheapest, or the one that pays back soonest.
+class Greedy final : public Base {
 public:
-    std::string_view Name() const override { return StrategyNames[0]; }
+    Greedy(std::string_view name, void (*rank)(Shop&)) : name_(name), rank_(rank) {}
+    std::string_view Name() const override { return name_; }
 
 protected:
-    void Rank(Shop& s) override { ByTotal(s); }
+    void Rank(Shop& s) override { rank_(s); }
     std::optional<Move> Choose(Game& game, int taps) override { return FirstAffordable(game, taps); }
-};
 
-class PaysBackSoonest final : public Base {
-public:
-    std::string_view Name() const override { return StrategyNames[1]; }
-
-protected:
-    void Rank(Shop& s) override { ByPayback(s); }
-    std::optional<Move> Choose(Game& game, int taps) override { return FirstAffordable(game, taps); }
+private:
+    std::string_view name_;
+    void (*rank_)(Shop&);
 };
 
 class KnowledgeFirst final : public Base {
@@ -393,8 +390,8 @@ private:
 } // namespace
 
 std::unique_ptr<Strategy> MakeStrategy(std::string_view name) {
-    if (name == StrategyNames[0]) return std::make_unique<Cheapest>();
-    if (name == StrategyNames[1]) return std::make_unique<PaysBackSoonest>();
+    if (name == StrategyNames[0]) return std::make_unique<Greedy>(StrategyNames[0], ByTotal);
+    if (name == StrategyNames[1]) return std::make_unique<Greedy>(StrategyNames[1], ByPayback);
     if (name == StrategyNames[2]) return std::make_unique<KnowledgeFirst>();
     if (name == StrategyNames[3]) return std::make_unique<Forester>();
     return nullptr;
