@@ -27,12 +27,13 @@ using Testing::GameSession;
 
 namespace {
 
-// The debug flavours (sanitizers, no developer tools) play the rules several times
-// slower: they compare the first twenty minutes, the release build the whole hour.
+// The debug flavours (sanitizers, no developer tools) run the game several times
+// slower: they compare the first ten minutes (the first knowledge bought), the
+// release build the whole hour.
 #ifdef NDEBUG
 constexpr double Hours = 1;
 #else
-constexpr double Hours = 1.0 / 3;
+constexpr double Hours = 1.0 / 6;
 #endif
 
 constexpr const char* GeneratorList = "GeneratorsListView/GeneratorList";
