@@ -28,11 +28,13 @@ void DayOfPlay(benchmark::State& state) {
     const std::string_view strategy = App::Simulate::StrategyNames[static_cast<std::size_t>(state.range(1))];
     state.SetLabel(Utils::Extensions::Readable(static_cast<Model::ForestType>(forest)) + " " +
                    std::string(strategy));
-    for (auto _ : state) benchmark::DoNotOptimize(App::Simulate::Run(ADay(forest, strategy)).milestones.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(App::Simulate::Run(ADay(forest, strategy)).milestones.size());
 }
 BENCHMARK(DayOfPlay)
     ->ArgsProduct({benchmark::CreateDenseRange(0, Model::ForestTypeCount - 1, 1),
-                   benchmark::CreateDenseRange(0, static_cast<int>(App::Simulate::StrategyNames.size()) - 1, 1)})
+                   benchmark::CreateDenseRange(0, static_cast<int>(App::Simulate::StrategyNames.size()) - 1,
+                                               1)})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -35,7 +35,8 @@ TEST(SimulatedGame, ARowWhoseLimitIsReachedTakesNoTapAndChangesNothing) {
         if (c.forest != Model::ForestType::Regular) game.EnterForest(c.forest);
         Model::GameData& data = game.Persist().GameData;
         data.FindGenerator(c.row)->Unlocked = true;
-        for (const auto& [resource, amount] : c.price) data.Resources.Set(resource, amount);
+        for (const auto& [resource, amount] : c.price)
+            data.Resources.Set(resource, amount);
         const Move press = Move::Press(c.row);
         ASSERT_TRUE(game.Possible(press)) << "below the limit the row takes taps";
 

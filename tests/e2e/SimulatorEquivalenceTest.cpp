@@ -45,7 +45,8 @@ using Balances = std::vector<std::pair<std::string, double>>;
 
 Balances FromState(const json& resources) {
     Balances out;
-    for (const auto& entry : resources) out.emplace_back(entry[0].get<std::string>(), entry[1].get<double>());
+    for (const auto& entry : resources)
+        out.emplace_back(entry[0].get<std::string>(), entry[1].get<double>());
     return out;
 }
 
@@ -107,12 +108,17 @@ struct ProtocolPlayer {
     void Navigate(Game& sim, const std::string& command) {
         const json answer = Ok(command);
         history.push_back(command);
-        if (command.rfind("wheel ", 0) == 0 || command.rfind("tap LocationButton_", 0) == 0) lastTapped.clear();
+        if (command.rfind("wheel ", 0) == 0 || command.rfind("tap LocationButton_", 0) == 0)
+            lastTapped.clear();
         long long frames = 0;
-        if (answer.contains("frames")) frames = answer["frames"].get<long long>();
-        else if (command.rfind("tap ", 0) == 0) frames = 2;
-        else if (command.rfind("wheel ", 0) == 0) frames = 1;
-        for (long long f = 0; f < frames; ++f) sim.Frame();
+        if (answer.contains("frames"))
+            frames = answer["frames"].get<long long>();
+        else if (command.rfind("tap ", 0) == 0)
+            frames = 2;
+        else if (command.rfind("wheel ", 0) == 0)
+            frames = 1;
+        for (long long f = 0; f < frames; ++f)
+            sim.Frame();
     }
     // A tap on what a window or the wisp put over the screen, once it takes taps.
     void TapAway(Game& sim, const std::string& path) {
@@ -130,7 +136,8 @@ struct ProtocolPlayer {
 
     std::vector<double> ListRect(const std::string& list) {
         auto& rect = lists[list];
-        if (rect.empty()) rect = Ok("ui " + GameSession::Quoted(list))["tree"]["rect"].get<std::vector<double>>();
+        if (rect.empty())
+            rect = Ok("ui " + GameSession::Quoted(list))["tree"]["rect"].get<std::vector<double>>();
         return rect;
     }
     // The list turned with the wheel, when need be, until the whole of `path` shows in it.
@@ -141,8 +148,10 @@ struct ProtocolPlayer {
         const double top = target["rect"][1].get<double>(), bottom = top + target["rect"][3].get<double>();
         constexpr double margin = 12;
         double units = 0;
-        if (top < area[1]) units = area[1] - top + margin;                             // above: bring it down
-        else if (bottom > area[1] + area[3]) units = area[1] + area[3] - bottom - margin; // below: bring it up
+        if (top < area[1])
+            units = area[1] - top + margin; // above: bring it down
+        else if (bottom > area[1] + area[3])
+            units = area[1] + area[3] - bottom - margin; // below: bring it up
         if (units == 0) return;
         char notches[48];
         std::snprintf(notches, sizeof notches, "%.4f", units / UnitsPerNotch);
@@ -191,7 +200,8 @@ struct ProtocolPlayer {
     }
     // What shows only at the screen's next look (a card, a story page): waited for.
     void WaitFor(Game& sim, const std::string& name) {
-        for (int i = 0; i < 12 && !Shows(name); ++i) Navigate(sim, "wait 0.5");
+        for (int i = 0; i < 12 && !Shows(name); ++i)
+            Navigate(sim, "wait 0.5");
         ASSERT_TRUE(Shows(name)) << name << " @" << sim.Seconds();
     }
 
@@ -203,12 +213,14 @@ struct ProtocolPlayer {
             ShowPanel(sim, "Forest");
             const auto wanted = static_cast<Core::GameHandler::BuyType>(move.buyCount);
             // The buy-count button, tapped round as the simulated player does.
-            for (int i = 0; !g->Clicker() && sim.Handler().BuyCount != wanted && i < Core::GameHandler::BuyTypeCount;
+            for (int i = 0;
+                 !g->Clicker() && sim.Handler().BuyCount != wanted && i < Core::GameHandler::BuyTypeCount;
                  ++i) {
                 TapForTheMove(sim, "BuyCountButton", nullptr);
                 sim.TapBuyCount();
             }
-            TapForTheMove(sim, Utils::Extensions::Readable(move.resource) + "Generator/actionButton", GeneratorList);
+            TapForTheMove(sim, Utils::Extensions::Readable(move.resource) + "Generator/actionButton",
+                          GeneratorList);
             break;
         }
         case Move::Kind::Knowledge: {
@@ -222,7 +234,8 @@ struct ProtocolPlayer {
             WaitFor(sim, "_NextStoryButton");
             TapForTheMove(sim, "_NextStoryButton", nullptr);
             break;
-        default: FAIL() << "the hour asks for a move this test does not play: " << move.Describe();
+        default:
+            FAIL() << "the hour asks for a move this test does not play: " << move.Describe();
         }
     }
 
@@ -267,7 +280,8 @@ TEST(SimulatorEquivalence, AnHourOfAStrategyPlayedThroughTheProtocolHoldsTheSame
     EXPECT_EQ(checks, static_cast<int>(std::ceil(Hours * 12 - 1e-9))) << "a comparison every five minutes";
     // An hour of play that gets somewhere: the knowledge bought, the Ants working.
     int knowledge = 0;
-    for (const App::Simulate::Milestone& m : run.milestones) knowledge += m.kind == "knowledge";
+    for (const App::Simulate::Milestone& m : run.milestones)
+        knowledge += m.kind == "knowledge";
     EXPECT_GE(knowledge, Hours >= 1 ? 4 : 1);
     std::printf("%s: %zu milestones, %lld taps, %d scrolls (%d after a tap out of sight), %d wisps and %d "
                 "windows tapped away\n",

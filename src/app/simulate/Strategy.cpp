@@ -7,6 +7,7 @@
 #include "ui/GeneratorPanel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -265,15 +266,26 @@ private:
     }
 };
 
+// A stable sort of the few offers, in place: after a purchase only the offer bought
+// has moved, and the list is in order again after one step.
+template <class Less>
+void SortOffers(std::vector<Offer>& offers, Less less) {
+    for (auto i = offers.begin(); i != offers.end(); ++i)
+        if (i != offers.begin() && less(*i, *(i - 1)))
+            std::rotate(std::upper_bound(offers.begin(), i, *i, less), i, i + 1);
+}
+
 void ByTotal(Shop& shop) {
-    std::stable_sort(shop.offers.begin(), shop.offers.end(),
-                     [](const Offer& a, const Offer& b) { return a.total < b.total; });
+    SortOffers(shop.offers, [](const Offer& a, const Offer& b) { return a.total < b.total; });
+}
+
+void ByScore(Shop& shop) {
+    SortOffers(shop.offers, [](const Offer& a, const Offer& b) { return a.score < b.score; });
 }
 
 void ByPayback(Shop& shop) {
     for (Offer& offer : shop.offers) offer.score = Payback(shop, offer);
-    std::stable_sort(shop.offers.begin(), shop.offers.end(),
-                     [](const Offer& a, const Offer& b) { return a.score < b.score; });
+    ByScore(shop);
 }
 
 // Buys the first affordable offer in its own order: the cheapest, or the one that pays back soonest.
@@ -321,8 +333,7 @@ protected:
             if (MakesNeeded(s, offer)) offer.score /= 20;
             if (offer.move.kind == Move::Kind::Knowledge) offer.score /= 4;
         }
-        std::stable_sort(s.offers.begin(), s.offers.end(),
-                         [](const Offer& a, const Offer& b) { return a.score < b.score; });
+        ByScore(s);
     }
 
     std::optional<Move> Choose(Game& game, int taps) override {
@@ -335,7 +346,7 @@ protected:
             return knowledge;
         // Saving for what is near: an item whose price the income covers within a minute.
         const Utils::ResourceDict& balances = data.Resources;
-        std::vector<bool> saving(Resources, false);
+        std::array<bool, Resources> saving{};
         for (const Offer& o : shop.offers) {
             if (o.move.kind != Move::Kind::Knowledge) continue;
             double wait = 0;
