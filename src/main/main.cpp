@@ -5,6 +5,7 @@
 #include "GameWindow.h"
 #include "Headless.h"
 #include "SaveTransferMode.h"
+#include "SimulateMode.h"
 #include "engine/core/QuitSignal.h"
 #include "engine/io/Files.h"
 
@@ -49,6 +50,7 @@ int Run(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "--art-sheet") return Verdalune::RunArtSheet(argc, argv);
     if (argc >= 2 && std::string_view(argv[1]) == "--gallery") return Verdalune::RunGallery(argc, argv);
     if (Verdalune::IsSaveTransfer(argc, argv)) return Verdalune::RunSaveTransfer(argc, argv);
+    if (Verdalune::IsSimulate(argc, argv)) return Verdalune::RunSimulate(argc, argv);
     // The game: ended by the system, it closes as when its window is closed (it saves).
     Verdalune::Engine::QuitSignal::Install();
     for (int i = 1; i < argc; ++i)

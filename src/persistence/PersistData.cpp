@@ -509,16 +509,20 @@ void PersistData::UpdateGeneratorData(const SaveModel& record, bool newGameData)
                       ? static_cast<Model::GeneratorState>(saved->state)
                       : Model::GeneratorState::Default;
         if (!g.Unlocked) continue;
-        if (g.Clicker()) {
-            g.IdleTime = saved->timerCurrent <= 0.0f ? 0.0f : saved->timerCurrent + elapsed;
-        } else {
-            const double owned = record.resources ? record.resources->GetOr(g.Resource, 0.0) : 0.0;
-            g.IdleTime = owned <= 0.0 ? 0.0f : saved->timerCurrent + elapsed;
-        }
-        g.TimerCurrent = saved->timerCurrent;
+        SetTimeAway(g, saved->timerCurrent,
+                    record.resources ? record.resources->GetOr(g.Resource, 0.0) : 0.0, elapsed);
         const auto category = static_cast<std::size_t>(g.Category);
         if (category < GameData.SeenGeneratorCategory.size()) GameData.SeenGeneratorCategory[category] = true;
     }
+}
+
+void PersistData::SetTimeAway(Model::Generator& g, float savedTimer, double owned, float elapsed) {
+    // A clicker replays only a run it had begun; any other generator only with units.
+    if (g.Clicker())
+        g.IdleTime = savedTimer <= 0.0f ? 0.0f : savedTimer + elapsed;
+    else
+        g.IdleTime = owned <= 0.0 ? 0.0f : savedTimer + elapsed;
+    g.TimerCurrent = savedTimer;
 }
 
 void PersistData::LoadStory(const SaveModel& record) {

@@ -129,6 +129,10 @@ public:
     std::size_t QueuedKnowledgeCount() const { return queuedKnowledge.size(); }
 
     static Model::GameData CreateDefaultGameData(Engine::DateTime now);
+    // What a load gives an unlocked generator to replay: the absence of `elapsed`
+    // seconds on top of the saved timer, for a clicker only when a run had begun and
+    // for any other generator only when it has units; its timer is the saved one.
+    static void SetTimeAway(Model::Generator& generator, float savedTimer, double owned, float elapsed);
     static std::vector<bool> GenerateSeenCategory();
     static Utils::OrderedMap<Model::ForestType, bool> GenerateSeenForest();
     static Utils::OrderedMap<Model::ForestType, Utils::OrderedSet<int>> DefaultSeenStory();

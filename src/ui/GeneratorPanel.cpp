@@ -195,7 +195,12 @@ void GeneratorPanel::BalancesUpdated(ForestResources resource) {
     if (costSlots.Contains(resource) || resource == g->Resource) UpdateCosts();
     UpdateCanBuy(resource);
     if ((g->Category == Category::Action || g->Category == Category::Job) && g->Limit && actionButton)
-        actionButton->SetInteractable(Balance(g->Limit->Resource) < g->Limit->Amount);
+        actionButton->SetInteractable(ButtonTakesTaps(*g, _PersistData->GameData.Resources));
+}
+
+bool GeneratorPanel::ButtonTakesTaps(const Model::Generator& g, const Utils::ResourceDict& balances) {
+    if (g.Category != Category::Action && g.Category != Category::Job) return true;
+    return !g.Limit || balances[g.Limit->Resource] < g.Limit->Amount;
 }
 
 void GeneratorPanel::UpdateCanBuy(ForestResources resource) {

@@ -43,6 +43,10 @@ namespace Verdalune::Model {
 struct Generator;
 }
 
+namespace Verdalune::Utils {
+class ResourceDict;
+}
+
 namespace Verdalune::UI {
 
 class GeneratorPanel : public Engine::Component {
@@ -109,6 +113,9 @@ public:
     // A remaining time as the row writes it: hours (whole days dropped), minutes,
     // seconds, and the first digit of the milliseconds ("01:02:03.5").
     static std::string TimeLeftText(double seconds);
+    // Whether the action button takes taps: an action or a job with a limit stops
+    // taking them once the limit is reached.
+    static bool ButtonTakesTaps(const Model::Generator& generator, const Utils::ResourceDict& balances);
 
 private:
     Model::Generator* CurrentGenerator() const;

@@ -43,6 +43,7 @@ constexpr double kMaxWaitSeconds = static_cast<double>(kMaxFrames) / Application
 // About ten thousand years either way: beyond that the calendar ends anyway.
 constexpr double kMaxClockSeconds = 3.2e11;
 constexpr int kDragFrames = 10;
+constexpr double kMaxWheelNotches = 1000;
 constexpr std::int64_t kDefaultLogLines = 20;
 
 struct Refusal : std::runtime_error {
@@ -310,6 +311,19 @@ Session::Answer Session::Dispatch(const std::vector<std::string>& words) {
         Json answer = Ok();
         Tap(*point.world, kDragFrames, ProtocolOffsetToWorld(dx, dy), answer);
         return {answer.Dump()};
+    }
+    if (name == "wheel") {
+        Expect(words, 2, 2, "wheel PATH NOTCHES (positive away from the player)");
+        const std::string path = PathArgument(words[1]);
+        const double notches = Number(words[2], "NOTCHES", -kMaxWheelNotches, kMaxWheelNotches);
+        GameObject* target = first(path);
+        TapPoint point = TapPointOf(*target);
+        if (!point.world) throw Refusal(point.error);
+        Engine::Pointer& pointer = Engine::Pointer::Of(*scene);
+        pointer.BeginFrame();
+        pointer.Wheel(*point.world, static_cast<float>(notches));
+        Step();
+        return {Ok().Dump()};
     }
     if (name == "ui") {
         Expect(words, 0, 1, "ui [PATH]");

@@ -80,8 +80,7 @@ void WispKnowledgeList::ShowAllWispKnowledges() {
     Model::GameData& data = _PersistData->GameData;
     const Model::ForestType forest = data.CurrentForest ? data.CurrentForest->Type : Model::ForestType::Regular;
     for (Model::WispKnowledgeModel& item : data.WispKnowledge) {
-        const auto& forests = item.RequiredForest;
-        if (!forests.empty() && std::find(forests.begin(), forests.end(), forest) == forests.end()) continue;
+        if (!ListedIn(item, forest)) continue;
         WispKnowledgePanel& panel = *_WispPanelFactory->Create(&item);
         if (_ListContent) panel.gameObject().SetParent(&_ListContent->gameObject(), false);
         panel.SetupWispKnowledge();
@@ -105,8 +104,7 @@ void WispKnowledgeList::RefreshView() {
         if (item.Unlocked && ShowUnlocked) {
             show = true;
         } else if (!item.Unlocked && !ShowUnlocked) {
-            const bool met = std::all_of(item.Requirements.begin(), item.Requirements.end(),
-                                         [&](const Model::ResourceModel& r) { return r.Amount <= data.Resources[r.Resource]; });
+            const bool met = RequirementsMet(item, data.Resources);
             const bool seen = data.SeenKnowledge.Contains(item.ID);
             if (met || seen) {
                 show = true;
@@ -118,6 +116,20 @@ void WispKnowledgeList::RefreshView() {
         panel->gameObject().SetActive(show);
     }
     if (_EmptyWispInfo) _EmptyWispInfo->gameObject().SetActive(nothingShown && !ShowUnlocked);
+}
+
+bool WispKnowledgeList::ListedIn(const Model::WispKnowledgeModel& item, Model::ForestType forest) {
+    const auto& forests = item.RequiredForest;
+    return forests.empty() || std::find(forests.begin(), forests.end(), forest) != forests.end();
+}
+
+bool WispKnowledgeList::RequirementsMet(const Model::WispKnowledgeModel& item, const Utils::ResourceDict& balances) {
+    return std::all_of(item.Requirements.begin(), item.Requirements.end(),
+                       [&](const Model::ResourceModel& r) { return r.Amount <= balances[r.Resource]; });
+}
+
+bool WispKnowledgeList::Offered(const Model::WispKnowledgeModel& item, const Model::GameData& data) {
+    return !item.Unlocked && (RequirementsMet(item, data.Resources) || data.SeenKnowledge.Contains(item.ID));
 }
 
 void WispKnowledgeList::ShowUnlockedPressed() {

@@ -14,6 +14,7 @@
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
 #include "model/OrderedMap.h"
+#include "model/ResourceDict.h"
 #include "model/WispKnowledgeModel.h"
 #include "ui/CostPanelSlot.h"
 
@@ -82,6 +83,14 @@ public:
     void ApplyKnowledge();
 
     const Model::WispKnowledgeModel& CurrentKnowledge() const { return *_CurrentKnowledge; }
+
+    // A purchase's rules without the card: whether the balances pay every cost;
+    // paying them (each change announced) and marking the item bought; then what
+    // the item does (its generator unlocked, its multiplier applied).
+    static bool CanPay(const Model::WispKnowledgeModel& item, const Utils::ResourceDict& balances);
+    static void Pay(Model::WispKnowledgeModel& item, Core::GameHandler& gameHandler, Utils::ResourceDict& balances);
+    static void Learn(const Model::WispKnowledgeModel& item, Core::GameHandler& gameHandler,
+                      Core::PersistData& persistData);
 
 private:
     // The item in the game state now: a load or a migration replaces the state

@@ -71,14 +71,28 @@ void StoryHandler::Update(float dt) {
 void StoryHandler::CheckStory() {
     const std::vector<StoryModel>* pages = CurrentForestStories();
     if (!pages) return;
-    const Utils::ResourceDict& balances = _PersistData->GameData.Resources;
-    for (const StoryModel& page : *pages) {
-        if (Seen(page.Id) || Queued(page) || page.StoryTriggers.empty()) continue;
-        if (Utils::ResourceTools::CanAfford(balances, page.StoryTriggers) && RequiredSeen(page)) {
-            DisplayStory(page);
-            return;
-        }
+    if (const StoryModel* page = DueStory(*pages, _PersistData->GameData, StoryQueue)) DisplayStory(*page);
+}
+
+const StoryModel* StoryHandler::DueStory(const std::vector<StoryModel>& pages, const Model::GameData& data,
+                                         const std::deque<const StoryModel*>& queue) {
+    const auto seen = [&data](int id) { return data.CurrentStory.Contains(id); };
+    for (const StoryModel& page : pages) {
+        if (seen(page.Id) || page.StoryTriggers.empty() ||
+            std::find(queue.begin(), queue.end(), &page) != queue.end())
+            continue;
+        if (Utils::ResourceTools::CanAfford(data.Resources, page.StoryTriggers) &&
+            std::all_of(page.RequiredStories.begin(), page.RequiredStories.end(), seen))
+            return &page;
     }
+    return nullptr;
+}
+
+void StoryHandler::PayAndRecord(GameHandler& gameHandler, const StoryModel& page) {
+    // Each award on its own: a debit the balance cannot cover is refused, the others are paid.
+    for (const Model::ResourceModel& award : page.Awards)
+        gameHandler.AddToBalance(Model::ResourceModel(award.Resource, award.Amount));
+    gameHandler.StoryProgressed(page.Id);
 }
 
 void StoryHandler::DisplayStory(const StoryModel& story) {
@@ -125,10 +139,7 @@ void StoryHandler::ShowNextStory() {
     currentStory = &page;
     ShowPicture(page);
     DisplayStoryText(page.Description);
-    // Each award on its own: a debit the balance cannot cover is refused, the others are paid.
-    for (const Model::ResourceModel& award : page.Awards)
-        _GameHandler->AddToBalance(Model::ResourceModel(award.Resource, award.Amount));
-    _GameHandler->StoryProgressed(page.Id);
+    PayAndRecord(*_GameHandler, page);
     if (StoryQueue.empty()) ShowNextStoryButton(false);
     NewStoryDisplayed.Invoke(page);
     if (_SoundManager) _SoundManager->PlayNextStorySound();
@@ -187,10 +198,6 @@ bool StoryHandler::Seen(int storyId) const {
 bool StoryHandler::RequiredSeen(const StoryModel& story) const {
     return std::all_of(story.RequiredStories.begin(), story.RequiredStories.end(),
                        [this](int id) { return Seen(id); });
-}
-
-bool StoryHandler::Queued(const StoryModel& story) const {
-    return std::find(StoryQueue.begin(), StoryQueue.end(), &story) != StoryQueue.end();
 }
 
 void StoryHandler::ShowPicture(const StoryModel& story) {

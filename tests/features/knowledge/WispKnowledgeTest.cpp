@@ -3,6 +3,7 @@
 #include "content/ForestDefinition.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -349,4 +350,36 @@ TEST(BonusWispSchedule, OneWispEightToTwelveMinutesAfterTheWispsArriveNeverTwo) 
         EXPECT_LE(seconds, 12 * 60 + 1);
     }
     Testing::ExpectNoStaticListeners();
+}
+
+// The wisp first shows over the rows' buttons: one due while a finger holds the
+// Water button down comes once it lifts, and the button still takes the tap.
+TEST(BonusWispSchedule, AWispDueDuringAPressComesAfterTheReleaseAndTheButtonTakesTheTap) {
+    WispsGame game;
+    game.Data().SeenPanels.Set(Model::Panels::Wisps, true);
+    game.screen.Frames(1);
+    auto& schedule = *game.Wisps().gameObject().GetComponent<Core::BonusWispSchedule>();
+    ASSERT_TRUE(schedule.SecondsToNextWisp());
+    // Due within the next frame.
+    schedule.Update(*schedule.SecondsToNextWisp() - 0.001f);
+    ASSERT_EQ(schedule.CurrentWisp(), nullptr);
+
+    Engine::Canvas::LayoutAll(*game.game.app.ActiveScene());
+    Engine::GameObject* button = game.screen.Find("Canvas/Root/MainPanelController/GeneratorsListView/GeneratorList/"
+                                                  "GeneratorListContent/WaterGenerator/actionButton");
+    ASSERT_NE(button, nullptr);
+    const std::optional<Engine::Vector2> point = Engine::Canvas::FindTapPoint(*button);
+    ASSERT_TRUE(point);
+    const double water = game.Data().Resources.Get(R::Water);
+    game.screen.Frame([&] { game.screen.Pointer().Press(*point); });
+    EXPECT_EQ(schedule.CurrentWisp(), nullptr) << "not under the finger";
+    game.screen.Frame([&] { game.screen.Pointer().Release(*point); });
+    ASSERT_NE(schedule.CurrentWisp(), nullptr) << "it comes once the finger lifts";
+    game.screen.Frames(2);
+    EXPECT_EQ(game.Data().Resources.Get(R::Water), water + 1) << "the pressed button took the tap";
+    // And it is where the press was: the next tap there reaches the wisp.
+    Engine::Canvas::LayoutAll(*game.game.app.ActiveScene());
+    Engine::GameObject* hit = Engine::Canvas::RaycastAll(*game.game.app.ActiveScene(), *point);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->IsChildOf(schedule.CurrentWisp()->gameObject()));
 }
