@@ -46,11 +46,16 @@ void InstallKillTrial() {
 
 int Run(int argc, char** argv) {
     InstallKillTrial();
-    if (argc >= 2 && std::string_view(argv[1]) == "--art-sheet") return Verdalune::RunArtSheet(argc, argv);
+    if (argc >= 2 && std::string_view(argv[1]) == "--art-sheet") {
+        Verdalune::Engine::QuitSignal::Release(); // each file is written whole or not at all
+        return Verdalune::RunArtSheet(argc, argv);
+    }
     if (argc >= 2 && std::string_view(argv[1]) == "--gallery") return Verdalune::RunGallery(argc, argv);
-    if (Verdalune::IsSaveTransfer(argc, argv)) return Verdalune::RunSaveTransfer(argc, argv);
+    if (Verdalune::IsSaveTransfer(argc, argv)) {
+        Verdalune::Engine::QuitSignal::Release();
+        return Verdalune::RunSaveTransfer(argc, argv);
+    }
     // The game: ended by the system, it closes as when its window is closed (it saves).
-    Verdalune::Engine::QuitSignal::Install();
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--headless") return Verdalune::RunHeadless(argc, argv);
     return Verdalune::RunGameWindow(argc, argv);
@@ -71,6 +76,9 @@ int FinishOutput(int code) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else: a signal in the first moments must close the game as
+    // later ones do, not kill it where it stands.
+    Verdalune::Engine::QuitSignal::Install();
     KeepStandardStreamsApart();
     // A reader that went away is an error to report, not the end of the game (which saves first).
     std::signal(SIGPIPE, SIG_IGN);

@@ -46,8 +46,10 @@ private:
     }
 
     // The members of table T found in the object, each into its place in the
-    // record (which is the value itself for a box); a member the shape lacks
-    // keeps the record's default. Named: errors say which member was being read.
+    // record (which is the value itself for a box). Every one is required: the
+    // runtime writes all of a class's members, so a shape that lacks one (a name
+    // damaged on disk) is a damaged file, not a default to read. Named: errors
+    // say which member was being read.
     template <class T, bool Named, class X> void Members(const Object& o, X& record) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (Field<T, I, Named>(o, record), ...);
@@ -58,8 +60,9 @@ private:
         constexpr const auto& member = std::get<I>(MembersOf<T>);
         if constexpr (Named) path_ = member.name;
         auto& field = member.Of(record);
-        if (const Value* v = Member<ClassShape<T>::names, I>(o))
-            field = Get<std::remove_cvref_t<decltype(field)>>(WireAt<T, I>{}, *v);
+        const Value* v = Member<ClassShape<T>::names, I>(o);
+        if (!v) Fail("the " + std::string(SaveType<T>::name) + " lacks its member " + std::string(member.name));
+        field = Get<std::remove_cvref_t<decltype(field)>>(WireAt<T, I>{}, *v);
     }
 
     // The member's value in place, or null when the shape has no such member.
