@@ -304,6 +304,7 @@ Engine::DateTime PersistData::SaveStamp() const {
 void PersistData::SetStampOnDisk(Engine::DateTime stamp) {
     stampOnDisk = stamp;
     stampOnDiskSeenAt = ElapsedTicks();
+    resetsOnDisk = announced.resets;
 }
 
 double PersistData::SecondsAway(const SaveModel& record) const {
@@ -520,6 +521,7 @@ void PersistData::Load() {
         UpdateIdleModel(*record);
         LoadTaskProgress(*record);
     }
+    ++announced.loads;
     if (OnloadDataComplete.HasListeners()) {
         Log::Info("Load data completed");
         OnloadDataComplete.Invoke();
@@ -651,6 +653,12 @@ void PersistData::RestoreFromBackground() {
         // The save at the pause failed: the file on disk is an older one, whose
         // time away the game has played since.
         Log::Warning("The save file is not the one written at the pause; the game goes on as it was");
+        return;
+    }
+    if (announced.resets != resetsOnDisk) {
+        // A new forest was made while away (and not saved yet): the file holds the
+        // forest before it, whose generators are not this state's.
+        Log::Warning("The game changed forest while in the background; the time away is not replayed");
         return;
     }
     GameData.TimeStamp = record->timeStamp;

@@ -74,6 +74,37 @@ public:
                 Engine::SceneLoader* scenes = nullptr);
 
     bool IsResetInProgress() const { return resetInProgress; }
+
+    // How often the state has been replaced so far: by a load (OnloadDataComplete)
+    // and by a rebuild for a new forest (OnResetCompleted). A screen that listens
+    // only while enabled notes these when it stops listening and, enabled again,
+    // catches up on what it missed; otherwise it would go on showing (and holding
+    // pointers into) the state that was replaced.
+    struct Announcements {
+        std::uint64_t loads = 0, resets = 0;
+        bool operator==(const Announcements&) const = default;
+    };
+    Announcements Announced() const { return announced; }
+    // What such a screen missed: it notes the moment it stops listening, and asks
+    // when it listens again (nothing the first time).
+    class Missed {
+    public:
+        void StopListening(const PersistData& data) {
+            if (!until_) until_ = data.announced;
+        }
+        struct What {
+            bool load = false, reset = false;
+        };
+        What Listening(const PersistData& data) {
+            What missed;
+            if (until_) missed = {data.announced.loads != until_->loads, data.announced.resets != until_->resets};
+            until_.reset();
+            return missed;
+        }
+
+    private:
+        std::optional<Announcements> until_;
+    };
     // The reason the last save failed, until a save succeeds.
     const std::optional<std::string>& LastSaveError() const { return lastSaveError; }
 
@@ -193,6 +224,10 @@ private:
     std::optional<Engine::DateTime> stampOnDisk;
     std::int64_t stampOnDiskSeenAt = 0;
     bool restoring = false; // a return from the background is being replayed
+    Announcements announced;
+    // The rebuilds announced when the file on disk was written or read: the file
+    // holds this state only while no other came since.
+    std::uint64_t resetsOnDisk = 0;
     std::function<void(const Model::UpgradeOffer&)> _ResetUpgradeBought;
     // Autosave: frame time since the last save, the gap the next autosave waits
     // at least, whether progress asked for one, and whether a load is running

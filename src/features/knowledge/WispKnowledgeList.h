@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "features/knowledge/WispKnowledgePanel.h"
+#include "persistence/PersistData.h"
 
 #include <string_view>
 #include <vector>
@@ -23,7 +24,6 @@ class Transform;
 } // namespace Verdalune::Engine
 
 namespace Verdalune::Core {
-class PersistData;
 class SoundsManager;
 } // namespace Verdalune::Core
 
@@ -86,6 +86,7 @@ private:
 
     Engine::Subscription loads;  // while enabled and in front
     Engine::Subscription resets; // while enabled and in front
+    Core::PersistData::Missed missedWhileAway;
 };
 
 } // namespace Verdalune::UI

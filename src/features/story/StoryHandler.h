@@ -14,6 +14,7 @@
 #include "engine/core/Tween.h"
 #include "model/ForestResources.h"
 #include "model/StoryModel.h"
+#include "persistence/PersistData.h"
 
 #include <deque>
 #include <optional>
@@ -35,7 +36,6 @@ class Transform;
 namespace Verdalune::Core {
 
 class GameHandler;
-class PersistData;
 class SoundsManager;
 
 class StoryHandler : public Engine::Component {
@@ -120,6 +120,7 @@ private:
     Engine::Subscription restoreAfterLoads;
     Engine::Subscription clearQueueAfterResets;
     Engine::Subscription checkAfterResets;
+    PersistData::Missed missedWhileDisabled;
 };
 
 } // namespace Verdalune::Core
