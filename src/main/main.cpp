@@ -73,12 +73,22 @@ int FinishOutput(int code) {
     return code == Verdalune::ExitCode::Ok ? Verdalune::ExitCode::OutputFailed : code;
 }
 
+// Before anything else, even the libraries' own start-up: a signal in the first
+// moments must close the game as later ones do, not kill it where it stands.
+// (Only the dynamic loader's mapping of the libraries comes earlier.) The
+// sanitizers' run-time starts with the libraries, so under them it waits for main.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+constexpr bool QuitSignalBeforeMain = false;
+#else
+constexpr bool QuitSignalBeforeMain = true;
+void InstallQuitSignalFirst(int, char**, char**) { Verdalune::Engine::QuitSignal::Install(); }
+[[gnu::section(".preinit_array"), gnu::used]] void (*EarliestStart)(int, char**, char**) = InstallQuitSignalFirst;
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before anything else: a signal in the first moments must close the game as
-    // later ones do, not kill it where it stands.
-    Verdalune::Engine::QuitSignal::Install();
+    if (!QuitSignalBeforeMain) Verdalune::Engine::QuitSignal::Install();
     KeepStandardStreamsApart();
     // A reader that went away is an error to report, not the end of the game (which saves first).
     std::signal(SIGPIPE, SIG_IGN);

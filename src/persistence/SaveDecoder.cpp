@@ -88,6 +88,14 @@ private:
         return at < 0 ? nullptr : &o.data[at];
     }
 
+    // A set or dictionary without its elements member is one that never held an
+    // element, which the runtime writes with its first three members only; a
+    // fourth one of another name is that member's name damaged on disk.
+    void NeverFilledOrWhole(const Object& o, const Value* elements) const {
+        if (!elements && d_.classes[o.classInfo]->memberNames.size() != 3)
+            Fail("a collection lacks its elements member");
+    }
+
     const Object* ObjectOrNull(const Value& v, Object::Kind kind, const char* what) const {
         if (v.IsNull()) return nullptr;
         if (!v.IsObject() || d_.objects[v.object].kind != kind) Fail(std::string("expected ") + what);
@@ -217,7 +225,9 @@ private:
         if (!capacity) Fail("expected a hash set");
         // The runtime drops the elements of a set that claims no capacity.
         if (Int(*capacity) == 0) return X(std::move(set));
-        if (auto elements = Member<Forms::HashSet, 3>(*o))
+        const Value* elements = Member<Forms::HashSet, 3>(*o);
+        NeverFilledOrWhole(*o, elements);
+        if (elements)
             if (const Object* a = ObjectOrNull(*elements, Object::Kind::Array, "an array of elements")) {
                 set.Reserve(std::min<std::size_t>(a->size, MaxReserve));
                 for (const Value& e : a->Values())
@@ -238,6 +248,7 @@ private:
         // The runtime drops the pairs of a dictionary that claims no buckets.
         if (Int(*hashSize) == 0) return X(std::move(map));
         auto pairs = Member<Forms::Dictionary, 3>(*o);
+        NeverFilledOrWhole(*o, pairs);
         if (!pairs) return X(std::move(map));
         const Object* a = ObjectOrNull(*pairs, Object::Kind::Array, "an array of pairs");
         if (!a) return X(std::move(map));
