@@ -101,7 +101,7 @@ const Utils::OrderedMap<ForestResources, GeneratorHandler*>& GameHandler::Genera
     if (handlerListRebuilt || _GeneratorHandlerDict.Count() != _GeneratorHandlerList.size()) {
         _GeneratorHandlerDict.Clear();
         for (GeneratorHandler* handler : _GeneratorHandlerList)
-            if (handler->Generator()) _GeneratorHandlerDict.Set(handler->Generator()->Resource, handler);
+            if (handler->Generator()) _GeneratorHandlerDict.Set(handler->BoundResource(), handler);
         handlerListRebuilt = false;
     }
     return _GeneratorHandlerDict;
