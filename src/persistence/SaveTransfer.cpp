@@ -164,6 +164,9 @@ SaveTransfer::Bytes SaveTransfer::CurrentSave(const std::filesystem::path& saveF
         SaveFileStore::ReadResult read = SaveFileStore::Read(file, MaxSaveBytes);
         if (read.status == SaveFileStore::ReadResult::Status::Missing) continue;
         if (read.status == SaveFileStore::ReadResult::Status::Failed) {
+            // A save this user may not read is no damage: an older backup is not
+            // handed out in its place.
+            if (read.denied) return Refused(read.error);
             why = read.error;
             continue;
         }

@@ -479,7 +479,8 @@ TEST_F(GeneratorHandlerTest, AReplayOfInfiniteCountsAndBalancesMakesNoNaN) {
     for (Generator& g : start.Generators)
         g.IdleTime = g.TimerInSeconds * 40;
     const Outcome fast = ReplayFast(start);
-    EXPECT_EQ(fast.resources.find("7ff8"), std::string::npos) << fast.resources; // a NaN's bits
+    // No quiet NaN's bits, of either sign (infinity less infinity has its sign bit set).
+    for (const char* nan : {"=7ff8", "=fff8"}) EXPECT_EQ(fast.resources.find(nan), std::string::npos) << fast.resources;
     ExpectSameOutcome(fast, ReplayReferenceRun(start));
 }
 

@@ -119,7 +119,7 @@ TEST_F(BitFlipTrial, EveryFlipLoadsTheSavedStateOrIsReportedDamagedWithTheBackup
     const std::string file = Read(File()), check = Read(SaveFileStore::CheckPath(File()));
     const std::string backup = Read(SaveFileStore::BackupPath(File()));
     const std::string backupCheck = Read(SaveFileStore::CheckPath(SaveFileStore::BackupPath(File())));
-    ASSERT_FALSE(check.empty());
+    EXPECT_FALSE(check.empty()) << "every save the game writes has its check file";
     const std::string saved = Load().state;
     fs::remove(File());
     fs::remove(SaveFileStore::CheckPath(File()));

@@ -333,7 +333,7 @@ TEST_F(SaveLossTest, OneFlippedBitIsDamageAndTheBackupTakesItsPlace) {
         {"a bit of the Water balance", [&](const std::string& b) { return Flipped(b, water, 3); }, false},
         {"the sign bit of the Water balance", [&](const std::string& b) { return Flipped(b, water, 63); }, false},
     };
-    for (const bool withCheck : {true, false}) {
+    for (const bool withCheck : {false, true}) {
         for (const Flip& f : flips) {
             if (!withCheck && !f.caughtWithoutCheck) continue; // only the check file sees a changed number
             SCOPED_TRACE(std::string(f.name) + (withCheck ? "" : ", no check file"));
@@ -342,7 +342,7 @@ TEST_F(SaveLossTest, OneFlippedBitIsDamageAndTheBackupTakesItsPlace) {
             p->GameData.Resources.Set(ForestResources::Root, 7);
             SaveWater(*p, 1000);   // the backup to be
             SaveWater(*p, water); // the file
-            ASSERT_TRUE(fs::exists(SaveFileStore::CheckPath(File())));
+            EXPECT_TRUE(fs::exists(SaveFileStore::CheckPath(File())));
             if (!withCheck) {
                 fs::remove(SaveFileStore::CheckPath(File()));
                 fs::remove(SaveFileStore::CheckPath(Backup()));
