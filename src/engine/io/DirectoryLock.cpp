@@ -86,6 +86,24 @@ void WriteHolder(const std::filesystem::path& file) {
                  " (the directory is held all the same)");
 }
 
+// Takes the lock of fd without waiting: 0, or why not.
+int TryLock(int fd) {
+    int locked = -1;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    return locked == 0 ? 0 : errno;
+}
+
+void HeldElsewhere(DirectoryLock::Attempt& attempt, const std::filesystem::path& directory, int fd,
+                   const std::filesystem::path& file) {
+    attempt.heldElsewhere = true;
+    attempt.holder = Holder(fd, file);
+    attempt.error = "'" + directory.string() + "' is in use by " +
+                    (attempt.holder ? "process " + std::to_string(*attempt.holder)
+                                    : std::string("another process (its process id cannot be found)"));
+}
+
 } // namespace
 
 DirectoryLock::Attempt DirectoryLock::Acquire(const std::filesystem::path& directory) {
@@ -96,26 +114,40 @@ DirectoryLock::Attempt DirectoryLock::Acquire(const std::filesystem::path& direc
         attempt.error = "cannot open the directory '" + directory.string() + "' to hold it: " + std::strerror(errno);
         return attempt;
     }
-    int locked = -1;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        const int err = errno;
-        if (err == EWOULDBLOCK) {
-            attempt.heldElsewhere = true;
-            attempt.holder = Holder(fd, file);
-            attempt.error = "'" + directory.string() + "' is in use by " +
-                            (attempt.holder ? "process " + std::to_string(*attempt.holder)
-                                            : std::string("another process (its process id cannot be found)"));
-        } else {
-            attempt.error = "cannot hold the directory '" + directory.string() + "': " + std::strerror(err);
-        }
+    const int err = TryLock(fd);
+    if (err == 0) {
+        WriteHolder(file);
+        attempt.lock.emplace(DirectoryLock(fd, directory));
+        return attempt;
+    }
+    if (err == EWOULDBLOCK) {
+        HeldElsewhere(attempt, directory, fd, file);
         ::close(fd);
         return attempt;
     }
-    WriteHolder(file);
-    attempt.lock.emplace(DirectoryLock(fd, directory));
+    ::close(fd);
+    // Some file systems (NFS) lock only what is open for writing, which a
+    // directory never is: there every game holds the file instead, opened as a
+    // plain file of its own (never through a link), its id written in place.
+    const int own = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat st {};
+    const bool plain = own >= 0 && ::fstat(own, &st) == 0 && S_ISREG(st.st_mode);
+    const int fileErr = plain ? TryLock(own) : EINVAL;
+    if (plain && fileErr == 0) {
+        const std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
+        if (::ftruncate(own, 0) != 0 ||
+            ::pwrite(own, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+            Log::Warning("Cannot note this game's process id in '" + file.string() + "'");
+        Log::Warning("The directory '" + directory.string() + "' cannot be locked here (" + std::strerror(err) +
+                     "); its file " + std::string(FileName) + " is held instead");
+        attempt.lock.emplace(DirectoryLock(own, directory));
+        return attempt;
+    }
+    if (plain && fileErr == EWOULDBLOCK)
+        HeldElsewhere(attempt, directory, own, file);
+    else
+        attempt.error = "cannot hold the directory '" + directory.string() + "': " + std::strerror(err);
+    if (own >= 0) ::close(own);
     return attempt;
 }
 

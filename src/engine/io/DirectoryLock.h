@@ -6,7 +6,8 @@
 // Beside it the holder keeps its process id in the file `instance.lock` (put in
 // place by a rename, so a reader never sees it half written), and a process that
 // finds the directory taken names the holder: the system's table of locks says
-// who holds it, the file where that table cannot be read.
+// who holds it, the file where that table cannot be read. Where the file system
+// locks only what is open for writing (NFS), every game holds that file instead.
 
 #include <filesystem>
 #include <optional>
