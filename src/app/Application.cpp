@@ -16,6 +16,7 @@
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/WindowLoop.h"
 #include "persistence/PersistData.h"
+#include "persistence/SaveFileStore.h"
 #include "templates/GameTemplates.h"
 
 #if VERDALUNE_DEVTOOLS
@@ -68,11 +69,16 @@ std::optional<std::string> Application::Start() {
                 dataDirectoryInUse_ = true;
                 return "The data directory '" + dataDirectory_.Path().string() +
                        "' is in use by another game" +
-                       (refused->holder ? " (process " + std::to_string(*refused->holder) + ")" : "") +
+                       (refused->holder ? " (process " + std::to_string(*refused->holder) + ")"
+                                        : std::string(" (its process id cannot be found)")) +
                        "; close that one first";
             }
-            Engine::Log::Warning("Playing without holding the data directory: " + refused->error);
+            // Unheld, nothing would keep a second game from saving over this one's save.
+            return "The game does not play without holding its data directory: " + refused->error;
         }
+        // A save this user may not read is no damage to start afresh from.
+        if (auto unreadable = Core::SaveFileStore::Unreadable(Core::PersistData::SaveFileIn(dataDirectory_.Path())))
+            return *unreadable;
         settings_ = Engine::SettingsStore(dataDirectory_.Path() / Engine::SettingsStore::FileName);
         Analytics::LocalAnalytics::Options analytics;
         analytics.mode = options_.analytics;

@@ -37,6 +37,7 @@ void GeneratorHandler::Inject(Engine::Injector& injector) {
 void GeneratorHandler::SetGenerator(Model::Generator* generator) {
     _Generator = generator;
     if (!_Generator) return;
+    boundResource = _Generator->Resource;
     // The saved timer is untrusted: a NaN or a time far below zero would stall the
     // generator for good, and one far past its job length would finish a job every
     // other frame. A job in progress lies between 0 and one job.

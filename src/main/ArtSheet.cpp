@@ -2,10 +2,12 @@
 
 #include "Arguments.h"
 
+#include "app/OwnFiles.h"
 #include "art/ArtKit.h"
 #include "art/GameArt.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/io/DataDirectory.h"
 #include "engine/render/GlyphRaster.h"
 #include "engine/render/Png.h"
 
@@ -97,6 +99,10 @@ int RunArtSheet(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir(argv[2]);
+    if (auto own = App::RefuseOwnFile(Engine::DataDirectory::Resolve(std::nullopt), dir)) {
+        std::fprintf(stderr, "verdalune: %s\n", own->c_str());
+        return 1;
+    }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir, ec)) {

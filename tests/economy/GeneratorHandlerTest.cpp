@@ -466,6 +466,24 @@ TEST_F(GeneratorHandlerTest, HugeAbsencesFinishWithTheStateOfEnoughJobs) {
     }
 }
 
+TEST_F(GeneratorHandlerTest, AReplayOfInfiniteCountsAndBalancesMakesNoNaN) {
+    // Infinitely many planter ants eat an infinite seed stock: one job takes
+    // infinity from infinity, which may not leave a balance that is not a number.
+    // Infinitely many roots fill the water to infinity, which stays.
+    GameData start = NewState(ForestType::Regular);
+    start.Resources.Set(R::PlanterAnt, Inf);
+    start.Resources.Set(R::Seed, Inf);
+    start.Resources.Set(R::Soil, Inf);
+    start.Resources.Set(R::Root, Inf);
+    start.Resources.Set(R::Water, 5);
+    for (Generator& g : start.Generators)
+        g.IdleTime = g.TimerInSeconds * 40;
+    const Outcome fast = ReplayFast(start);
+    // No quiet NaN's bits, of either sign (infinity less infinity has its sign bit set).
+    for (const char* nan : {"=7ff8", "=fff8"}) EXPECT_EQ(fast.resources.find(nan), std::string::npos) << fast.resources;
+    ExpectSameOutcome(fast, ReplayReferenceRun(start));
+}
+
 TEST_F(GeneratorHandlerTest, EndlessAbsenceOfAConsumerThatNeverRunsShortFinishes) {
     GameData start = NewState(ForestType::Regular);
     start.Resources.Set(R::PlanterAnt, 3);

@@ -186,25 +186,41 @@ TEST(SaveSerializer, AcceptsWhatOtherRuntimesAndOlderFilesHold) {
     }
 }
 
-TEST(SaveSerializer, CollectionsClaimingNoBucketsReadEmptyAndMissingMembersKeepDefaults) {
+TEST(SaveSerializer, CollectionsClaimingNoBucketsReadEmptyAndAMissingMemberIsDamage) {
     Document d = SampleDocument();
     MemberOf(d, Target(d, d.root, "seenForests"), "HashSize") = Value::Int32(0);
     MemberOf(d, Target(d, d.root, "seenKnowledge"), "Capacity") = Value::Int32(0);
-    auto& ci = OwnInfo(d, d.root);
-    const auto at = static_cast<std::size_t>(ci.Find("unlockedKnowledge"));
-    ci.memberNames.erase(ci.memberNames.begin() + static_cast<std::ptrdiff_t>(at));
-    ci.memberTypes.erase(ci.memberTypes.begin() + static_cast<std::ptrdiff_t>(at));
-    std::vector<Value> members(d.objects[d.root].Values().begin(), d.objects[d.root].Values().end());
-    members.erase(members.begin() + static_cast<std::ptrdiff_t>(at));
-    d.SetValues(d.root, members);
     const auto r = Decode(d);
     ASSERT_TRUE(r) << r.error;
     ASSERT_TRUE(r.record->seenForests);
     EXPECT_TRUE(r.record->seenForests->Empty());
     ASSERT_TRUE(r.record->seenKnowledge);
     EXPECT_TRUE(r.record->seenKnowledge->Empty());
-    EXPECT_FALSE(r.record->unlockedKnowledge);
     EXPECT_EQ(r.record->resetPoints, 3);
+
+    // The runtime writes every member of a class: one missing (its name damaged)
+    // is a damaged file, never a default read in its place. So for the record and
+    // for the classes inside it.
+    const std::pair<const char*, std::function<Index(Document&)>> owners[] = {
+        {"unlockedKnowledge", [](Document& doc) { return doc.root; }},
+        {"resources", [](Document& doc) { return doc.root; }},
+        {"resourcesDictionary", [](Document& doc) { return Target(doc, doc.root, "resources"); }},
+    };
+    for (const auto& [name, owner] : owners) {
+        SCOPED_TRACE(name);
+        Document lacking = SampleDocument();
+        const Index o = owner(lacking);
+        auto& ci = OwnInfo(lacking, o);
+        const auto at = static_cast<std::size_t>(ci.Find(name));
+        ci.memberNames.erase(ci.memberNames.begin() + static_cast<std::ptrdiff_t>(at));
+        ci.memberTypes.erase(ci.memberTypes.begin() + static_cast<std::ptrdiff_t>(at));
+        std::vector<Value> members(lacking.objects[o].Values().begin(), lacking.objects[o].Values().end());
+        members.erase(members.begin() + static_cast<std::ptrdiff_t>(at));
+        lacking.SetValues(o, members);
+        const auto refused = Decode(lacking);
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error.find(std::string("lacks its member ") + name), std::string::npos) << refused.error;
+    }
 }
 
 // A state with every member drawn at random: present or absent, empty or filled

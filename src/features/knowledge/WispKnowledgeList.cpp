@@ -40,12 +40,18 @@ void WispKnowledgeList::OnApplicationPause(bool paused) {
 void WispKnowledgeList::Listen() {
     loads = Core::PersistData::OnloadDataComplete.Subscribe(this, &WispKnowledgeList::ShowAllWispKnowledges);
     resets = Core::PersistData::OnResetCompleted.Subscribe(this, &WispKnowledgeList::ResetWispKnowledgeList);
+    // A load or a migration while it was not listening replaced the items its
+    // cards show: they are built anew before anything looks at them.
+    if (_PersistData)
+        if (const auto missed = missedWhileAway.Listening(*_PersistData); missed.load || missed.reset)
+            ShowAllWispKnowledges();
 }
 
 void WispKnowledgeList::StopListening() {
     loads.Reset();
     resets.Reset();
     StopRefreshing();
+    if (_PersistData) missedWhileAway.StopListening(*_PersistData);
 }
 
 void WispKnowledgeList::StopRefreshing() {
@@ -99,7 +105,12 @@ void WispKnowledgeList::RefreshView() {
     const bool closed = !IsOpen();
     bool nothingShown = true;
     for (WispKnowledgePanel* panel : wispKnowledgesList) {
-        const Model::WispKnowledgeModel& item = panel->CurrentKnowledge();
+        const Model::WispKnowledgeModel* found = panel->Item();
+        if (!found) { // its item is gone with a state replaced: the card waits for its rebuild
+            panel->gameObject().SetActive(false);
+            continue;
+        }
+        const Model::WispKnowledgeModel& item = *found;
         bool show = false;
         if (item.Unlocked && ShowUnlocked) {
             show = true;

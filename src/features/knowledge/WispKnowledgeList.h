@@ -14,6 +14,7 @@
 #include "features/knowledge/WispKnowledgePanel.h"
 #include "model/GameData.h"
 #include "model/ResourceDict.h"
+#include "persistence/PersistData.h"
 
 #include <string_view>
 #include <vector>
@@ -25,7 +26,6 @@ class Transform;
 } // namespace Verdalune::Engine
 
 namespace Verdalune::Core {
-class PersistData;
 class SoundsManager;
 } // namespace Verdalune::Core
 
@@ -96,6 +96,7 @@ private:
 
     Engine::Subscription loads;  // while enabled and in front
     Engine::Subscription resets; // while enabled and in front
+    Core::PersistData::Missed missedWhileAway;
 };
 
 } // namespace Verdalune::UI

@@ -92,11 +92,12 @@ public:
     static void Learn(const Model::WispKnowledgeModel& item, Core::GameHandler& gameHandler,
                       Core::PersistData& persistData);
 
-private:
     // The item in the game state now: a load or a migration replaces the state
     // (and its items) before the list rebuilds its cards, and balances may change
     // in between. Null when the state has no item of this card's id any more.
     Model::WispKnowledgeModel* Item();
+
+private:
     double Balance(Model::ForestResources resource) const;
     void BuyKnowledge(Model::WispKnowledgeModel& item);
     void ShowBadge(const Engine::Bitmap* badge);

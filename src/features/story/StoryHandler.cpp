@@ -39,12 +39,21 @@ void StoryHandler::OnEnable() {
     // A new forest: what waited belongs to the old one, and its page 1 is due at once.
     clearQueueAfterResets = PersistData::OnResetCompleted.Subscribe(this, &StoryHandler::ClearStoryQueue);
     checkAfterResets = PersistData::OnResetCompleted.Subscribe(this, &StoryHandler::CheckStory);
+    // What was announced while it did not listen, caught up now.
+    if (!_PersistData) return;
+    const PersistData::Missed::What missed = missedWhileDisabled.Listening(*_PersistData);
+    if (missed.load) LoadLastStory();
+    if (missed.reset) {
+        ClearStoryQueue();
+        CheckStory();
+    }
 }
 
 void StoryHandler::OnDisable() {
     restoreAfterLoads.Reset();
     clearQueueAfterResets.Reset();
     checkAfterResets.Reset();
+    if (_PersistData) missedWhileDisabled.StopListening(*_PersistData);
 }
 
 void StoryHandler::Start() {

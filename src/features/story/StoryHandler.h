@@ -15,6 +15,7 @@
 #include "model/ForestResources.h"
 #include "model/GameData.h"
 #include "model/StoryModel.h"
+#include "persistence/PersistData.h"
 
 #include <deque>
 #include <optional>
@@ -36,7 +37,6 @@ class Transform;
 namespace Verdalune::Core {
 
 class GameHandler;
-class PersistData;
 class SoundsManager;
 
 class StoryHandler : public Engine::Component {
@@ -129,6 +129,7 @@ private:
     Engine::Subscription restoreAfterLoads;
     Engine::Subscription clearQueueAfterResets;
     Engine::Subscription checkAfterResets;
+    PersistData::Missed missedWhileDisabled;
 };
 
 } // namespace Verdalune::Core

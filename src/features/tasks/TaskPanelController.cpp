@@ -22,11 +22,14 @@ void TaskPanelController::OnEnable() {
     balances = Core::GameHandler::OnUpdateBalance.Subscribe(this, &TaskPanelController::UpdateBalances);
     // A migration clears the task: the new forest's list begins at once.
     resets = Core::PersistData::OnResetCompleted.Subscribe(this, &TaskPanelController::LoadLastTask);
+    // A migration while it did not listen: the new forest's list, caught up now.
+    if (_PersistData && missedWhileDisabled.Listening(*_PersistData).reset && loaded) LoadLastTask();
 }
 
 void TaskPanelController::OnDisable() {
     balances.Reset();
     resets.Reset();
+    if (_PersistData) missedWhileDisabled.StopListening(*_PersistData);
 }
 
 void TaskPanelController::Start() { LoadLastTask(); }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -262,6 +263,58 @@ TEST(WispKnowledgeList, CardsAreRebuiltFromEachLoadedStateAndAfterAMigration) {
         EXPECT_EQ(game.Find("WispKnowledgeList/WispList/_ListContent")->childCount(), cards.size());
     }
     Testing::ExpectNoStaticListeners();
+}
+
+TEST(WispKnowledgeList, ItsCardsFollowAStateReplacedWhileTheGameWasAwayOrTheListDisabled) {
+    // The list stops listening while the game is in the background and while it
+    // is disabled; a migration or a load then replaced the items its cards held,
+    // and its next look at them read freed memory (pause, a forest change, resume).
+    // Card names are read, never the items: a stale card must not be touched.
+    const auto cardNames = [](WispsGame& game) {
+        std::vector<std::string> names;
+        for (UI::WispKnowledgePanel* panel : game.Wisps().Panels()) names.push_back(panel->gameObject().name());
+        return names;
+    };
+    const auto expectedNames = [](WispsGame& game) {
+        const Model::ForestType forest = game.Data().CurrentForest->Type;
+        std::vector<std::string> names;
+        for (const auto& item : game.Data().WispKnowledge)
+            if (item.RequiredForest.empty() || std::ranges::count(item.RequiredForest, forest))
+                names.push_back("WispKnowledgePanel_" + std::to_string(item.ID));
+        return names;
+    };
+    struct Away {
+        const char* name;
+        std::function<void(WispsGame&, bool)> leave; // true: away, false: back
+    };
+    const Away aways[] = {
+        {"in the background", [](WispsGame& g, bool away) { g.game.app.SendApplicationPause(away); }},
+        {"the list disabled", [](WispsGame& g, bool away) { g.Wisps().gameObject().SetActive(!away); }},
+    };
+    const std::pair<const char*, std::function<void(WispsGame&)>> replacements[] = {
+        {"a migration",
+         [](WispsGame& g) {
+             g.Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
+         }},
+        {"a load", [](WispsGame& g) { g.Persist().Load(); }},
+    };
+    for (const Away& away : aways)
+        for (const auto& [what, replace] : replacements) {
+            SCOPED_TRACE(std::string(what) + ", " + away.name);
+            {
+                WispsGame game;
+                game.Set({{R::Wisps, 15}});
+                game.screen.Seconds(2);
+                away.leave(game, true);
+                replace(game);
+                away.leave(game, false);
+                EXPECT_EQ(cardNames(game), expectedNames(game));
+                game.Set({{R::Wisps, 20}, {R::Ants, 3}});
+                game.screen.Seconds(3); // the list looks at its cards again
+                EXPECT_EQ(cardNames(game), expectedNames(game));
+            }
+            Testing::ExpectNoStaticListeners();
+        }
 }
 
 TEST(WispKnowledgePanel, ABalanceChangeBetweenANewStateAndItsCardsReachesTheNewItems) {

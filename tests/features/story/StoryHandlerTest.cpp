@@ -251,7 +251,7 @@ TEST(StoryHandler, UnknownPagesAreLoggedAndSkipped) {
     EXPECT_EQ(g.QueuedIds(), (std::vector<int>{14, 15, 3}));
 }
 
-TEST(StoryHandler, ListensToLoadsAndMigrationsOnlyWhileEnabled) {
+TEST(StoryHandler, ListensToLoadsAndMigrationsOnlyWhileEnabledAndCatchesUpOnWhatItMissed) {
     {
         StoryGame g;
         Core::StoryHandler& story = g.Story();
@@ -278,6 +278,15 @@ TEST(StoryHandler, ListensToLoadsAndMigrationsOnlyWhileEnabled) {
         EXPECT_EQ(g.Shown(), g.Picture("burning_story1"));
         EXPECT_TRUE(g.Data().StoryProgress[ForestType::Burning].Contains(1));
         EXPECT_TRUE(g.Data().StoryProgress[ForestType::Regular].Contains(1));
+
+        // A migration while it did not listen: caught up as soon as it is enabled again.
+        story.gameObject().SetActive(false);
+        g.game.Get<Core::GameHandler>().ResetGame(
+            Core::ForestDefinition::GetForestModelFromType(ForestType::Storm));
+        story.gameObject().SetActive(true);
+        EXPECT_TRUE(g.QueuedIds().empty());
+        EXPECT_EQ(g.Shown(), g.Picture("storm_story1"));
+        EXPECT_TRUE(g.Data().StoryProgress[ForestType::Storm].Contains(1));
         g.game.app.Quit();
     }
     Testing::ExpectNoStaticListeners();
