@@ -4,7 +4,8 @@
 // under a player's taps) and the timers running. Drawn headless by the software
 // renderer, and with a renderer that draws nothing: what is left is our own CPU
 // (the frame's components, layout, walking the tree, text measuring), not the
-// pixels; and in the game's window.
+// pixels; and in the game's window. The headless frame is also timed with one and
+// two pop-up windows open over it (the settings, over the welcome-back window).
 #include "BenchCommon.h"
 #include "LateGame.h"
 #include "app/Application.h"
@@ -12,6 +13,8 @@
 #include "engine/di/Container.h"
 #include "engine/ui/Canvas.h"
 #include "model/GameData.h"
+#include "model/IdleIncomeModel.h"
+#include "ui/PopUpController.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -71,13 +74,28 @@ struct LateMainScreen {
     Utils::ResourceDict* balances = nullptr;
 };
 
+// Opens `count` pop-up windows over the screen and lets them finish appearing.
+void OpenPopUps(LateMainScreen& screen, int count) {
+    auto& popUps = *screen.app->GameContainer()->Resolve<UI::PopUpController>();
+    if (count >= 2) {
+        IdleIncomeModel away;
+        away.IdleTime = 3 * 3600;
+        away.Incomes.Set(ForestResources::Water, 1.5e6);
+        away.Incomes.Set(ForestResources::Leaf, 42000);
+        popUps.ShowWindow(UI::PopUpWindows::IdleIncome, away);
+    }
+    if (count >= 1) popUps.ShowWindow(UI::PopUpWindows::Settings);
+    for (int i = 0; i < 120; ++i) screen.Frame();
+}
+
 void BM_MainScreenFrameHeadless(benchmark::State& state) {
     LateMainScreen screen(true);
     if (!screen.startError.empty()) std::abort();
+    OpenPopUps(screen, static_cast<int>(state.range(0)));
     for (auto _ : state) screen.Frame();
     state.counters["drawCalls"] = static_cast<double>(screen.app->Renderer()->Stats().drawCalls);
 }
-BENCHMARK(BM_MainScreenFrameHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainScreenFrameHeadless)->DenseRange(0, 2)->ArgNames({"popUps"})->Unit(benchmark::kMillisecond);
 
 // The same frame with layout but no pixels, then every canvas drawn to a renderer that draws nothing.
 void BM_MainScreenFrameOwnCpu(benchmark::State& state) {
