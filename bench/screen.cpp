@@ -88,11 +88,21 @@ void OpenPopUps(LateMainScreen& screen, int count) {
     for (int i = 0; i < 120; ++i) screen.Frame();
 }
 
+// The timed frames, out of line: `valgrind --tool=callgrind --toggle-collect='*Timed*'`
+// counts their instructions only (a frame is a call of Scene::RunFrame).
+[[gnu::noinline]] void TimedFrame(LateMainScreen& screen) { screen.Frame(); }
+[[gnu::noinline]] void TimedFrameOwnCpu(LateMainScreen& screen, Engine::Scene& scene, Engine::NullRenderer& null) {
+    screen.Frame();
+    null.BeginFrame({});
+    Engine::Canvas::DrawAll(scene, null);
+    null.EndFrame();
+}
+
 void BM_MainScreenFrameHeadless(benchmark::State& state) {
     LateMainScreen screen(true);
     if (!screen.startError.empty()) std::abort();
     OpenPopUps(screen, static_cast<int>(state.range(0)));
-    for (auto _ : state) screen.Frame();
+    for (auto _ : state) TimedFrame(screen);
     state.counters["drawCalls"] = static_cast<double>(screen.app->Renderer()->Stats().drawCalls);
 }
 BENCHMARK(BM_MainScreenFrameHeadless)->DenseRange(0, 2)->ArgNames({"popUps"})->Unit(benchmark::kMillisecond);
@@ -103,12 +113,7 @@ void BM_MainScreenFrameOwnCpu(benchmark::State& state) {
     if (!screen.startError.empty()) std::abort();
     Engine::NullRenderer null;
     Engine::Scene& scene = *screen.app->ActiveScene();
-    for (auto _ : state) {
-        screen.Frame();
-        null.BeginFrame({});
-        Engine::Canvas::DrawAll(scene, null);
-        null.EndFrame();
-    }
+    for (auto _ : state) TimedFrameOwnCpu(screen, scene, null);
     state.counters["drawCalls"] = static_cast<double>(null.Stats().drawCalls);
 }
 BENCHMARK(BM_MainScreenFrameOwnCpu)->Unit(benchmark::kMicrosecond);
