@@ -113,6 +113,8 @@ void BM_MainScreenFrameOwnCpu(benchmark::State& state) {
     if (!screen.startError.empty()) std::abort();
     Engine::NullRenderer null;
     Engine::Scene& scene = *screen.app->ActiveScene();
+    // Warm, as the other frames are: every label laid out once already.
+    TimedFrameOwnCpu(screen, scene, null);
     for (auto _ : state) TimedFrameOwnCpu(screen, scene, null);
     state.counters["drawCalls"] = static_cast<double>(null.Stats().drawCalls);
 }

@@ -38,6 +38,7 @@ GameObject& Scene::Place(GameObject& o, GameObject* parent) {
         o.transform_->OnBeforeParentChange(false);
         std::unique_ptr<GameObject> self = Detach(o);
         o.parent_ = parent;
+        Transform::PlacementChanged();
         parent->children_.push_back(std::move(self));
         o.transform_->OnAfterParentChange(false);
         for (auto& c : Snapshot(parent->components_))
@@ -326,6 +327,7 @@ void Scene::DestroyComponentNow(Component& c) {
     for (auto it = o.components_.begin(); it != o.components_.end(); ++it) {
         if (it->get() == &c) {
             o.components_.erase(it);
+            o.RecountKinds();
             break;
         }
     }
