@@ -30,7 +30,7 @@ using Core::PersistData;
 using Model::ForestResources;
 
 struct LateMainScreen {
-    explicit LateMainScreen(bool draw, App::RendererKind renderer = App::RendererKind::Headless) {
+    explicit LateMainScreen(bool draw, App::RendererKind renderer = App::RendererKind::Headless, bool vsync = true) {
         std::string pattern = (std::filesystem::temp_directory_path() / "verdalune-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         App::ApplicationOptions options;
@@ -38,6 +38,7 @@ struct LateMainScreen {
         options.clockStart = Engine::DateTime::FromParts(2026, 3, 10, 12, 0, 0);
         options.renderer = renderer;
         options.drawEveryFrame = draw;
+        options.vsync = vsync;
         options.log = [](Engine::LogLevel, std::string_view) {};
         app = std::make_unique<App::Application>(std::move(options));
         if (auto error = app->Start()) {
@@ -121,14 +122,17 @@ void BM_MainScreenFrameOwnCpu(benchmark::State& state) {
 BENCHMARK(BM_MainScreenFrameOwnCpu)->Unit(benchmark::kMicrosecond);
 
 // The same frame in the game's window (run under xvfb-run; skipped without a display),
-// shown through the window's renderer as the player sees it, paced as the window is.
+// shown through the window's renderer as the player sees it: paced as a player's
+// window is (vsync on), and as fast as frames come (off). The CPU column is this
+// thread's own time; the driver's threads (llvmpipe's) are not in it.
+// SDL_RENDER_DRIVER picks the renderer (opengl, software) to compare.
 void BM_MainScreenFrameInWindow(benchmark::State& state) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((driver && std::string(driver) == "dummy") || !std::getenv("DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    LateMainScreen screen(true, App::RendererKind::Window);
+    LateMainScreen screen(true, App::RendererKind::Window, state.range(0) != 0);
     if (!screen.startError.empty()) {
         state.SkipWithError(screen.startError.c_str());
         return;
@@ -136,6 +140,6 @@ void BM_MainScreenFrameInWindow(benchmark::State& state) {
     for (auto _ : state) screen.Frame();
     state.counters["drawCalls"] = static_cast<double>(screen.app->Renderer()->Stats().drawCalls);
 }
-BENCHMARK(BM_MainScreenFrameInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainScreenFrameInWindow)->Arg(1)->Arg(0)->ArgNames({"vsync"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -89,7 +89,8 @@ std::optional<std::string> Application::Start() {
         return std::nullopt;
     }
     std::string error;
-    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error);
+    const bool vsync = options_.vsync.value_or(settings_.GetInt(VsyncSetting, 1) != 0);
+    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error, vsync);
     if (!window_) return error;
 #if VERDALUNE_DEVTOOLS
     OpenDebugPanel();
