@@ -7,6 +7,7 @@
 #include "art/ArtNames.h"
 #include "art/GameArt.h"
 #include "economy/GameHandler.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/QuitSignal.h"
 #include "engine/di/Container.h"
 #include "engine/render/SdlRenderer.h"

@@ -50,6 +50,7 @@ public:
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
 
+    // Defined with GameObject (engine/core/GameObject.h), which a caller includes.
     template <class T>
     T* GetComponent() const;
 
@@ -129,5 +130,3 @@ template <class T> T* ComponentAs(Component* c) {
 template <class T> const T* ComponentAs(const Component* c) { return ComponentAs<T>(const_cast<Component*>(c)); }
 
 } // namespace Verdalune::Engine
-
-#include "engine/core/GameObject.h"

@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -51,6 +52,12 @@ GameObject& Scene::Place(GameObject& o, GameObject* parent) {
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject& o = CreateDetached(std::move(name));
     o.AddComponent<Transform>();
+    return Place(o, parent);
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent, std::unique_ptr<Transform> transform) {
+    GameObject& o = CreateDetached(std::move(name));
+    o.ReplaceTransform(std::move(transform));
     return Place(o, parent);
 }
 

@@ -1,6 +1,5 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 
