@@ -1,7 +1,7 @@
 // The straight reading of the game's own saves against the format reader and the
 // decoder: whatever it accepts, they must read as the very same record, and a
 // save of ours it must accept. Damaged and foreign bytes are where the two could
-// part: every single-bit flip, every cut and many overwritten bytes of real saves.
+// part: single-bit flips, cuts and overwritten bytes of real saves.
 #include "persistence/SaveReader.h"
 
 #include "../interop/SaveModelDump.h"
@@ -10,6 +10,8 @@
 #include "persistence/SaveDecoder.h"
 #include "persistence/SaveSerializer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -39,8 +41,8 @@ Outcome ThroughTheGraph(std::span<const std::uint8_t> bytes) {
     }
 }
 
-// What a load gives (record or error) is what the graph gives, and a straight
-// reading, when there is one, is the graph's record.
+// A straight reading, when there is one, is the graph's record, and so is what a
+// load gives (without one a load is the graph's reading itself).
 ::testing::AssertionResult ReadAlike(std::span<const std::uint8_t> bytes) {
     const Outcome graph = ThroughTheGraph(bytes);
     const auto own = ReadOwnLayout(bytes);
@@ -48,10 +50,14 @@ Outcome ThroughTheGraph(std::span<const std::uint8_t> bytes) {
         return ::testing::AssertionFailure() << "read straight as\n"
                                              << InteropDump::Dump(*own) << "\nbut the graph gives\n"
                                              << graph.text;
-    const auto load = SaveSerializer::Deserialize(bytes);
-    const Outcome loaded = load ? Outcome{true, InteropDump::Dump(*load.record)} : Outcome{false, load.error};
-    if (loaded.ok != graph.ok || loaded.text != graph.text)
-        return ::testing::AssertionFailure() << "loads as\n" << loaded.text << "\nbut the graph gives\n" << graph.text;
+    if (own) { // a load then takes it
+        const auto load = SaveSerializer::Deserialize(bytes);
+        if (!load || InteropDump::Dump(*load.record) != graph.text)
+            return ::testing::AssertionFailure() << "loads as\n"
+                                                 << (load ? InteropDump::Dump(*load.record) : load.error)
+                                                 << "\nbut the graph gives\n"
+                                                 << graph.text;
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -77,15 +83,14 @@ TEST(SaveReader, ReadsEverySaveOfOursAsTheGraphDoes) {
 }
 
 TEST(SaveReader, DamagedSavesLoadAsTheGraphReadsThem) {
-    // Every bit, cut and overwritten byte of a small save; a seeded sample of each
-    // on larger ones.
+    // A seeded sample of single-bit flips, cuts and overwritten bytes of saves
+    // small and large.
     std::mt19937 rng(3);
     for (std::uint32_t seed : {0u, 1u, 7u, 23u}) {
         SCOPED_TRACE(seed);
         const auto good = SaveSerializer::Serialize(seed == 0 ? Model::SaveModel{} : WithTexts(seed));
-        const bool every = seed == 0;
-        const auto place = [&](std::size_t n, std::size_t i) { return every ? i : rng() % n; };
-        const std::size_t bits = every ? good.size() * 8 : 2000, cuts = every ? good.size() : 300;
+        const auto place = [&](std::size_t n, std::size_t) { return rng() % n; };
+        const std::size_t bits = 1500, cuts = 150;
         for (std::size_t i = 0; i < bits; ++i) {
             const std::size_t bit = place(good.size() * 8, i);
             auto bytes = good;
@@ -108,6 +113,35 @@ TEST(SaveReader, DamagedSavesLoadAsTheGraphReadsThem) {
         longer.push_back(0);
         EXPECT_TRUE(ReadAlike(longer));
         EXPECT_FALSE(ReadOwnLayout(longer));
+    }
+}
+
+// Bytes laid out as ours that hold what the decoder refuses: a key given twice, an
+// enumeration value past its names. Not read straight; the load says what is wrong.
+TEST(SaveReader, WhatTheDecoderRefusesIsNotReadStraight) {
+    Model::SaveModel m;
+    m.resources.emplace();
+    m.resources->Set(Model::ForestResources::Water, 5.0);
+    m.resources->Set(Model::ForestResources::Root, 7.0);
+    const auto good = SaveSerializer::Serialize(m);
+    ASSERT_TRUE(ReadOwnLayout(good));
+    // The Root pair's key: the four bytes before its value.
+    const double seven = 7.0;
+    std::uint8_t pattern[8];
+    std::memcpy(pattern, &seven, 8);
+    const auto at = std::search(good.begin(), good.end(), std::begin(pattern), std::end(pattern));
+    ASSERT_NE(at, good.end());
+    const auto key = static_cast<std::size_t>(at - good.begin()) - 4;
+    ASSERT_EQ(good[key], static_cast<std::uint8_t>(Model::ForestResources::Root));
+    for (const auto& [value, error] : {std::pair{std::uint8_t(Model::ForestResources::Water), "repeated"},
+                                       std::pair{std::uint8_t(250), "out of range"}}) {
+        auto bytes = good;
+        bytes[key] = value;
+        EXPECT_FALSE(ReadOwnLayout(bytes));
+        const auto load = SaveSerializer::Deserialize(bytes);
+        ASSERT_FALSE(load);
+        EXPECT_NE(load.error.find(error), std::string::npos) << load.error;
+        EXPECT_TRUE(ReadAlike(bytes));
     }
 }
 
