@@ -7,6 +7,7 @@
 #include "art/ArtNames.h"
 #include "art/GameArt.h"
 #include "economy/GameHandler.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/QuitSignal.h"
 #include "engine/di/Container.h"
 #include "engine/render/SdlRenderer.h"
@@ -95,7 +96,8 @@ std::optional<std::string> Application::Start() {
         return std::nullopt;
     }
     std::string error;
-    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error);
+    const bool vsync = options_.vsync.value_or(settings_.GetInt(VsyncSetting, 1) != 0);
+    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error, vsync);
     if (!window_) return error;
 #if VERDALUNE_DEVTOOLS
     OpenDebugPanel();

@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "ExitCodes.h"
+#include "engine/core/GameObject.h"
 
 #include "app/Application.h"
 #include "app/OwnFiles.h"

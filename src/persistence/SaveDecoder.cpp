@@ -131,15 +131,6 @@ private:
         return value;
     }
 
-    static Engine::DateTime FromRaw(std::uint64_t raw) {
-        const auto ticks = static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFULL);
-        const auto kind = static_cast<int>(raw >> 62);
-        // Kind 3 is the runtime's local time in an ambiguous daylight-saving hour.
-        return Engine::DateTime(ticks, kind == 1   ? Engine::DateTimeKind::Utc
-                                       : kind == 0 ? Engine::DateTimeKind::Unspecified
-                                                   : Engine::DateTimeKind::Local);
-    }
-
     // ---------------------------------------------------------------- by wire type
     // Each gives the value of type X (the record's member type) a slot holds.
 
@@ -154,11 +145,11 @@ private:
         return Primitive(v, PrimitiveType::Double, "a Double").AsDouble();
     }
     template <class X> X Get(Wire::DateTime, const Value& v) {
-        if (v.Is(PrimitiveType::DateTime)) return FromRaw(v.bits);
+        if (v.Is(PrimitiveType::DateTime)) return DateFromWire(v.bits);
         const Object& c = ClassOf(v);
         if (auto data = Member<Forms::DateClass, 1>(c)) {
             if (!data->Is(PrimitiveType::UInt64) && !data->Is(PrimitiveType::Int64)) Fail("expected a date");
-            return FromRaw(data->bits);
+            return DateFromWire(data->bits);
         }
         if (auto ticks = Member<Forms::DateClass, 0>(c)) {
             if (!ticks->Is(PrimitiveType::Int64)) Fail("expected a date");
@@ -281,6 +272,15 @@ private:
 
 Model::SaveModel DecodeSave(const Nrbf::Document& document) {
     return Decoder(document).Root();
+}
+
+Engine::DateTime DateFromWire(std::uint64_t raw) {
+    const auto ticks = static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFULL);
+    const auto kind = static_cast<int>(raw >> 62);
+    // Kind 3 is the runtime's local time in an ambiguous daylight-saving hour.
+    return Engine::DateTime(ticks, kind == 1   ? Engine::DateTimeKind::Utc
+                                   : kind == 0 ? Engine::DateTimeKind::Unspecified
+                                               : Engine::DateTimeKind::Local);
 }
 
 } // namespace Verdalune::Core::SaveFormat

@@ -7,6 +7,7 @@
 #include "../support/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignal.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
@@ -22,6 +23,7 @@
 
 #include <SDL.h>
 #include <csignal>
+#include <optional>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -312,6 +314,33 @@ TEST(GameWindow, WithoutDeveloperToolsF1ShowsNothing) {
     EXPECT_EQ(DifferentPixels(game.app.Screenshot(), after, 0, 0, after.width, after.height), 0u);
 }
 #endif
+
+TEST(GameWindow, FramesWaitForTheDisplayUnlessTheSettingOrTheOptionSaysOff) {
+    const struct {
+        std::optional<int> setting;
+        std::optional<bool> option;
+        bool vsync;
+    } cases[] = {
+        {std::nullopt, std::nullopt, true}, // a player's window
+        {0, std::nullopt, false},
+        {1, std::nullopt, true},
+        {1, false, false}, // the option wins, for this run
+        {0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << (c.setting ? std::to_string(*c.setting) : "none")
+                                        << ", option " << (c.option ? (*c.option ? "on" : "off") : "none"));
+        TempDir dir;
+        if (c.setting)
+            Engine::SettingsStore(dir.path() / Engine::SettingsStore::FileName)
+                .SetInt(App::Application::VsyncSetting, *c.setting);
+        Testing::TestGame game(Testing::TestGame::Setup{
+            .renderer = App::RendererKind::Window, .dataDirectory = dir.path(), .vsync = c.option});
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(static_cast<Engine::SdlRenderer&>(*game.app.Renderer()).Native(), &info), 0);
+        EXPECT_EQ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0, c.vsync);
+    }
+}
 
 TEST(GameWindow, TheWindowFitsItsAspectIntoWhatTheDisplayLeaves) {
     using Size = Window::Size;

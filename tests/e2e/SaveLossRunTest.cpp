@@ -254,6 +254,26 @@ TEST_F(SaveLossRunTest, AWindowAskedForWithNoDisplayFailsAtOnceTouchingNothing) 
     }
 }
 
+TEST_F(SaveLossRunTest, TheWindowsVsyncOptionIsOnOrOffAndNothingElse) {
+    const fs::path data = dir / "d";
+    const struct {
+        std::string arguments, error;
+    } cases[] = {
+        {"--vsync maybe", "--vsync needs on or off, not 'maybe'"},
+        {"--vsync", "--vsync needs a value"},
+        {"--vsync OFF", "--vsync needs on or off"},
+        {"--vsync off --headless", "usage:"}, // the window's alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Session run = Game("--data-dir '" + data.string() + "' " + c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(data));
+    }
+}
+
 TEST_F(SaveLossRunTest, AnExportedSavePlaysOnAnotherMachineAndAnImportKeepsTheSaveItReplaces) {
     data = dir / "first";
     const Session played = Play(120, 0);

@@ -1,4 +1,5 @@
 #include "economy/GeneratorHandler.h"
+#include "engine/core/GameObject.h"
 
 #include "../support/StaticEvents.h"
 #include "ReplayReference.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/Kinds.h"
 
 #include <optional>
 #include <vector>
@@ -21,6 +22,10 @@ struct Rect;
 
 class Canvas : public Component {
 public:
+    static constexpr std::uint32_t Kind = UiKind::Canvas;
+    using KindOf = Canvas;
+    Canvas() { AddKind(Kind); }
+
     int sortingOrder = 0;
 
     void Awake() override;

@@ -15,7 +15,12 @@ namespace Verdalune::Engine {
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget_ = false; }
+    static constexpr std::uint32_t Kind = UiKind::Text;
+    using KindOf = Text;
+    Text() {
+        AddKind(Kind);
+        raycastTarget_ = false;
+    }
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);

@@ -5,6 +5,7 @@
 #include "app/automation/Session.h"
 #include "../../support/TempDir.h"
 #include "../../support/StaticEvents.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/assets/Bitmap.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,5 @@
 #include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Font.h"
