@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 
 #include "../support/StaticEvents.h"
-#include "ReplayReference.h"
+#include "../support/ReplayReference.h"
 #include "content/ForestDefinition.h"
 #include "content/GeneratorsDefinition.h"
 #include "economy/GameHandler.h"

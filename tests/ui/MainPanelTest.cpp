@@ -1,5 +1,5 @@
 #include "../support/StaticEvents.h"
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "content/ForestDefinition.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,5 @@
 #include "../../support/StaticEvents.h"
-#include "../../ui/GameFixture.h"
+#include "../../support/GameFixture.h"
 #include "content/ForestDefinition.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"

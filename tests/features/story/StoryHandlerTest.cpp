@@ -1,5 +1,5 @@
 #include "../../support/StaticEvents.h"
-#include "../StoryGame.h"
+#include "../../support/StoryGame.h"
 #include "economy/GameHandler.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The composed game with its story handler at hand, for the story and album tests.
 
-#include "../support/Screen.h"
-#include "../support/TestGame.h"
+#include "Screen.h"
+#include "TestGame.h"
 #include "content/ForestDefinition.h"
 #include "content/StoryDefinition.h"
 #include "engine/core/GameObject.h"

@@ -7,8 +7,8 @@
 //   game.screen.Frames(1);           // the panels build themselves
 //   game.Tap("WaterGenerator/actionButton");
 
-#include "../support/Screen.h"
-#include "../support/TestGame.h"
+#include "Screen.h"
+#include "TestGame.h"
 #include "economy/GameHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
