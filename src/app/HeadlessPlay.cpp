@@ -7,7 +7,7 @@
 #include "engine/core/QuitSignal.h"
 #include "engine/di/Container.h"
 #include "model/Calculations.h"
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 #include "persistence/PersistData.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "model/Calculations.h"
 #include "model/Extensions.h"
-#include "model/Rounding.h"
+#include "utils/Rounding.h"
 #include "persistence/PersistData.h"
 
 #include <algorithm>

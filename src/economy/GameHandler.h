@@ -7,11 +7,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "model/CostModel.h"
-#include "model/EnumInfo.h"
+#include "utils/EnumInfo.h"
 #include "model/ForestModel.h"
 #include "model/ForestResources.h"
 #include "model/Generator.h"
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 #include "model/ResourceModel.h"
 #include "model/UnlockModel.h"
 

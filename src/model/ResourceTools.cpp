@@ -1,8 +1,8 @@
 #include "model/ResourceTools.h"
 
 #include "model/Extensions.h"
-#include "model/MoneyFormat.h"
-#include "model/NumberText.h"
+#include "utils/MoneyFormat.h"
+#include "utils/NumberText.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 #include "model/Calculations.h"
 #include "model/Consts.h"
 #include "model/Extensions.h"
-#include "model/MoneyFormat.h"
+#include "utils/MoneyFormat.h"
 #include "model/NumberText.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"

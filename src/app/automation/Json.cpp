@@ -1,6 +1,6 @@
 #include "app/automation/Json.h"
 
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 
 #include <cmath>
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 #include "model/ResourceDict.h"
 #include "model/WispKnowledgeModel.h"
 #include "ui/CostPanelSlot.h"

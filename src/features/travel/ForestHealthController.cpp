@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "features/story/StoryHandler.h"
 #include "model/Extensions.h"
-#include "model/MoneyFormat.h"
+#include "utils/MoneyFormat.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
 #include "ui/SoundsManager.h"

@@ -7,7 +7,7 @@
 #include "economy/GameHandler.h"
 #include "features/travel/TravelPanel.h"
 #include "model/Extensions.h"
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 #include "persistence/PersistData.h"
 #include "ui/SoundsManager.h"
 

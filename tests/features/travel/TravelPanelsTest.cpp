@@ -13,7 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/Renderer.h"
-#include "model/EnumInfo.h"
+#include "utils/EnumInfo.h"
 #include "ui/MainPanelController.h"
 #include "ui/LocationsToggler.h"
 #include "engine/ui/Slider.h"

@@ -1,4 +1,4 @@
-#include "model/MoneyFormat.h"
+#include "utils/MoneyFormat.h"
 
 #include <gtest/gtest.h>
 

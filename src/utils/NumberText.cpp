@@ -1,4 +1,4 @@
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // A set that enumerates its elements in the order they were first added.
 // Elements are never removed one by one (only Clear), so that order is stable.
 
-#include "model/PositionIndex.h"
+#include "utils/PositionIndex.h"
 
 #include <cstddef>
 #include <initializer_list>

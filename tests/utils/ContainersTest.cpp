@@ -4,11 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "model/EnumArray.h"
-#include "model/OrderedMap.h"
-#include "model/OrderedSet.h"
-#include "model/Rounding.h"
-#include "model/SerializableDictionary.h"
+#include "model/ForestResources.h" // the game's enumerations as keys
+#include "utils/EnumArray.h"
+#include "utils/OrderedMap.h"
+#include "utils/OrderedSet.h"
+#include "utils/Rounding.h"
+#include "utils/SerializableDictionary.h"
 
 using Verdalune::Model::ForestResources;
 using Verdalune::Model::Panels;

@@ -1,10 +1,10 @@
-#include "model/MoneyFormat.h"
+#include "utils/MoneyFormat.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 
 namespace Verdalune::Utils {
 namespace {

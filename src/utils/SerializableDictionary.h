@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 
 namespace Verdalune::Utils {
 

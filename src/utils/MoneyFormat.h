@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/MoneyDetail.h"
+#include "utils/MoneyDetail.h"
 
 namespace Verdalune::Utils {
 
