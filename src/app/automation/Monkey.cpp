@@ -1,7 +1,7 @@
 #include "app/automation/Monkey.h"
 
 #include "app/automation/CommandLine.h"
-#include "app/automation/Json.h"
+#include "utils/Json.h"
 #include "app/automation/SceneQuery.h"
 #include "app/automation/Session.h"
 #include "economy/GameHandler.h"
@@ -344,7 +344,7 @@ private:
 } // namespace
 
 std::string MonkeyReport::Json() const {
-    Automation::Json j = Automation::Json::MakeObject();
+    Utils::Json j = Utils::Json::MakeObject();
     j.Set("ok", !failure);
     j.Set("frames", frames);
     j.Set("taps", taps);

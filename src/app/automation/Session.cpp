@@ -3,7 +3,7 @@
 #include "app/OwnFiles.h"
 #include "app/automation/CommandLine.h"
 #include "app/automation/GameState.h"
-#include "app/automation/Json.h"
+#include "utils/Json.h"
 #include "app/automation/LineReader.h"
 #include "app/automation/SceneQuery.h"
 #include "engine/core/GameObject.h"

@@ -19,9 +19,13 @@
 #include <string>
 #include <string_view>
 
+namespace Verdalune::Utils {
+class Json;
+}
+
 namespace Verdalune::App::Automation {
 
-class Json;
+using Utils::Json;
 
 struct SessionOptions {
     std::filesystem::path dataDirectory; // required

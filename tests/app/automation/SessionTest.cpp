@@ -1,7 +1,6 @@
 // The protocol's commands over a scene with widgets: taps go through the real
 // pointer, refusals say why, and the tree reads what is on screen.
 #include "app/automation/CommandLine.h"
-#include "app/automation/Json.h"
 #include "app/automation/Session.h"
 #include "../../support/TempDir.h"
 #include "../../support/StaticEvents.h"
@@ -232,29 +231,6 @@ TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
 TEST(AutomationSession, NothingIsLeftSubscribedOnceTheSessionIsGone) {
     { SessionScene s; }
     Testing::ExpectNoStaticListeners();
-}
-
-TEST(AutomationJson, NumbersReadBackExactlyAndTextIsAlwaysValid) {
-    using App::Automation::Json;
-    const struct {
-        Json value;
-        const char* text;
-    } cases[] = {
-        {Json(0.1), "0.1"},
-        {Json(1e300), "1e+300"},
-        {Json(static_cast<double>(0.01f)), "0.009999999776482582"},
-        {Json(std::numeric_limits<double>::infinity()), "\"Infinity\""},
-        {Json(-std::numeric_limits<double>::infinity()), "\"-Infinity\""},
-        {Json(std::nan("")), "\"NaN\""},
-        {Json(639087408000000000LL), "639087408000000000"},
-        {Json(std::string("a\"b\\c\n\x01")), "\"a\\\"b\\\\c\\n\\u0001\""},
-        {Json(std::string("gr\xc3\xbcn \xff\xc3")), "\"gr\xc3\xbcn \\ufffd\\ufffd\""},
-        {Json(std::string("\xed\xa0\x80")), "\"\\ufffd\\ufffd\\ufffd\""}, // a lone surrogate is no text
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.value.Dump(), c.text);
-        EXPECT_TRUE(json::accept(c.value.Dump())) << c.text;
-    }
 }
 
 TEST(AutomationCommandLine, WordsSplitOnSpacesAndQuotesHoldThem) {

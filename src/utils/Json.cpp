@@ -1,4 +1,4 @@
-#include "app/automation/Json.h"
+#include "utils/Json.h"
 
 #include "utils/NumberText.h"
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace Verdalune::App::Automation {
+namespace Verdalune::Utils {
 
 namespace {
 
@@ -60,8 +60,10 @@ void WriteJsonString(std::string_view text, std::string& out) {
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
             default:
-                if (c < 0x20 || c == 0x7F) {
+                if (c < 0x20) {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", c);
                     out += buf;
@@ -138,4 +140,4 @@ std::string Json::Dump() const {
     return out;
 }
 
-} // namespace Verdalune::App::Automation
+} // namespace Verdalune::Utils

@@ -1,9 +1,12 @@
 #pragma once
-// A JSON value for the automation protocol's answers: built in code, written on
-// one line. Objects keep their fields in the order they were set. Numbers read
-// back exactly (the shortest text of a double, integers in full); infinities and
-// NaN, which JSON cannot say, are written as the strings "Infinity", "-Infinity"
-// and "NaN". Strings may hold any bytes: what is not UTF-8 is written as U+FFFD.
+// A JSON value built in code and written on one line: the automation protocol's
+// answers and the analytics log's lines. Objects keep their fields in the order
+// they were set. Numbers read back exactly (the shortest text of a double,
+// integers in full); infinities and NaN, which JSON cannot say, are written as
+// the strings "Infinity", "-Infinity" and "NaN". Strings may hold any bytes: what
+// is not UTF-8 is written as U+FFFD; quotes, backslashes and control characters
+// are escaped, with JSON's short forms where it has them (\b \f \n \r \t), and
+// nothing else is.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-namespace Verdalune::App::Automation {
+namespace Verdalune::Utils {
 
 class Json {
 public:
@@ -53,4 +56,4 @@ private:
 // `text` as a JSON string literal, quotes included.
 void WriteJsonString(std::string_view text, std::string& out);
 
-} // namespace Verdalune::App::Automation
+} // namespace Verdalune::Utils
