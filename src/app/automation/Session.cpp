@@ -6,6 +6,7 @@
 #include "utils/Json.h"
 #include "app/automation/LineReader.h"
 #include "app/automation/SceneQuery.h"
+#include "app/automation/ScreenFields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignal.h"
@@ -99,6 +100,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     app.analytics = options_.analytics;
     app.log = [this](Engine::LogLevel level, std::string_view text) { Keep(level, text); };
     app_ = std::make_unique<Application>(std::move(app));
+    ProvideScreenFields(stateFields_, *app_);
     saveFailures_ = Core::PersistData::OnSaveFailed.Subscribe([this](const std::string& why) { saveError_ = why; });
 }
 
@@ -180,7 +182,7 @@ std::string Session::Tap(Vector2 at, int moveFrames, Vector2 move, Json& answer)
 Json Session::GameState() {
     Engine::Container* game = app_->GameContainer();
     if (!game) throw Refusal("the game is not loaded");
-    return GameStateJson(game->Resolve<Core::PersistData>()->GameData, app_->Hooks().state);
+    return GameStateJson(game->Resolve<Core::PersistData>()->GameData, stateFields_);
 }
 
 Json Session::AnalyticsEvents() const {

@@ -8,6 +8,7 @@
 // `screenshot` names.
 
 #include "app/Application.h"
+#include "app/automation/StateFields.h"
 #include "engine/core/Event.h"
 
 #include <cstdint>
@@ -19,13 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace Verdalune::Utils {
-class Json;
-}
-
 namespace Verdalune::App::Automation {
-
-using Utils::Json;
 
 struct SessionOptions {
     std::filesystem::path dataDirectory; // required
@@ -68,6 +63,9 @@ public:
     bool Closed() const { return closed_; }
 
     Application& App() { return *app_; }
+    // The fields the screens add to `state` (ScreenFields.h); a field provided
+    // again takes the place of the first.
+    StateFields& State() { return stateFields_; }
     // Called after every frame a command runs (the boot frames excepted).
     void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     // Frame time since the start, in seconds.
@@ -88,6 +86,7 @@ private:
     SessionOptions options_;
     std::deque<std::string> log_;
     std::unique_ptr<Application> app_;
+    StateFields stateFields_;
     Engine::Subscription saveFailures_;
     std::optional<std::string> saveError_;
     bool closed_ = false;

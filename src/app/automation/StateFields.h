@@ -1,7 +1,7 @@
 #pragma once
-// Fields the composed game adds to the protocol's `state` answer: the screens
-// report what only they know (the panel shown, the buy-count label, the open
-// pop-ups, the hint bubbles). Each field is read when a `state` is asked for.
+// Fields the screens add to the protocol's `state` answer: what only they know
+// (the panel shown, the buy-count label, the open pop-ups, the hint bubbles),
+// provided by ScreenFields.cpp. Each field is read when a `state` is asked for.
 
 #include "utils/Json.h"
 

@@ -211,13 +211,13 @@ TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
     EXPECT_EQ(s.Send("state")["state"]["panel"], "Forest") << "the main screen's own field";
     EXPECT_EQ(s.Send("state")["state"]["buyCount"], "x1");
     int reads = 0;
-    s.session->App().Hooks().state.Provide("panel", [] { return App::Automation::Json(); });
+    s.session->State().Provide("panel", [] { return App::Automation::Json(); });
     EXPECT_EQ(s.Send("state")["state"]["panel"], nullptr);
-    s.session->App().Hooks().state.Provide("panel", [&reads] {
+    s.session->State().Provide("panel", [&reads] {
         ++reads;
         return App::Automation::Json("Summary");
     });
-    s.session->App().Hooks().state.Provide("popups", [] {
+    s.session->State().Provide("popups", [] {
         App::Automation::Json open = App::Automation::Json::MakeArray();
         open.Push("Verdalune.UI.Settings.SettingsView");
         return open;
