@@ -72,7 +72,12 @@ public:
     double FrameTime() const;
 
 private:
+    struct Call;
+    struct Command;
+    // Every command, in the order `help` lists them.
+    static const std::vector<Command>& Commands();
     Answer Dispatch(const std::vector<std::string>& words);
+    Answer Background(bool pause, std::optional<std::int64_t> awayTicks, bool resume);
     Json Frames(std::int64_t count);
     void Frame();
     void Step();

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -226,6 +227,32 @@ TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
     EXPECT_EQ(state["panel"], "Summary") << "a later provider takes the field over";
     EXPECT_EQ(state["popups"], json::array({"Verdalune.UI.Settings.SettingsView"}));
     EXPECT_EQ(reads, 1) << "read when asked";
+}
+
+TEST(AutomationSession, HelpListsEveryCommandsUsageAndAWrongCountIsAnsweredWithIt) {
+    SessionScene s;
+    const json help = s.Send("help");
+    EXPECT_EQ(help["ok"], true);
+    const json& usages = help["commands"];
+    ASSERT_TRUE(usages.is_array());
+    std::vector<std::string> names;
+    for (const json& usage : usages) {
+        const std::string line = usage;
+        names.push_back(line.substr(0, line.find(' ')));
+    }
+    for (const char* name : {"frames", "tap", "state", "away", "clock", "screenshot", "debug", "help", "quit"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    const double before = s.session->FrameTime();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == "debug") continue; // any number of arguments: the option says what it takes
+        SCOPED_TRACE(names[i]);
+        const json answer = s.Send(names[i] + " a b c d e f");
+        EXPECT_EQ(answer["ok"], false);
+        EXPECT_EQ(answer["error"], "usage: " + usages[i].get<std::string>());
+    }
+    EXPECT_EQ(s.session->FrameTime(), before);
+    EXPECT_FALSE(s.session->Closed());
+    EXPECT_EQ(s.Send("helpme")["error"], "unknown command 'helpme'");
 }
 
 TEST(AutomationSession, NothingIsLeftSubscribedOnceTheSessionIsGone) {
