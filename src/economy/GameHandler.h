@@ -110,11 +110,8 @@ public:
     // Reset points a reset grants now.
     int CalculateResetReward() const;
 
-    // Confirms a migration into the chosen forest: the generator timers go, the
-    // new state is built, then the timers of the new generators are set up.
-    // Defined with the migration rules (persistence/migration/), which call back.
-    void ResetGame(Model::ForestModel chosenForest);
-    // Called back once the new state exists.
+    // Called back by a migration (reset/Reset.h) once the new forest's state
+    // exists: sets up the timers of its generators.
     void PrepareResetedGame();
 
     // Polls the analytics flag every 0.1 s and reports the game's start once it is

@@ -699,6 +699,11 @@ void PersistData::ApplyWispUpgrade(const Model::WispKnowledgeModel& model) {
     }
 }
 
+void PersistData::PropagadeResetCompleted() {
+    ++announced.resets;
+    OnResetCompleted.Invoke();
+}
+
 void PersistData::KnowledgeReqMet(int wispIndex) {
     // The closed list reports every item on each check: queued once, or a long session
     // with the list never opened would grow the queue without end.

@@ -33,8 +33,6 @@ class SceneLoader;
 
 namespace Verdalune::Core {
 
-class GameHandler;
-
 class PersistData : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.Core.PersistData";
@@ -141,17 +139,19 @@ public:
     // never earlier than that of the save loaded or last written).
     Model::SaveModel CreateSaveModel() const;
 
-    // The spirit migration and the permanent upgrades (persistence/migration/:
-    // they call the economy core, so they are built above it).
-    void StartReset(GameHandler& gameHandler);
-    void GenerateNewUpgrades();
-    void BuyResetUpgrade(Model::UpgradeType type);
-    void ResetGame(Model::ForestModel chosen, GameHandler& gameHandler);
+    // The spirit migration (its rules are reset/Reset.h, above the economy they call).
+    void SetResetInProgress(bool inProgress) { resetInProgress = inProgress; }
+    // Announces the state rebuilt for a new forest (OnResetCompleted).
     void PropagadeResetCompleted();
     // Reports a bought reset upgrade to analytics (set by whoever composes the game).
     void SetResetUpgradeBought(std::function<void(const Model::UpgradeOffer&)> report) {
         _ResetUpgradeBought = std::move(report);
     }
+    void ReportResetUpgradeBought(const Model::UpgradeOffer& bought) const {
+        if (_ResetUpgradeBought) _ResetUpgradeBought(bought);
+    }
+    // The device clock's time (the real clock when none was handed over).
+    Engine::DateTime Now() const;
 
     // The wisp knowledge upgrades.
     void ApplyWispUpgrade(const Model::WispKnowledgeModel& model);
@@ -177,10 +177,7 @@ public:
     }
 
 private:
-    // The device clock's time (the real clock when none was handed over).
-    Engine::DateTime Now() const;
     bool HasDataDirectory() const { return _DataDirectory && !_DataDirectory->Empty(); }
-    void GrantResetBoons(GameHandler& gameHandler);
     void SaveOnDisable();
     void Autosave();
     void ReportSaveFailure(const std::string& why, bool describeDisk = true);

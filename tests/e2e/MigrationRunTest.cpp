@@ -11,6 +11,7 @@
 #include "engine/io/DataDirectory.h"
 #include "model/Extensions.h"
 #include "persistence/PersistData.h"
+#include "reset/Reset.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,7 +62,7 @@ Opened OpenMigration(const std::filesystem::path& dataDir, std::vector<ForestTyp
     persist.Load();
     if (start) persist.GameData = *start;
     Core::GameHandler handler(persist);
-    persist.StartReset(handler);
+    Core::Reset::Start(persist, handler);
     persist.GameData.ResetForests.clear();
     for (ForestType f : forests) persist.GameData.ResetForests.push_back(Core::ForestDefinition::GetForestModelFromType(f));
     persist.Save();

@@ -10,6 +10,7 @@
 #include "model/ResourceDict.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
+#include "reset/Reset.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/IdleIncomeManager.h"
 #include "ui/PopUpController.h"
@@ -143,7 +144,7 @@ TEST(IdleIncome, ClickersAloneBringNothingToReport) {
 // Burning: Oak and FireSquirrel both make Acorn; FireSquirrel eats Seed and Soil as it goes.
 TEST(IdleIncome, GainsOfOneResourceAreSummedOverGeneratorsAndConsumptionIsLeftOut) {
     Forest f;
-    f.economy.ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
+    Core::Reset::Confirm(f.economy, Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
     f.Own(R::Oak, 2);
     f.Own(R::FireSquirrel, 3);
     f.persist.GameData.Resources.Set(R::Seed, 1000);
@@ -164,7 +165,7 @@ TEST(IdleIncome, GainsOfOneResourceAreSummedOverGeneratorsAndConsumptionIsLeftOu
 TEST(IdleIncome, AReturnDuringAMigrationIsNotReported) {
     Forest f;
     f.Own(R::Root, 3);
-    f.persist.StartReset(f.economy);
+    Core::Reset::Start(f.persist, f.economy);
     const double before = f.Balance(R::Water);
     f.Away(Hour);
     EXPECT_GT(f.Balance(R::Water), before); // the forest still grew

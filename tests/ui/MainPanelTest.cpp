@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "features/summary/SummaryController.h"
 #include "model/Extensions.h"
+#include "reset/Reset.h"
 #include "ui/BuyCountButton.h"
 #include "ui/FilterPanelView.h"
 #include "ui/LocationButton.h"
@@ -141,7 +142,7 @@ TEST(MainPanel, ItsResetHandlerStaysSingleAcrossDisableAndEnable) {
     const Engine::Subscription count = Core::GameHandler::OnLocationChange.Subscribe([&](Panels p) {
         forest += p == Panels::Forest;
     });
-    game.Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Regular));
+    Core::Reset::Confirm(game.Handler(), Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Regular));
     EXPECT_EQ(forest, 2);
 }
 
@@ -181,7 +182,7 @@ TEST(MainPanel, ALocationButtonShowsAtOneOfItsResourceAndStaysOnceSeen) {
         // Available, they stopped listening to balances and unlocks.
         EXPECT_EQ(Core::GameHandler::OnUpdateBalance.ListenerCount(), waiting - 4);
 
-        game.Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Regular));
+        Core::Reset::Confirm(game.Handler(), Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Regular));
         EXPECT_EQ(Core::GameHandler::OnUpdateBalance.ListenerCount(), waiting);
         for (const auto& location : locations)
             EXPECT_FALSE(game.Shows("LocationButton_" + Utils::Extensions::Readable(location.first)));

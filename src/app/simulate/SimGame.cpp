@@ -14,6 +14,7 @@
 #include "features/travel/ForestHealthController.h"
 #include "features/travel/TravelPanel.h"
 #include "model/Extensions.h"
+#include "reset/Reset.h"
 #include "ui/GeneratorPanel.h"
 #include "ui/LocationsToggler.h"
 
@@ -328,17 +329,17 @@ bool Game::Apply(const Move& move) {
         return true;
     }
     case Move::Kind::Travel:
-        persist_.StartReset(*handler_);
+        Core::Reset::Start(persist_, *handler_);
         Milestone("travel", Utils::Extensions::Readable(data.CurrentForest->Type));
         return true;
     case Move::Kind::ResetUpgrade:
-        persist_.BuyResetUpgrade(move.upgrade);
+        Core::Reset::BuyUpgrade(persist_, move.upgrade);
         Milestone("reset-upgrade", Utils::Extensions::Readable(move.upgrade));
         return true;
     case Move::Kind::PickForest: {
         Model::ForestModel chosen = data.ResetForests[static_cast<std::size_t>(move.id)];
         const std::string name = Utils::Extensions::Readable(chosen.Type);
-        handler_->ResetGame(std::move(chosen));
+        Core::Reset::Confirm(*handler_, std::move(chosen));
         // As the story area after a migration: what waited is gone, page 1 is due.
         storyQueue_.clear();
         std::fill(bought_.begin(), bought_.end(), false);
@@ -355,7 +356,7 @@ bool Game::Apply(const Move& move) {
 }
 
 void Game::EnterForest(Model::ForestType forest) {
-    persist_.StartReset(*handler_);
+    Core::Reset::Start(persist_, *handler_);
     persist_.GameData.ResetForests = {Core::ForestDefinition::GetForestModelFromType(forest)};
     Play(Move::Of(Move::Kind::PickForest, 0));
 }

@@ -7,8 +7,9 @@
 #include "engine/di/Container.h"
 #include "engine/io/DataDirectory.h"
 #include "persistence/PersistData.h"
-#include "../../support/StaticEvents.h"
-#include "../../support/TempDir.h"
+#include "reset/Reset.h"
+#include "../support/StaticEvents.h"
+#include "../support/TempDir.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
 };
 
 TEST_F(MigrationTest, StartingGrantsPointsByResetsDoneAndDrawsForestsAndOffers) {
-    persist.StartReset(handler);
+    Core::Reset::Start(persist, handler);
     EXPECT_TRUE(persist.IsResetInProgress());
     EXPECT_EQ(Data().ResetPoints, 5);
     EXPECT_EQ(Data().ResetForests.size(), 3u);
@@ -60,12 +61,12 @@ TEST_F(MigrationTest, StartingGrantsPointsByResetsDoneAndDrawsForestsAndOffers) 
 
     Data().ResetsCount = 3;
     Data().ResetPoints = 0;
-    persist.StartReset(handler);
+    Core::Reset::Start(persist, handler);
     EXPECT_EQ(Data().ResetPoints, 6);
 }
 
 TEST_F(MigrationTest, AMigrationLeftOpenComesBackAfterARestartExactly) {
-    persist.StartReset(handler);
+    Core::Reset::Start(persist, handler);
     const Model::UpgradeModel offers = *Data().ResetUpgrades;
     std::vector<ForestType> forests;
     for (const auto& f : Data().ResetForests)
@@ -89,7 +90,7 @@ TEST_F(MigrationTest, AMigrationLeftOpenComesBackAfterARestartExactly) {
     persist.GameData.ResetForests.clear();
     PersistData closed(clock, dataDir);
     closed.Awake();
-    persist.ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Storm), handler);
+    Core::Reset::NewForest(persist, Core::ForestDefinition::GetForestModelFromType(ForestType::Storm), handler);
     persist.Save();
     closed.Load();
     EXPECT_FALSE(closed.IsResetInProgress());
@@ -99,8 +100,8 @@ TEST_F(MigrationTest, AMigrationLeftOpenComesBackAfterARestartExactly) {
 
 TEST_F(MigrationTest, BuyingUpgradesPaysAndRedrawsTheOffer) {
     Data().ResetPoints = 100;
-    persist.GenerateNewUpgrades();
-    persist.BuyResetUpgrade(UpgradeType::DETAIL);
+    Core::Reset::GenerateNewUpgrades(persist);
+    Core::Reset::BuyUpgrade(persist, UpgradeType::DETAIL);
     EXPECT_EQ(Data().ResetPoints, 95);
     EXPECT_EQ(Data().ResetUpgrades->DetailLevel, 1);
     EXPECT_EQ(Data().ResetUpgrades->CurrentDetailOffer.Price, 10);
@@ -109,17 +110,17 @@ TEST_F(MigrationTest, BuyingUpgradesPaysAndRedrawsTheOffer) {
     std::vector<Model::UpgradeOffer> reported;
     persist.SetResetUpgradeBought([&](const Model::UpgradeOffer& o) { reported.push_back(o); });
     GameHandler::AnalyticsInitialized = true;
-    persist.BuyResetUpgrade(UpgradeType::GENERATOR);
+    Core::Reset::BuyUpgrade(persist, UpgradeType::GENERATOR);
     EXPECT_EQ(Data().ResetPoints, 95 - g.Price);
     EXPECT_EQ(Data().ResetUpgrades->PermanentGenerator[g.Resource], static_cast<int>(g.Count));
     EXPECT_EQ(reported, std::vector<Model::UpgradeOffer>{g});
 
     const Model::UpgradeOffer b = Data().ResetUpgrades->CurrentBoostOffer;
-    persist.BuyResetUpgrade(UpgradeType::PRODUCTION);
+    Core::Reset::BuyUpgrade(persist, UpgradeType::PRODUCTION);
     EXPECT_EQ(Data().ResetUpgrades->PermanentProductionBoost[b.Resource], b.Count);
 
     const int points = Data().ResetPoints;
-    persist.BuyResetUpgrade(UpgradeType::SPEED);
+    Core::Reset::BuyUpgrade(persist, UpgradeType::SPEED);
     EXPECT_EQ(Data().ResetPoints, points);
     EXPECT_EQ(reported.size(), 2u);
 }
@@ -131,7 +132,7 @@ TEST_F(MigrationTest, OutlandishSavedNumbersSaturateInsteadOfOverflowing) {
     u.DetailLevel = std::numeric_limits<int>::max() - 1;
     u.CurrentDetailOffer =
         Model::UpgradeOffer{ForestResources::None, UpgradeType::DETAIL, 1e30f, 1000, std::nullopt};
-    persist.BuyResetUpgrade(UpgradeType::DETAIL);
+    Core::Reset::BuyUpgrade(persist, UpgradeType::DETAIL);
     EXPECT_EQ(Data().ResetPoints, std::numeric_limits<int>::min());
     EXPECT_EQ(u.DetailLevel, std::numeric_limits<int>::max());
     EXPECT_EQ(u.CurrentDetailOffer.Price, std::numeric_limits<int>::max());
@@ -139,11 +140,11 @@ TEST_F(MigrationTest, OutlandishSavedNumbersSaturateInsteadOfOverflowing) {
     u.PermanentGenerator[ForestResources::Root] = 7;
     u.CurrentGeneratorOffer =
         Model::UpgradeOffer{ForestResources::Root, UpgradeType::GENERATOR, std::nanf(""), 0, std::nullopt};
-    persist.BuyResetUpgrade(UpgradeType::GENERATOR);
+    Core::Reset::BuyUpgrade(persist, UpgradeType::GENERATOR);
     EXPECT_EQ(u.PermanentGenerator[ForestResources::Root], 7);
 
     Data().ResetsCount = std::numeric_limits<int>::max();
-    persist.ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Lakes), handler);
+    Core::Reset::NewForest(persist, Core::ForestDefinition::GetForestModelFromType(ForestType::Lakes), handler);
     EXPECT_EQ(Data().ResetsCount, std::numeric_limits<int>::max());
 }
 
@@ -171,7 +172,7 @@ TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRe
     Data().TaskState = Model::TaskState::FinishedTask();
     Data().SeenPanels.Set(Panels::Travel, true);
     persist.ForesHealthProgressed = true;
-    persist.StartReset(handler);
+    Core::Reset::Start(persist, handler);
     const int points = Data().ResetPoints;
 
     // The confirmation runs on the game handler of a scene, with the forest's timers under it.
@@ -191,7 +192,7 @@ TEST_F(MigrationTest, ConfirmingKeepsUpgradesAlbumAndSeenForestsAndRebuildsTheRe
     const Engine::Subscription completed = PersistData::OnResetCompleted.Subscribe([&] {
         order.push_back("completed with " + std::to_string(installer.childCount()) + " timers");
     });
-    game.ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Storm));
+    Core::Reset::Confirm(game, Core::ForestDefinition::GetForestModelFromType(ForestType::Storm));
     std::size_t stormTimers = 0;
     for (const auto& gen : Data().Generators)
         stormTimers += gen.WorksIn(ForestType::Storm);
