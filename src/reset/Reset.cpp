@@ -5,6 +5,7 @@
 #include "content/WispKnowledgeDefinition.h"
 #include "economy/GameHandler.h"
 #include "persistence/PersistData.h"
+#include "persistence/SaveMapping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,8 +104,8 @@ void NewForest(PersistData& data, Model::ForestModel chosen, GameHandler& game) 
     state.ResetUpgrades = old.ResetUpgrades ? std::move(old.ResetUpgrades) : Model::UpgradeModel{};
     state.Generators = GeneratorsDefinition::PrepareGenerators(type);
     state.WispKnowledge = WispKnowledgeDefinition{}.PrepareWispKnowledge(type);
-    state.SeenGeneratorCategory = PersistData::GenerateSeenCategory();
-    state.SeenPanels = PersistData::DefaultSeenPanels();
+    state.SeenGeneratorCategory = SaveMapping::GenerateSeenCategory();
+    state.SeenPanels = SaveMapping::DefaultSeenPanels();
     state.SeenKnowledge = {};
     state.TaskState.reset();
     state.CurrentStory = {};

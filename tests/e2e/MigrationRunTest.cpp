@@ -11,6 +11,7 @@
 #include "engine/io/DataDirectory.h"
 #include "model/Extensions.h"
 #include "persistence/PersistData.h"
+#include "persistence/SaveMapping.h"
 #include "reset/Reset.h"
 
 #include <cstdlib>
@@ -33,7 +34,7 @@ std::string Name(ForestType forest) { return Utils::Extensions::Readable(forest)
 // A late Regular game: every generator unlocked with units owned, plenty of
 // everything, the travel requirements paid.
 Model::GameData LateRegular(Engine::DateTime now) {
-    Model::GameData d = Core::PersistData::CreateDefaultGameData(now);
+    Model::GameData d = Core::SaveMapping::CreateDefaultGameData(now);
     d.CurrentForestBeginDate = now.AddSeconds(-(3 * 86400 + 4 * 3600 + 25 * 60));
     for (Model::Generator& g : d.Generators) {
         g.Unlocked = true;

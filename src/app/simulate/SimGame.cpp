@@ -14,6 +14,7 @@
 #include "features/travel/ForestHealthController.h"
 #include "features/travel/TravelPanel.h"
 #include "model/Extensions.h"
+#include "persistence/SaveMapping.h"
 #include "reset/Reset.h"
 #include "ui/GeneratorPanel.h"
 #include "ui/LocationsToggler.h"
@@ -77,7 +78,7 @@ Game::Game(std::uint64_t seed)
       stories_(Core::StoryDefinition::GenerateStory()), panelsOpen_(Model::PanelsCount, false),
       bought_(Model::ForestResourcesCount, false) {
     Engine::Random::InitState(seed);
-    persist_.GameData = Core::PersistData::CreateDefaultGameData(clock_.Now());
+    persist_.GameData = Core::SaveMapping::CreateDefaultGameData(clock_.Now());
     scene_ = std::make_unique<Engine::Scene>("SimulatedGame");
     container_ = std::make_unique<Engine::Container>(*scene_, templates_);
     RulesBinder& binder = scene_->CreateObject("CompositionRoot").AddComponent<RulesBinder>();
@@ -134,7 +135,7 @@ void Game::Away(std::int64_t ticks) {
     Model::GameData& data = persist_.GameData;
     for (Model::Generator& g : data.Generators) {
         if (!g.Unlocked) continue;
-        Core::PersistData::SetTimeAway(g, g.TimerCurrent, data.Resources.Get(g.Resource), away);
+        Core::SaveMapping::SetTimeAway(g, g.TimerCurrent, data.Resources.Get(g.Resource), away);
         const auto category = static_cast<std::size_t>(g.Category);
         if (category < data.SeenGeneratorCategory.size()) data.SeenGeneratorCategory[category] = true;
     }
