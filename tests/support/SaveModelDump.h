@@ -1,12 +1,17 @@
 #pragma once
 // The values of a save record as text, in exactly the form the C# side prints
-// (tests/interop/SaveInterop.cs, Dump): numbers as their bits, one member a line.
+// (tests/interop/SaveInterop.cs, Dump): numbers as their bits, one member a line,
+// each under its name in the save's field table (persistence/SaveFields.h).
 
+#include "persistence/SaveFields.h"
 #include "persistence/SaveModel.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 namespace InteropDump {
 
@@ -34,9 +39,6 @@ inline std::string I(int i) {
 inline std::string T(const Verdalune::Engine::DateTime& t) {
     return "t:" + std::to_string(t.Ticks()) + "/" + std::to_string(static_cast<int>(t.Kind()));
 }
-inline std::string S(const std::optional<std::string>& s) {
-    return s ? "s" + std::to_string(s->size()) + ":" + *s : "null";
-}
 template <class C, class F> std::string Seq(const C& c, F f, char open, char close) {
     std::string o(1, open);
     bool first = true;
@@ -47,60 +49,58 @@ template <class C, class F> std::string Seq(const C& c, F f, char open, char clo
     }
     return o + close;
 }
-inline std::string Set(const std::optional<Verdalune::Utils::OrderedSet<int>>& s) {
-    return s ? Seq(*s, I, '{', '}') : "null";
-}
-template <class T, class F> std::string List(const std::optional<std::vector<T>>& l, F f) {
-    return l ? Seq(
-                   *l, [&](const T& e) { return f(e); }, '[', ']')
-             : "null";
-}
-template <class K, class V, class F>
-std::string Dict(const std::optional<Verdalune::Utils::OrderedMap<K, V>>& d, F f) {
-    if (!d) return "null";
-    return Seq(
-        *d, [&](const auto& p) { return std::to_string(static_cast<int>(p.first)) + "=" + f(p.second); }, '{',
-        '}');
-}
-inline std::string Offer(const Verdalune::Model::UpgradeOffer& o) {
-    return "(" + I(static_cast<int>(o.Resource)) + "," + I(static_cast<int>(o.Type)) + "," + F(o.Count) +
-           "," + I(o.Price) + "," + S(o.CustomGraphicName) + ")";
+
+// One value in the C# side's form: a class as its members in parentheses, an
+// enumeration as its number, a reference the file holds as null as "null".
+template <class T> std::string Value(const T& v);
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsSet : std::false_type {};
+template <class T> struct IsSet<Verdalune::Utils::OrderedSet<T>> : std::true_type {};
+template <class T> struct IsMap : std::false_type {};
+template <class K, class V> struct IsMap<Verdalune::Utils::OrderedMap<K, V>> : std::true_type {};
+
+template <class Members, class R> std::string Fields(const Members& members, const R& record, char open, char close) {
+    std::string o(1, open);
+    std::apply(
+        [&](const auto&... member) {
+            bool first = true;
+            ((o += (first ? "" : ","), first = false, o += Value(member.Of(record))), ...);
+        },
+        members);
+    return o + close;
 }
 
+template <class T> std::string Value(const T& v) {
+    using namespace Verdalune;
+    if constexpr (std::is_same_v<T, double>) return D(v);
+    else if constexpr (std::is_same_v<T, float>) return F(v);
+    else if constexpr (std::is_same_v<T, bool>) return B(v);
+    else if constexpr (std::is_same_v<T, int>) return I(v);
+    else if constexpr (std::is_enum_v<T>) return I(static_cast<int>(v));
+    else if constexpr (std::is_same_v<T, Engine::DateTime>) return InteropDump::T(v);
+    else if constexpr (std::is_same_v<T, std::string>) return "s" + std::to_string(v.size()) + ":" + v;
+    else if constexpr (IsOptional<T>::value) return v ? Value(*v) : "null";
+    else if constexpr (IsSet<T>::value) return Seq(v, [](const auto& e) { return Value(e); }, '{', '}');
+    else if constexpr (IsVector<T>::value)
+        return Seq(v, [](const auto& e) { return Value(static_cast<typename T::value_type>(e)); }, '[', ']');
+    else if constexpr (IsMap<T>::value)
+        return Seq(v, [](const auto& p) { return std::to_string(static_cast<int>(p.first)) + "=" + Value(p.second); },
+                   '{', '}');
+    else return Fields(Core::SaveFormat::SaveType<T>::members, v, '(', ')');
+}
+
+// Every member of the record, one a line, in the order the file holds them.
 inline std::string Dump(const Verdalune::Model::SaveModel& m) {
-    using Verdalune::Utils::OrderedSet;
     std::string o;
-    auto line = [&](const char* n, const std::string& v) { o += std::string(n) + "=" + v + "\n"; };
-    line("resources", Dict(m.resources, D));
-    line("storyProgress", Dict(m.storyProgress, [](const OrderedSet<int>& s) { return Set(s); }));
-    line("currentStory", Set(m.currentStory));
-    line("timeStamp", T(m.timeStamp));
-    line("currentForestBeginDate", T(m.currentForestBeginDate));
-    line("unlockedKnowledge", List(m.unlockedKnowledge, I));
-    line("seenKnowledge", Set(m.seenKnowledge));
-    line("resetInProgress", B(m.resetInProgress));
-    line("forestHealthProgressed", B(m.forestHealthProgressed));
-    line("resetPoints", I(m.resetPoints));
-    line("restetsCount", I(m.restetsCount));
-    line("upgradedDetailLevel", I(m.upgradedDetailLevel));
-    line("taskId", I(m.taskId));
-    line("taskInitialValue", D(m.taskInitialValue));
-    line("CurrentForest", I(static_cast<int>(m.CurrentForest)));
-    line("ResetForest",
-         List(m.ResetForest, [](Verdalune::Model::ForestType f) { return I(static_cast<int>(f)); }));
-    line("SavedGeneratorOffer", Offer(m.SavedGeneratorOffer));
-    line("SavedBoostOffer", Offer(m.SavedBoostOffer));
-    line("SavedDetailOffer", Offer(m.SavedDetailOffer));
-    line("SavedStoryQueue", List(m.SavedStoryQueue, I));
-    line("SavedTravelReq", List(m.SavedTravelReq, [](bool b) { return B(b); }));
-    line("seenForests", Dict(m.seenForests, B));
-    line("seenPanels", Dict(m.seenPanels, B));
-    line("upgradedProduction", Dict(m.upgradedProduction, F));
-    line("permamentGenerators", Dict(m.permamentGenerators, I));
-    line("savedGeneratorsState",
-         Dict(m.savedGeneratorsState, [](const Verdalune::Model::GeneratorSaveModel& g) {
-             return "(" + B(g.unlocked) + "," + I(g.state) + "," + F(g.timerCurrent) + ")";
-         }));
+    std::apply(
+        [&](const auto&... member) {
+            ((o += std::string(member.name) + "=" + Value(member.Of(m)) + "\n"), ...);
+        },
+        Verdalune::Core::SaveFormat::SaveType<Verdalune::Model::SaveModel>::members);
     return o;
 }
 
