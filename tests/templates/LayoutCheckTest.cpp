@@ -92,10 +92,11 @@ public:
     void NoGainTexts(const std::string& on) {
         for (Engine::GameObject* g : App::Automation::FindObjects(*game_.app.ActiveScene(), "GainHint")) {
             auto* text = g->GetComponent<Engine::Text>();
+            const Engine::GameObject* slot = g->parent();
+            while (slot && slot->name().rfind("ResourceSlot_", 0) != 0) slot = slot->parent();
             if (text && !text->text().empty() && text->color().a > 0.02f && Engine::Canvas::VisibleArea(*g))
                 findings_.push_back(on + ": the gain text " + Engine::StripRichText(text->text()) + " floats by " +
-                                    (g->parent() && g->parent()->parent() ? g->parent()->parent()->name() : "") +
-                                    " though nothing was earned");
+                                    (slot ? slot->name() : g->Path()) + " though nothing was earned");
         }
     }
     // The main screen says which forest the player is in.
