@@ -1,11 +1,11 @@
 #include "engine/ui/Image.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "templates/CardParts.h"
 #include "templates/CostLine.h"
 #include "templates/GameTemplates.h"
+#include "templates/InfoLine.h"
 #include "templates/Kit.h"
 #include "ui/GeneratorPanel.h"
 
@@ -16,21 +16,26 @@ using Kit::Place;
 namespace {
 
 // Every row is as tall as this whatever its prices: they share one line.
-constexpr int RowHeight = 228;
-constexpr float Pad = 22;          // inside the card
+constexpr int RowHeight = 216;
+constexpr float Pad = 18;          // inside the card
 constexpr float Rim = 8;           // the state's colour around the card
 constexpr float FrameSize = 132;   // the picture in its category's frame
 constexpr float TextLeft = Pad + FrameSize + 18;
 constexpr float PlateHeight = 56, CountWidth = 230;
-constexpr float DescriptionTop = Pad + PlateHeight + 4, DescriptionHeight = 36;
+constexpr float DescriptionTop = Pad + PlateHeight + 4, DescriptionHeight = 32;
 constexpr float InfoTop = DescriptionTop + DescriptionHeight + 4, InfoHeight = 38;
 constexpr float ButtonWidth = 230, ButtonHeight = 84;
 constexpr float LineRight = Pad + ButtonWidth + Theme::Gap; // the info and price lines end before the button
-constexpr float OwnedWidth = 220, OutputWidth = 230;
+constexpr float OwnedWidth = 220, OutputWidth = 230; // before the line places them
 constexpr float CostsTop = InfoTop + InfoHeight + 6, TagHeight = 40;
 
 static_assert(CostsTop + TagHeight + Pad <= RowHeight, "the price line fits the row");
 static_assert(InfoTop + ButtonHeight + Pad <= RowHeight + 2, "the button fits beside the info and price lines");
+// The list's room while a page is open (the story at its tallest): four whole rows still show.
+constexpr float OpenPageListHeight = Theme::TabBar.top - Theme::TopBar.Bottom() - Theme::ResourcesHeight -
+                                     Theme::StoryOpenHeight - Theme::TaskStripHeight - Theme::PanelToolbarHeight;
+static_assert(Theme::Gap + 4 * RowHeight + 3 * Theme::Gap <= OpenPageListHeight,
+              "four whole rows show even while a page is open");
 
 } // namespace
 
@@ -71,30 +76,22 @@ void BuildGeneratorPanel(Engine::GameObject& root) {
     row.description->SetMinScale(0.7f);
 
     // The numbers a player decides with: what is owned and what it makes (side by side: a clicker
-    // owns nothing and its press's yield takes the place), then how far the cycle has come.
-    Engine::GameObject& info =
-        Kit::Box(root, "Info", Place::TopLeft(TextLeft + 4, InfoTop, OwnedWidth + 10 + OutputWidth, InfoHeight));
-    auto& numbers = info.AddComponent<Engine::HorizontalLayoutGroup>();
-    numbers.childControlWidth = true;
-    numbers.childForceExpandWidth = false;
-    numbers.childControlHeight = true;
-    numbers.spacing = 10;
+    // owns nothing and its press's yield takes the place), each as wide as its words, then how far
+    // the cycle has come, its bar taking the rest of the line.
+    Engine::GameObject& info = Kit::Box(root, "Info", Place::Row(InfoTop, InfoHeight, TextLeft + 4, LineRight));
+    info.AddComponent<InfoLine>();
     row.owned = &Kit::Label(info, "owned", Place::Sized(OwnedWidth, InfoHeight), "",
                             {28, Theme::Moss, true, Theme::TextAlign::Left});
-    row.owned->gameObject().AddComponent<Engine::LayoutElement>().preferredWidth = OwnedWidth;
     row.owned->SetWrap(false);
     row.owned->SetMinScale(0.6f);
     row.output = &Kit::Label(info, "output", Place::Sized(OutputWidth, InfoHeight), "",
                              {28, Theme::LeafDeep, true, Theme::TextAlign::Left});
-    row.output->gameObject().AddComponent<Engine::LayoutElement>().preferredWidth = OutputWidth;
     row.output->SetWrap(false);
     row.output->SetMinScale(0.55f);
-    constexpr float barLeft = TextLeft + 4 + OwnedWidth + 10 + OutputWidth + Theme::Gap;
-    const Place bar = Place::Row(InfoTop + 4, InfoHeight - 8, barLeft, LineRight);
-    row.progress = &Kit::Bar(root, "progress", bar);
+    row.progress = &Kit::Bar(info, "progress", Place::Sized(OutputWidth, InfoHeight - 8));
     if (auto* fill = row.progress->fillRect()->gameObject().GetComponent<Engine::Image>())
         fill->SetGradient(std::nullopt); // the category's colour
-    row.timeLeft = &Kit::Label(root, "timeLeft", bar, "00:00:00.0",
+    row.timeLeft = &Kit::Label(row.progress->gameObject(), "timeLeft", Place::Fill(), "00:00:00.0",
                                {24, Theme::Moss, true, Theme::TextAlign::Center});
     row.timeLeft->SetWrap(false);
     row.timeLeft->SetMinScale(0.65f);

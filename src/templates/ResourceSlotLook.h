@@ -12,10 +12,10 @@ inline constexpr float Height = 76;
 inline constexpr float Between = 12; // between two wells, across and down
 inline constexpr int Columns = 2;
 inline constexpr float Inset = 14;   // the words from the well's edges
-inline constexpr float AmountHeight = 40, LowerHeight = 28;
+inline constexpr float AmountHeight = 44, LowerHeight = 28;
 inline constexpr float RateWidth = 0.5f; // of the well's width, the rest for the gain text
 inline constexpr Theme::PanelLook WellLook{Theme::Hex(0x284230), Theme::Hex(0x1C3022), 22};
-inline constexpr Theme::TextLook AmountText{34, Theme::Cream, false, Theme::TextAlign::Left};
+inline constexpr Theme::TextLook AmountText{38, Theme::Cream, false, Theme::TextAlign::Left};
 inline constexpr Theme::TextLook RateText{26, Theme::CreamSoft, false, Theme::TextAlign::Left};
 // The gain text: the behaviour colours it (white, or red for a loss).
 inline constexpr Theme::TextLook GainText{26, Theme::White, true, Theme::TextAlign::Right};

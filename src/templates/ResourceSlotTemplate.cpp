@@ -21,7 +21,7 @@ void BuildResourceSlot(Engine::GameObject& root) {
     Kit::Root(root, Place::Sized(460, Look::Height));
     Kit::Panel(root, "Well", Place::Fill(), Look::WellLook).SetRaycastTarget(false);
     Engine::Text& amount = Kit::Label(root, "resourceText",
-                                      Place::Row(2, Look::AmountHeight, Look::Inset, Look::Inset), "", Look::AmountText);
+                                      Place::Row(0, Look::AmountHeight, Look::Inset, Look::Inset), "", Look::AmountText);
     amount.SetWrap(false);
     amount.SetMinScale(0.6f);
     slot.resourceText = &amount;

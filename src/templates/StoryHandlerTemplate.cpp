@@ -24,7 +24,7 @@ using Kit::Place;
 constexpr float CardInset = 6, Pad = 22;
 constexpr float StripHeight = Theme::StoryFoldedHeight - 2 * CardInset;
 constexpr float CardWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin;
-constexpr float PictureTop = StripHeight, PictureHeight = 240, PictureWidth = PictureHeight * 480 / 300;
+constexpr float PictureTop = StripHeight, PictureHeight = 232, PictureWidth = PictureHeight * 480 / 300;
 constexpr float TextLeft = Pad + PictureWidth + Pad, TextWidth = CardWidth - TextLeft - Pad;
 constexpr float ButtonWidth = 300, ButtonHeight = 84;
 constexpr float ButtonTop = PictureTop + PictureHeight - ButtonHeight;

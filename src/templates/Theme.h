@@ -158,7 +158,7 @@ inline constexpr float ScreenWidth = 1080, ScreenHeight = 1920;
 inline constexpr float TopBarHeight = 120;       // settings button left, the forest's name, album button right
 inline constexpr float ResourcesHeight = 196;    // the balances needed now, two rows of two
 inline constexpr float StoryFoldedHeight = 84;   // the story as a one-line strip
-inline constexpr float StoryOpenHeight = 350;    // the page: its picture, its text and the next-page button
+inline constexpr float StoryOpenHeight = 340;    // the page: its picture, its text and the next-page button
 inline constexpr float TaskStripHeight = 84;     // the current task: its line and its bar
 inline constexpr float PanelToolbarHeight = 100; // filter bar and buy-count button, on the Forest panel only
 inline constexpr float TabBarHeight = 150;       // location buttons

@@ -46,9 +46,9 @@ TEST(GeneratorRow, ShowsItsGeneratorAndGrowsWithItsPriceLines) {
         // A clicker buys one run: no count, no prices, no bar and time for a run this short.
         EXPECT_FALSE(game.Shows("WaterGenerator/countLable"));
         EXPECT_FALSE(game.Shows("WaterGenerator/costPanel"));
-        EXPECT_FALSE(game.Shows("WaterGenerator/progress"));
+        EXPECT_FALSE(game.Shows("WaterGenerator/Info/progress"));
         // Every row is as tall whatever its prices: they share one line (the template's heights).
-        EXPECT_EQ(water.DefaultHeight, 228);
+        EXPECT_EQ(water.DefaultHeight, 216);
         EXPECT_EQ(water.HieghtIncreasePerSlot, 0);
         EXPECT_EQ(MainScreen::Height(water), water.DefaultHeight);
         // A clicker owns nothing: it says what one press makes.

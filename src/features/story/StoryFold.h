@@ -33,7 +33,7 @@ public:
     std::vector<Engine::CanvasGroup*> page; // the open page's parts: shown and pressable only while open
     Engine::Text* strip = nullptr;       // the folded line
     Engine::Image* arrow = nullptr;      // points down while folded, up while open
-    float foldedHeight = 84, openHeight = 350;
+    float foldedHeight = 84, openHeight = 340;
 
     // Seconds to read a page: a base and a little per letter, within bounds.
     static constexpr float ReadBaseSeconds = 4, ReadSecondsPerLetter = 0.045f;
