@@ -16,26 +16,22 @@ using Kit::Place;
 namespace {
 
 // Every row is as tall as this whatever its prices: they share one line.
-constexpr int RowHeight = 216;
-constexpr float Pad = 18;          // inside the card
+constexpr int RowHeight = static_cast<int>(Theme::GeneratorRowHeight);
+constexpr float Pad = 16;          // inside the card
 constexpr float Rim = 8;           // the state's colour around the card
-constexpr float FrameSize = 132;   // the picture in its category's frame
+constexpr float FrameSize = 124;   // the picture in its category's frame
 constexpr float TextLeft = Pad + FrameSize + 18;
-constexpr float PlateHeight = 56, CountWidth = 230;
-constexpr float DescriptionTop = Pad + PlateHeight + 4, DescriptionHeight = 32;
-constexpr float InfoTop = DescriptionTop + DescriptionHeight + 4, InfoHeight = 38;
-constexpr float ButtonWidth = 230, ButtonHeight = 84;
+constexpr float PlateHeight = 52, CountWidth = 230;
+constexpr float DescriptionTop = Pad + PlateHeight + 4, DescriptionHeight = 30;
+constexpr float InfoTop = DescriptionTop + DescriptionHeight + 4, InfoHeight = 36;
+constexpr float ButtonWidth = 230, ButtonHeight = 80;
 constexpr float LineRight = Pad + ButtonWidth + Theme::Gap; // the info and price lines end before the button
 constexpr float OwnedWidth = 220, OutputWidth = 230; // before the line places them
 constexpr float CostsTop = InfoTop + InfoHeight + 6, TagHeight = 40;
 
 static_assert(CostsTop + TagHeight + Pad <= RowHeight, "the price line fits the row");
 static_assert(InfoTop + ButtonHeight + Pad <= RowHeight + 2, "the button fits beside the info and price lines");
-// The list's room while a page is open (the story at its tallest): four whole rows still show.
-constexpr float OpenPageListHeight = Theme::TabBar.top - Theme::TopBar.Bottom() - Theme::ResourcesHeight -
-                                     Theme::StoryOpenHeight - Theme::TaskStripHeight - Theme::PanelToolbarHeight;
-static_assert(Theme::Gap + 4 * RowHeight + 3 * Theme::Gap <= OpenPageListHeight,
-              "four whole rows show even while a page is open");
+static_assert(Pad + FrameSize <= CostsTop, "the picture ends above the price line");
 
 } // namespace
 
@@ -57,7 +53,7 @@ void BuildGeneratorPanel(Engine::GameObject& root) {
     frame.SetGradient(std::nullopt); // the category's colour
     frame.SetRaycastTarget(false);
     row.imageFrame = &frame;
-    row.resourceImage = &Kit::Icon(frame.gameObject(), "resourceImage", Place::Centre(112, 112), nullptr);
+    row.resourceImage = &Kit::Icon(frame.gameObject(), "resourceImage", Place::Centre(FrameSize - 20, FrameSize - 20), nullptr);
 
     Kit::Panel(root, "TitlePlate", Place::Row(Pad, PlateHeight, TextLeft, Pad), Theme::PlateLook)
         .SetRaycastTarget(false);

@@ -10,7 +10,14 @@
 namespace Verdalune::Templates {
 
 namespace {
-constexpr float MarkerWidth = 400, MarkerHeight = 64;
+constexpr float MarkerWidth = 380, MarkerHeight = 56, MarkerRoom = MarkerHeight + 8;
+// The list's room while a page is open (the story at its tallest) and the marker waits: four
+// whole rows still show.
+constexpr float OpenPageListHeight = Theme::TabBar.top - Theme::TopBar.Bottom() - Theme::ResourcesHeight -
+                                     Theme::StoryOpenHeight - Theme::TaskStripHeight -
+                                     Theme::PanelToolbarHeight - MarkerRoom;
+static_assert(Theme::RowGap + 4 * Theme::GeneratorRowHeight + 3 * Theme::RowGap <= OpenPageListHeight,
+              "four whole rows show even while a page is open and the new-generator marker waits");
 } // namespace
 
 // The panel area below the toolbar: the rows as a scrolling list of cards, and a
@@ -21,22 +28,22 @@ void BuildGeneratorsListView(Engine::GameObject& root) {
     Kit::Root(root, Kit::Place::Of(Theme::PanelContent));
     view._CanvasGroup = &root.AddComponent<Engine::CanvasGroup>();
 
-    Kit::ScrollList list = Kit::List(root, "GeneratorList", Kit::Place::Fill(), Theme::Gap,
-                                     {Theme::ScreenMargin, Theme::ScreenMargin, Theme::Gap, Theme::Gap * 2});
+    Kit::ScrollList list = Kit::List(root, "GeneratorList", Kit::Place::Fill(), Theme::RowGap,
+                                     {Theme::ScreenMargin, Theme::ScreenMargin, Theme::RowGap, Theme::Gap * 2});
     list.content.gameObject().SetName("GeneratorListContent");
     view.GeneratorListContent = &list.content;
 
     Theme::PanelLook look = Theme::GoldLook;
     look.radius = MarkerHeight / 2;
     Engine::Image& marker = Kit::Panel(root, "_NewGeneratorHighlight",
-                                       Kit::Place::Bottom(Theme::Gap / 2, MarkerWidth, MarkerHeight), look);
+                                       Kit::Place::Bottom(4, MarkerWidth, MarkerHeight), look);
     marker.SetShadow(Theme::Hex(0xFFE9A3, 0.55f), 24, {0, 0});
     marker.SetRaycastTarget(false); // taps reach the rows around it
     Kit::Label(marker.gameObject(), "Label", Kit::Place::Fill(), "New generator!",
                {Theme::TextBody, Theme::Moss, true, Theme::TextAlign::Center});
     auto& room = marker.gameObject().AddComponent<ReserveRoom>();
     room.list = &list.viewport.gameObject();
-    room.room = MarkerHeight + Theme::Gap;
+    room.room = MarkerRoom;
     view._NewGeneratorHighlight = &marker;
 }
 

@@ -162,6 +162,8 @@ inline constexpr float StoryOpenHeight = 340;    // the page: its picture, its t
 inline constexpr float TaskStripHeight = 84;     // the current task: its line and its bar
 inline constexpr float PanelToolbarHeight = 100; // filter bar and buy-count button, on the Forest panel only
 inline constexpr float TabBarHeight = 150;       // location buttons
+// A generator row, whatever its prices (they share one line), and the list's air around rows.
+inline constexpr float GeneratorRowHeight = 204, RowGap = 12;
 // However far the resources card opens, the panels keep this much.
 inline constexpr float PanelMinimumHeight = 640;
 

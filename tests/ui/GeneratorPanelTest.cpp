@@ -48,7 +48,7 @@ TEST(GeneratorRow, ShowsItsGeneratorAndGrowsWithItsPriceLines) {
         EXPECT_FALSE(game.Shows("WaterGenerator/costPanel"));
         EXPECT_FALSE(game.Shows("WaterGenerator/Info/progress"));
         // Every row is as tall whatever its prices: they share one line (the template's heights).
-        EXPECT_EQ(water.DefaultHeight, 216);
+        EXPECT_EQ(water.DefaultHeight, 204);
         EXPECT_EQ(water.HieghtIncreasePerSlot, 0);
         EXPECT_EQ(MainScreen::Height(water), water.DefaultHeight);
         // A clicker owns nothing: it says what one press makes.
