@@ -3,22 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "templates/Kit.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace Verdalune::Templates {
-
-namespace {
-
-std::vector<Engine::GameObject*> Tags(Engine::GameObject& line) {
-    std::vector<Engine::GameObject*> tags;
-    for (std::size_t i = 0; i < line.childCount(); ++i)
-        if (line.GetChild(i).activeSelf()) tags.push_back(&line.GetChild(i));
-    return tags;
-}
-
-} // namespace
 
 float CostLine::TagWidth(Engine::GameObject& tag, float share) const {
     auto* text = tag.GetComponentInChildren<Engine::Text>();
@@ -29,14 +19,14 @@ float CostLine::TagWidth(Engine::GameObject& tag, float share) const {
 float CostLine::PreferredSize(int axis) {
     const Engine::Rect line = Rt().rect();
     if (axis == 1) return line.height;
-    const std::vector<Engine::GameObject*> tags = Tags(gameObject());
+    const std::vector<Engine::GameObject*> tags = Kit::ShownChildren(gameObject());
     float total = 0;
     for (Engine::GameObject* tag : tags) total += TagWidth(*tag, line.width);
     return total + spacing * static_cast<float>(tags.empty() ? 0 : tags.size() - 1);
 }
 
 void CostLine::Arrange() {
-    const std::vector<Engine::GameObject*> tags = Tags(gameObject());
+    const std::vector<Engine::GameObject*> tags = Kit::ShownChildren(gameObject());
     if (tags.empty()) return;
     const Engine::Rect line = Rt().rect();
     const float share = (line.width - spacing * static_cast<float>(tags.size() - 1)) / static_cast<float>(tags.size());

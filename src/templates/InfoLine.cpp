@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "templates/Kit.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,13 +11,6 @@
 namespace Verdalune::Templates {
 
 namespace {
-
-std::vector<Engine::GameObject*> Shown(Engine::GameObject& line) {
-    std::vector<Engine::GameObject*> shown;
-    for (std::size_t i = 0; i < line.childCount(); ++i)
-        if (line.GetChild(i).activeSelf()) shown.push_back(&line.GetChild(i));
-    return shown;
-}
 
 // The width a child's words want (its own text, not its children's).
 float Words(Engine::GameObject& child) {
@@ -35,7 +29,7 @@ float InfoLine::PreferredSize(int axis) {
 }
 
 void InfoLine::Arrange() {
-    const std::vector<Engine::GameObject*> shown = Shown(gameObject());
+    const std::vector<Engine::GameObject*> shown = Kit::ShownChildren(gameObject());
     if (shown.empty()) return;
     const Engine::Rect line = Rt().rect();
     const bool hasBar = !IsWords(*shown.back());

@@ -86,6 +86,13 @@ RectTransform& Rect(GameObject& object) {
     return object.AddComponent<RectTransform>();
 }
 
+std::vector<GameObject*> ShownChildren(GameObject& parent) {
+    std::vector<GameObject*> shown;
+    for (std::size_t i = 0; i < parent.childCount(); ++i)
+        if (parent.GetChild(i).activeSelf()) shown.push_back(&parent.GetChild(i));
+    return shown;
+}
+
 RectTransform& Root(GameObject& root, const Place& place) {
     RectTransform& rt = Rect(root);
     rt.SetPivot({0.5f, 0.5f});

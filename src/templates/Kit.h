@@ -32,6 +32,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Verdalune::Engine {
 class AudioSource;
@@ -87,6 +88,8 @@ Engine::RectTransform& Rect(GameObject& object);
 // Places an object that already exists (a template's root): it gets a rect if it has none.
 Engine::RectTransform& Root(GameObject& root, const Place& place);
 GameObject& Box(GameObject& parent, std::string name, const Place& place);
+// The children that are active themselves, in order: what a line of tags or numbers lays out.
+std::vector<GameObject*> ShownChildren(GameObject& parent);
 
 // ---- panels ----
 

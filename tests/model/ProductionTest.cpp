@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "model/ForestModel.h"
@@ -14,15 +15,20 @@ using R = ForestResources;
 
 namespace {
 
+// An unlocked generator of `resource`: its category, its cycle, what a unit makes a cycle.
+Generator Made(R resource, Category category, float seconds, std::vector<ResourceModel> profits) {
+    Generator g;
+    g.Resource = resource;
+    g.Category = category;
+    g.TimerInSeconds = seconds;
+    g.Unlocked = true;
+    g.Profits = std::move(profits);
+    return g;
+}
+
 // Ant-like: 2 Soil and -1 Seed a unit each 4 s cycle.
 Generator Digger() {
-    Generator g;
-    g.Resource = R::Ants;
-    g.Category = Category::Generator;
-    g.TimerInSeconds = 4;
-    g.Unlocked = true;
-    g.Profits = {ResourceModel(R::Soil, 2), ResourceModel(R::Seed, -1)};
-    return g;
+    return Made(R::Ants, Category::Generator, 4, {ResourceModel(R::Soil, 2), ResourceModel(R::Seed, -1)});
 }
 
 GameData InAForest() {
@@ -82,18 +88,8 @@ TEST(Production, AGeneratorMakesWhatItsJobsCreditPerSecond) {
 
 TEST(Production, ClickersMakeNothingByThemselvesAndRatesAddUpOverGenerators) {
     GameData d = InAForest();
-    Generator water;
-    water.Resource = R::Water;
-    water.Category = Category::Action;
-    water.TimerInSeconds = 0.01f;
-    water.Unlocked = true;
-    water.Profits = {ResourceModel(R::Water, 1)};
-    Generator root;
-    root.Resource = R::Root;
-    root.Category = Category::Generator;
-    root.TimerInSeconds = 1;
-    root.Unlocked = true;
-    root.Profits = {ResourceModel(R::Water, 1)};
+    const Generator water = Made(R::Water, Category::Action, 0.01f, {ResourceModel(R::Water, 1)});
+    const Generator root = Made(R::Root, Category::Generator, 1, {ResourceModel(R::Water, 1)});
     Generator locked = root;
     locked.Resource = R::RootCore;
     locked.Unlocked = false;

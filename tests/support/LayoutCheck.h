@@ -38,6 +38,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/Hint/HintPopUp.h"
+#include "ui/TextInk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,29 +180,7 @@ inline std::optional<Rect> InkOf(const Node& n) {
     auto* text = n.object->GetComponent<Engine::Text>();
     if (!text || !text->enabled() || text->text().empty() || !n.visible) return std::nullopt;
     if (n.alpha * text->color().a <= 0.02f) return std::nullopt;
-    const Engine::TextLayout& layout = text->Layout();
-    if (layout.runs.empty() && layout.sprites.empty()) return std::nullopt;
-    float l = 1e9f, r = -1e9f, t = 1e9f;
-    for (const auto& run : layout.runs) {
-        if (run.text.find_first_not_of(" \t") == std::string::npos) continue;
-        l = std::min(l, run.x);
-        r = std::max(r, run.x + run.width);
-        t = std::min(t, run.y);
-    }
-    for (const auto& s : layout.sprites) {
-        l = std::min(l, s.rect.x);
-        r = std::max(r, s.rect.x + s.rect.w);
-        t = std::min(t, s.rect.y);
-    }
-    if (r < l) return std::nullopt;
-    const auto& rt = static_cast<const Engine::RectTransform&>(n.object->transform());
-    const Rect local = rt.rect();
-    const Engine::Vector2 scale = rt.LossyScale();
-    const float sx = std::abs(scale.x), sy = std::abs(scale.y);
-    // Runs are measured from the rect's top-left corner, y down.
-    return Rect{n.world.x + l * sx, n.world.y + n.world.height - (t + layout.height) * sy, (r - l) * sx,
-                layout.height * sy};
-    (void)local;
+    return UI::TextInk(*text);
 }
 
 // A picture or panel that hides what is under it.

@@ -191,6 +191,13 @@ public:
         if (from.world) screen_->Drag(*from.world, {0, dy});
     }
     void Seconds(double s) { screen_->Seconds(s); }
+    // A tap, the seconds after it, then the check on what shows: a step of the walk.
+    bool TapThenLook(const std::string& path, const std::string& on, double seconds, const std::string& name) {
+        const bool tapped = Tap(path, on);
+        Seconds(seconds);
+        Look(name);
+        return tapped;
+    }
     void Frames(int n) { screen_->Frames(n); }
     std::vector<std::string> Children(const std::string& path) {
         std::vector<std::string> names;
@@ -291,9 +298,7 @@ TEST(LayoutCheck, EveryScreenAPlayerMeetsIsClear) {
         w.HintLeaves("StoryHandler/StoryCard/storyDescription", "mid game, a page waits");
         w.Seconds(4.5);
         w.Look("mid game");
-        w.Tap("StoryHandler/StoryCard/_NextStoryButton", "mid game");
-        w.Seconds(2);
-        w.Look("mid game, the page read");
+        w.TapThenLook("StoryHandler/StoryCard/_NextStoryButton", "mid game", 2, "mid game, the page read");
         w.Press("RootGenerator/actionButton", "mid game");
         w.Press("LeafGenerator/actionButton", "mid game");
         w.Frames(20);
@@ -309,9 +314,7 @@ TEST(LayoutCheck, EveryScreenAPlayerMeetsIsClear) {
             w.Look("mid game, filtered");
             w.Tap("FilterPanelView/_ListContent/" + chips.back(), "mid game");
         }
-        if (w.Tap("ResourcesPanel/Card/FoldButton", "mid game")) {
-            w.Seconds(0.5);
-            w.Look("mid game, resources card toggled");
+        if (w.TapThenLook("ResourcesPanel/Card/FoldButton", "mid game", 0.5, "mid game, resources card toggled")) {
             w.Tap("ResourcesPanel/Card/FoldButton", "mid game");
         }
     }
@@ -323,9 +326,7 @@ TEST(LayoutCheck, EveryScreenAPlayerMeetsIsClear) {
         w.NoGainTexts("back after eight hours");
         w.Seconds(1.5);
         w.Look("welcome back");
-        w.Tap("IdleIncomeDialog/Card/acceptButton", "welcome back");
-        w.Seconds(3);
-        w.Look("welcome back, closed");
+        w.TapThenLook("IdleIncomeDialog/Card/acceptButton", "welcome back", 3, "welcome back, closed");
     }
     {   // Late game: the list, every panel, every window, the migration.
         TempDir dir;
@@ -343,15 +344,11 @@ TEST(LayoutCheck, EveryScreenAPlayerMeetsIsClear) {
         w.Frames(30);
         w.Look("late game, big purchases");
         for (const char* panel : {"Wisps", "Summary", "ForestHealth", "Travel", "Forest"}) {
-            w.Tap(std::string("LocationButton_") + panel, panel);
-            w.Seconds(2);
-            w.Look(std::string(panel) + " panel");
+            w.TapThenLook(std::string("LocationButton_") + panel, panel, 2, std::string(panel) + " panel");
             w.ToolbarOnlyOnForest(panel);
             w.ForestNameShows("Regular", std::string(panel) + " panel");
         }
-        if (w.Tap("SettingsButton/settingsButton", "settings")) {
-            w.Seconds(0.1);
-            w.Look("settings window, opening");
+        if (w.TapThenLook("SettingsButton/settingsButton", "settings", 0.1, "settings window, opening")) {
             w.TapLands("SettingsView/Card/Content/musicToggle", "settings window, opening");
             w.Seconds(1);
             w.Look("settings window");
@@ -366,21 +363,15 @@ TEST(LayoutCheck, EveryScreenAPlayerMeetsIsClear) {
             w.TapLands("AlbumItem_0/_ItemButton", "album, 0.3 s after a forest was chosen");
             w.Seconds(2);
             w.Look("album, page");
-            w.Tap("_GoBackButton", "album");
-            w.Seconds(2);
-            w.Look("album, book");
-            w.Tap("_GoBackButton", "album");
-            w.Seconds(2);
-            w.Look("album, forests");
+            w.TapThenLook("_GoBackButton", "album", 2, "album, book");
+            w.TapThenLook("_GoBackButton", "album", 2, "album, forests");
             w.Tap("StoryAlbumView/Card/CloseButton", "album");
             w.Seconds(1);
         }
         w.Get<UI::MainPanelController>().SpawnBonusWisp();
         w.Seconds(1);
         w.Look("bonus wisp");
-        if (w.Tap("BonusWisp", "bonus wisp")) {
-            w.Seconds(1);
-            w.Look("wisp reward window");
+        if (w.TapThenLook("BonusWisp", "bonus wisp", 1, "wisp reward window")) {
             w.Tap("WispRewardWindow/Card/_Confirm", "wisp reward window");
         }
         w.Tap("LocationButton_Travel", "migration");
@@ -388,22 +379,14 @@ TEST(LayoutCheck, EveryScreenAPlayerMeetsIsClear) {
         for (const std::string& need : w.Children("Requirements/_ListContent")) w.Tap(need, "migration");
         w.Seconds(0.5);
         w.Look("Travel panel, every tribute given");
-        if (w.Tap("TravelCard/_TravelButton", "migration")) {
-            w.Seconds(1);
-            w.Look("migration, journey");
-            w.Tap("ResetView/StepBar/UpgradeButton", "migration");
-            w.Seconds(0.5);
-            w.Look("migration, upgrades");
-            w.Tap("ResetView/StepBar/ForestButton", "migration");
-            w.Seconds(0.5);
-            w.Look("migration, forests");
+        if (w.TapThenLook("TravelCard/_TravelButton", "migration", 1, "migration, journey")) {
+            w.TapThenLook("ResetView/StepBar/UpgradeButton", "migration", 0.5, "migration, upgrades");
+            w.TapThenLook("ResetView/StepBar/ForestButton", "migration", 0.5, "migration, forests");
             const std::vector<std::string> offered = w.Children("ForestScreen/_ForestPickerContent");
             if (!offered.empty()) w.Tap(offered.front() + "/_MainButton", "migration");
             w.Seconds(0.5);
             w.Look("migration, a forest picked");
-            w.Tap("ResetView/StepBar/_SummaryButton", "migration");
-            w.Seconds(0.5);
-            w.Look("migration, summary");
+            w.TapThenLook("ResetView/StepBar/_SummaryButton", "migration", 0.5, "migration, summary");
             w.Tap("SummaryCard/_ConfirmResetButton", "migration");
             w.Frames(2);
             w.NoGainTexts("the next forest");

@@ -2,6 +2,7 @@
 
 #include "ui/Hint/HintKeepOut.h"
 #include "ui/Hint/HintLayer.h"
+#include "ui/TextInk.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -87,27 +88,11 @@ float EffectiveAlpha(const Engine::GameObject& o) {
     return alpha;
 }
 
-// The box a label's words take (not its whole rect), world units.
+// The box a label's words take (not its whole rect) where it shows, world units.
 std::optional<Rect> InkOf(Engine::Text& text, const Rect& visible) {
-    const Engine::TextLayout& layout = text.Layout();
-    float l = 1e9f, r = -1e9f, t = 1e9f;
-    for (const auto& run : layout.runs) {
-        l = std::min(l, run.x);
-        r = std::max(r, run.x + run.width);
-        t = std::min(t, run.y);
-    }
-    for (const auto& s : layout.sprites) {
-        l = std::min(l, s.rect.x);
-        r = std::max(r, s.rect.x + s.rect.w);
-        t = std::min(t, s.rect.y);
-    }
-    if (r < l) return std::nullopt;
-    const auto& rt = text.rectTransform();
-    const Rect world = rt.WorldRect();
-    const Vector2 scale = rt.LossyScale();
-    const Rect ink{world.x + l * std::abs(scale.x), world.y + world.height - (t + layout.height) * std::abs(scale.y),
-                   (r - l) * std::abs(scale.x), layout.height * std::abs(scale.y)};
-    return Cross(ink, visible);
+    const std::optional<Rect> ink = TextInk(text);
+    if (!ink) return std::nullopt;
+    return Cross(*ink, visible);
 }
 
 void Gather(const Engine::GameObject& o, const Engine::GameObject& skip, const Engine::GameObject* target,
