@@ -1,5 +1,5 @@
 // A new player's first hour, played through the protocol as a player plays an
-// idle game: a few minutes of tapping and buying what can be bought, reading the
+// idle game: half a minute of tapping and buying what can be bought, reading the
 // pages as they come, then away for a while and back; and again. Along the way
 // the screen must show what the player decides with: by mid game four whole
 // generator rows at once, every row its units owned and what they make per
@@ -74,13 +74,13 @@ TEST(FirstHourRun, ANewPlayersFirstHourShowsTheRowsAndTheNumbersItDecidesWith) {
     // The first drops, the first roots.
     Moves::TapWater(game, 12);
     for (int minute = 0; minute < 60; minute += 6) {
-        Play(game, 60);
-        // Away five minutes: the window says so, and names what the forest brought.
-        game.Ok("away 300");
+        Play(game, 30);
+        // Away five and a half minutes: the window says so, and names what the forest brought.
+        game.Ok("away 330");
         game.Ok("wait 1");
         if (game.Shows("IdleIncomeDialog/Card/acceptButton")) {
             const std::string away = game.Text("IdleIncomeDialog/Card/Content/idleDescription");
-            EXPECT_NE(away.find("You were away for\n5 minutes"), std::string::npos) << away;
+            EXPECT_NE(away.find("You were away for\n5 minutes 30 seconds"), std::string::npos) << away;
             const std::string brought = game.Text("IdleIncomeDialog/Card/Content/Well/Incomes/Content/idleIncomes");
             EXPECT_NE(brought.find("Water  +"), std::string::npos) << brought;
             game.Tap("IdleIncomeDialog/Card/acceptButton");
