@@ -90,6 +90,13 @@ void ResourceSlot::AnimateGain(double gained) {
             shownGain = gained;
             gainAge = 0;
         }
+        // What came went again (a tribute given back, a price refunded): nothing to say.
+        if (!(std::abs(shownGain) >= VisibleChange)) {
+            shownGain = 0;
+            gainAge = -1;
+            SetGainAlpha(0);
+            return;
+        }
         const bool gain = shownGain > 0;
         gainText->SetText(Utils::ResourceTools::IconAmountFormatted(displayResource, std::abs(shownGain), 90, 100,
                                                                     "#FFFFFF", gain ? "+" : "-"));

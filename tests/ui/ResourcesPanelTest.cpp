@@ -146,6 +146,16 @@ TEST(ResourcesPanel, AGainTextAddsUpWhatComesThenFadesAndStartsAgain) {
     EXPECT_EQ(Gains(root)[0], &gain);
     EXPECT_EQ(Shown(gain), "-4");
     EXPECT_EQ(gain.color(), (Engine::Color{1, 0, 0, 1}));
+
+    // What comes back while it shows and leaves nothing: no "-0", the text goes; the next change
+    // starts it again.
+    p.Add(R::Root, 4);
+    screen.Frame();
+    EXPECT_TRUE(Gains(root).empty()) << Shown(gain);
+    p.Add(R::Root, 2);
+    screen.Frame();
+    ASSERT_EQ(Gains(root).size(), 1u);
+    EXPECT_EQ(Shown(gain), "+2");
 }
 
 TEST(ResourcesPanel, TheBookkeepingResourcesNeverGetASlot) {
