@@ -629,6 +629,7 @@ void PersistData::UpdateIdleModel(const SaveModel& record) {
     }
     ::IdleIncomeModel offer;
     offer.IdleTime = seconds >= Consts::IdleIncomeMaximumTime ? Consts::IdleIncomeMaximumTime : seconds;
+    offer.AwaySeconds = seconds;
     IdleIncomeModel = std::move(offer);
 }
 
