@@ -1,11 +1,7 @@
-// The executable: picks a mode from the command line. Each mode lives in its own file.
-#include "ArtSheet.h"
+// The executable: picks a mode from the command line (CommandLine.cpp holds every
+// option and mode). Each mode lives in its own file.
+#include "CommandLine.h"
 #include "ExitCodes.h"
-#include "Gallery.h"
-#include "GameWindow.h"
-#include "Headless.h"
-#include "SaveTransferMode.h"
-#include "engine/core/QuitSignal.h"
 #include "engine/io/Files.h"
 
 #include <cerrno>
@@ -15,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
-#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -46,14 +41,12 @@ void InstallKillTrial() {
 
 int Run(int argc, char** argv) {
     InstallKillTrial();
-    if (argc >= 2 && std::string_view(argv[1]) == "--art-sheet") return Verdalune::RunArtSheet(argc, argv);
-    if (argc >= 2 && std::string_view(argv[1]) == "--gallery") return Verdalune::RunGallery(argc, argv);
-    if (Verdalune::IsSaveTransfer(argc, argv)) return Verdalune::RunSaveTransfer(argc, argv);
-    // The game: ended by the system, it closes as when its window is closed (it saves).
-    Verdalune::Engine::QuitSignal::Install();
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--headless") return Verdalune::RunHeadless(argc, argv);
-    return Verdalune::RunGameWindow(argc, argv);
+    const Verdalune::ParsedCommandLine parsed = Verdalune::ParseCommandLine(argc, argv);
+    if (!parsed.line) {
+        std::fprintf(stderr, "verdalune: %s\n%s", parsed.error.c_str(), Verdalune::UsageOf(parsed.mode).c_str());
+        return Verdalune::ExitCode::Usage;
+    }
+    return Verdalune::RunMode(*parsed.line);
 }
 
 // What was printed must have arrived: a failed last flush turns success into
