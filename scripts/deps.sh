@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libimgui-dev libstb-dev
   fonts-noto-core fonts-dejavu-core fonts-noto-color-emoji xvfb xauth
+  ccache lintian desktop-file-utils appstream
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system4.0-cil libmono-system-core4.0-cil
 )
 missing=()

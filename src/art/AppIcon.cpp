@@ -63,7 +63,7 @@ Bitmap Paint() {
     // The tile's gloss over the scene.
     Mask gloss = icon.NewMask();
     gloss.Ellipse(s * 0.5f, s * 0.12f, s * 0.42f, s * 0.16f);
-    icon.Fill(gloss, WithAlpha(Hex(0xffffff), 0.12f));
+    icon.Fill(gloss, WithAlpha(Hex(0xffffff), 0.07f));
     return icon.Take();
 }
 
