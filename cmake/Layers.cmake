@@ -139,6 +139,7 @@ function(verdalune_add_layer_test name)
       add_dependencies(verdalune_layer_probes ${probe_target})
     endif()
   endforeach()
+  # The probes are built through the whole build tree's own build tool, whoever's it is.
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DCONFIG=$<CONFIG> "-DGENERATOR=${CMAKE_GENERATOR}"
             "-DPROBES=${probes}"
