@@ -43,6 +43,17 @@ function(verdalune_layer name folder)
 
   if(sources)
     add_library(${target} STATIC ${sources})
+    # A unity build where asked (the sanitizer flavour), but for the folders and files
+    # whose helpers share names with their neighbours' (VERDALUNE_UNITY_LAYERS_ALONE).
+    if(VERDALUNE_UNITY_LAYERS AND NOT folder IN_LIST VERDALUNE_UNITY_LAYERS_ALONE)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+      foreach(source IN LISTS sources)
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/src ${source})
+        if(relative IN_LIST VERDALUNE_UNITY_LAYERS_ALONE)
+          set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endif()
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${LAYER_USES} PRIVATE ${LAYER_LIBS})
     # Every object of the layer linked with only what it uses: built by the layering test.
