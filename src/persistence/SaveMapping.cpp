@@ -210,6 +210,7 @@ std::optional<::IdleIncomeModel> IdleIncomeOffer(double secondsAway) {
     if (secondsAway <= Consts::IdleIncomeMinimumTime) return std::nullopt;
     ::IdleIncomeModel offer;
     offer.IdleTime = secondsAway >= Consts::IdleIncomeMaximumTime ? Consts::IdleIncomeMaximumTime : secondsAway;
+    offer.AwaySeconds = secondsAway;
     return offer;
 }
 

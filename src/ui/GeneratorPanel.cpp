@@ -14,6 +14,7 @@
 #include "model/Extensions.h"
 #include "utils/MoneyFormat.h"
 #include "model/NumberText.h"
+#include "model/Production.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
 #include "ui/HintsController.h"
@@ -21,6 +22,7 @@
 #include "ui/SpritesManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -68,7 +70,10 @@ void GeneratorPanel::Awake() {
 void GeneratorPanel::OnEnable() {
     balanceChanges = Core::GameHandler::OnUpdateBalance.Subscribe(this, &GeneratorPanel::BalancesUpdated);
     buyCountChanges = Core::GameHandler::OnBuyCountChange.Subscribe(this, &GeneratorPanel::UpdateCosts);
-    if (GeneratorHandler()) UpdateCosts();
+    if (GeneratorHandler()) {
+        UpdateCosts();
+        UpdateOutput();
+    }
 }
 
 void GeneratorPanel::OnDisable() {
@@ -111,6 +116,7 @@ void GeneratorPanel::SetupGenerator(Core::GeneratorHandler& handler) {
 
     if (costPanel) costPanel->gameObject().SetActive(!g->Costs.empty());
     if (countLable) countLable->gameObject().SetActive(!g->Clicker());
+    if (owned) owned->gameObject().SetActive(!g->Clicker());
 
     if (!g->Costs.empty() && costPanel && costSlotPrefab) {
         for (const Model::CostModel& cost : g->Costs)
@@ -125,14 +131,14 @@ void GeneratorPanel::SetupGenerator(Core::GeneratorHandler& handler) {
     }
 
     UpdateCosts();
+    UpdateOutput();
     UpdateGeneratorState(g->State);
 
     if (g->Resource == ForestResources::Water && _HintsController) {
-        Hint::HintPopUp* hint = _HintsController->ShowHint(transform(), HintsController::Hints::GetWater,
-                                                           Hint::HintPopUp::Direction::Up);
         // Its words say where to tap: the row's button.
         auto* button = actionButton ? dynamic_cast<Engine::RectTransform*>(&actionButton->transform()) : nullptr;
-        if (hint && button) hint->AimAt(*button);
+        _HintsController->ShowHint(transform(), HintsController::Hints::GetWater, Hint::HintPopUp::Direction::Up,
+                                   button);
     }
 }
 
@@ -188,9 +194,46 @@ void GeneratorPanel::ShowPrice(CostPanelSlot& slot, double amount, bool greyed) 
     slot.shownGreyed = greyed;
 }
 
+void GeneratorPanel::UpdateOutput() {
+    const Model::Generator* g = CurrentGenerator();
+    if (!g) return;
+    sinceOutput = 0;
+    const Model::GameData& data = _PersistData->GameData;
+    if (owned && !g->Clicker()) {
+        const Utils::MoneyDetail units = Utils::MoneyFormat::GetNumberDetails(std::floor(Balance(g->Resource)));
+        owned->SetText(units.FormattedNumber() + units.Scale() + "<size=80%> owned");
+    }
+    if (!output) return;
+    // None owned yet: what one would make, the number a purchase is decided on.
+    const bool none = !g->Clicker() && Balance(g->Resource) < 1;
+    std::vector<Model::ResourceModel> lines;
+    if (g->Clicker()) {
+        lines = Model::Production::PerRun(data, *g);
+    } else if (none) {
+        lines = Model::Production::PerSecond(data, *g, 1);
+    } else {
+        lines = Model::Production::PerSecond(data, *g);
+    }
+    // What it makes, and the icons of what it uses up to make it.
+    std::string text, uses;
+    for (const Model::ResourceModel& line : lines) {
+        if (line.Amount < 0) {
+            uses += Utils::ResourceTools::Icon(line.Resource, 100, "#FFFFFF");
+            continue;
+        }
+        if (!text.empty()) text += "  ";
+        text += Utils::ResourceTools::IconAmountFormatted(line.Resource, line.Amount, 110, 100, "#FFFFFF", "+");
+        if (!g->Clicker()) text += "/s";
+    }
+    if (!text.empty()) text += g->Clicker() ? " a press" : none ? " each" : "";
+    if (!uses.empty()) text += "<size=80%> uses </size>" + uses;
+    output->SetText(text);
+}
+
 void GeneratorPanel::BalancesUpdated(ForestResources resource) {
     Model::Generator* g = CurrentGenerator();
     if (!g) return;
+    if (resource == g->Resource) UpdateOutput();
     // Prices move only with their own resources and the units owned.
     if (costSlots.Contains(resource) || resource == g->Resource) UpdateCosts();
     UpdateCanBuy(resource);
@@ -283,9 +326,11 @@ void GeneratorPanel::ExecuteGeneratorAction() {
     if (_SoundsManager) _SoundsManager->PlaySmallClick();
 }
 
-void GeneratorPanel::Update(float) {
+void GeneratorPanel::Update(float dt) {
     const Model::Generator* g = CurrentGenerator();
     if (!g) return;
+    sinceOutput += dt;
+    if (sinceOutput >= 1) UpdateOutput();
     if (progress) {
         float value = 1;
         // Compared in double: a cycle stored as the float nearest 0.3 is a little longer and shows its progress.

@@ -1,9 +1,10 @@
 #pragma once
 // One row of the generator list: the generator's picture in its category's
-// frame, its name and description, the progress and time left of its cycle,
-// what the next purchase costs in each resource and how many units a press
-// buys. Pressing its button buys units, or starts the run of a clicker. The
-// row colours itself by the generator's state: new, affordable, default.
+// frame, its name and description, the units owned and what they make per
+// second (for a clicker, what a press makes), the progress and time left of its
+// cycle, what the next purchase costs in each resource and how many units a
+// press buys. Pressing its button buys units, or starts the run of a clicker.
+// The row colours itself by the generator's state: new, affordable, default.
 //
 // Made by its factory; the list places it and hands it its generator handler.
 
@@ -62,6 +63,8 @@ public:
     Engine::Text* description = nullptr;
     Engine::Text* timeLeft = nullptr;
     Engine::Text* countLable = nullptr;
+    Engine::Text* owned = nullptr;  // "12 owned"; inactive on clickers
+    Engine::Text* output = nullptr; // "+12 <icon>/s" per profit line; for a clicker, what one press makes
     Engine::Button* actionButton = nullptr;
     Engine::Slider* progress = nullptr;
     Engine::RectTransform* costPanel = nullptr;
@@ -107,6 +110,8 @@ public:
     // Every price greyed while a run of a clicker is under way or a limit is reached.
     void GreyOutCost();
     void UpdateGeneratorState(Model::GeneratorState state);
+    // The units owned and what they make, as they stand.
+    void UpdateOutput();
     // The action button: buys, or starts the run of an idle clicker.
     void ExecuteGeneratorAction();
 
@@ -133,6 +138,8 @@ private:
     // The count countLable shows now.
     double shownCount = 0;
     bool countShown = false;
+    // Production factors change with upgrades that raise no event: looked at again now and then.
+    float sinceOutput = 0;
 
     Engine::Subscription actionClicks;
     Engine::Subscription balanceChanges; // while enabled

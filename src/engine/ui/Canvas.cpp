@@ -241,6 +241,12 @@ std::optional<Vector2> Canvas::FindTapPoint(GameObject& target) {
 
 GameObject* Canvas::LastPressed(Scene& scene) { return Of(scene).lastPressed.get(); }
 
+void Canvas::CancelPress(Scene& scene) {
+    PointerState& s = Of(scene).pointer;
+    if (PointerTarget* t = AsTarget(s.press)) t->OnPointerCancel();
+    s.press = ObjectRef<Component>{};
+}
+
 void Canvas::ResetPointerState(Scene& scene) {
     Of(scene).pointer = PointerState{};
     Of(scene).lastPressed = ObjectRef<GameObject>{};

@@ -58,6 +58,9 @@ public:
     // the graphic it hit; null when it hit nothing or that object is gone.
     static GameObject* LastPressed(Scene& scene);
 
+    // The press in progress takes no click when it is released (a long press that
+    // showed something else); a drag it turns into still scrolls.
+    static void CancelPress(Scene& scene);
     // Forgets a press in progress (a scene being torn down).
     static void ResetPointerState(Scene& scene);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "model/ResourceTools.h"
@@ -137,8 +138,9 @@ void StoryHandler::NotifyNewStory() {
     if (_SoundManager) _SoundManager->PlayNewStorySound();
     if (newStoryParticles) newStoryParticles->Emit(NewStoryParticles);
     if (_HintsController && hintHandle)
-        _HintsController->ShowHint(*hintHandle, HintsController::Hints::ShowStory,
-                                   UI::Hint::HintPopUp::Direction::Right);
+        _HintsController->ShowHint(
+            *hintHandle, HintsController::Hints::ShowStory, UI::Hint::HintPopUp::Direction::Right,
+            _NextStoryButton ? dynamic_cast<const Engine::RectTransform*>(&_NextStoryButton->transform()) : nullptr);
 }
 
 void StoryHandler::ShowNextStory() {

@@ -7,6 +7,7 @@
 #include "economy/GameHandler.h"
 #include "features/travel/TravelPanel.h"
 #include "model/Extensions.h"
+#include "utils/MoneyFormat.h"
 #include "utils/NumberText.h"
 #include "persistence/PersistData.h"
 #include "ui/SoundsManager.h"
@@ -53,7 +54,6 @@ void TravelNeedButton::WriteRequirement() {
     if (!requirement) return;
     gameObject().SetName("TravelNeedButton_" + Utils::Extensions::Readable(requirement->ResourceNeeded));
     if (_ResourceName) _ResourceName->SetText(Utils::Extensions::Description(requirement->ResourceNeeded));
-    if (_ResourceAmount) _ResourceAmount->SetText(Utils::GeneralText(requirement->AmountNeeded));
 }
 
 void TravelNeedButton::BalanceUpdated(Model::ForestResources resource) {
@@ -72,7 +72,11 @@ void TravelNeedButton::Refresh() {
     Show(_RequireCountLabel, !bought);
     Show(_UnlockedLabel, bought);
     if (_ResourceAmount) {
+        // What is held against what is asked, as the forest's health tasks show it.
         const double balance = _PersistData->GameData.Resources.Get(requirement->ResourceNeeded);
+        const Utils::MoneyDetail held = Utils::MoneyFormat::GetNumberDetails(balance);
+        _ResourceAmount->SetText(held.FormattedNumber() + held.Scale() + " / " +
+                                 Utils::GeneralText(requirement->AmountNeeded));
         _ResourceAmount->SetColor(balance >= requirement->AmountNeeded ? AffordableColor : UnaffordableColor);
     }
 }

@@ -408,22 +408,51 @@ TEST(BonusWispSchedule, OneWispEightToTwelveMinutesAfterTheWispsArriveNeverTwo) 
 
 // The wisp first shows over the rows' buttons: one due while a finger holds the
 // Water button down comes once it lifts, and the button still takes the tap.
-TEST(BonusWispSchedule, AWispDueDuringAPressComesAfterTheReleaseAndTheButtonTakesTheTap) {
-    WispsGame game;
+namespace {
+constexpr const char* WaterButton = "Canvas/Root/MainPanelController/GeneratorsListView/GeneratorList/"
+                                    "GeneratorListContent/WaterGenerator/actionButton";
+
+// A game whose wisp is due within the next frame.
+Core::BonusWispSchedule& WispDue(WispsGame& game) {
     game.Data().SeenPanels.Set(Model::Panels::Wisps, true);
     game.screen.Frames(1);
     auto& schedule = *game.Wisps().gameObject().GetComponent<Core::BonusWispSchedule>();
-    ASSERT_TRUE(schedule.SecondsToNextWisp());
-    // Due within the next frame.
-    schedule.Update(*schedule.SecondsToNextWisp() - 0.001f);
-    ASSERT_EQ(schedule.CurrentWisp(), nullptr);
-
+    EXPECT_TRUE(schedule.SecondsToNextWisp());
+    schedule.Update(schedule.SecondsToNextWisp().value_or(0) - 0.001f);
+    EXPECT_EQ(schedule.CurrentWisp(), nullptr);
     Engine::Canvas::LayoutAll(*game.game.app.ActiveScene());
-    Engine::GameObject* button = game.screen.Find("Canvas/Root/MainPanelController/GeneratorsListView/GeneratorList/"
-                                                  "GeneratorListContent/WaterGenerator/actionButton");
+    return schedule;
+}
+} // namespace
+
+TEST(BonusWispSchedule, AWispDueDuringAPressComesAfterTheReleaseAndTheButtonTakesTheTap) {
+    // Where the wisp shows and the Water button lie both: learnt from a first game left alone.
+    std::optional<Engine::Vector2> point;
+    {
+        WispsGame probe;
+        auto& schedule = WispDue(probe);
+        probe.screen.Frames(1);
+        ASSERT_NE(schedule.CurrentWisp(), nullptr);
+        Engine::Canvas::LayoutAll(*probe.game.app.ActiveScene());
+        auto* wisp = dynamic_cast<Engine::RectTransform*>(&schedule.CurrentWisp()->transform());
+        Engine::GameObject* button = probe.screen.Find(WaterButton);
+        ASSERT_TRUE(wisp && button);
+        const std::optional<Engine::Rect> area = Engine::Canvas::VisibleArea(*button);
+        ASSERT_TRUE(area);
+        const Engine::Rect w = wisp->WorldRect();
+        const float left = std::max(area->x, w.x), right = std::min(area->x + area->width, w.x + w.width);
+        const float bottom = std::max(area->y, w.y), top = std::min(area->y + area->height, w.y + w.height);
+        ASSERT_TRUE(left < right && bottom < top) << "the wisp no longer shows over the Water button: press one it covers";
+        point = Engine::Vector2{(left + right) / 2, (bottom + top) / 2};
+        probe.game.app.Quit();
+    }
+
+    WispsGame game;
+    auto& schedule = WispDue(game);
+    Engine::GameObject* button = game.screen.Find(WaterButton);
     ASSERT_NE(button, nullptr);
-    const std::optional<Engine::Vector2> point = Engine::Canvas::FindTapPoint(*button);
-    ASSERT_TRUE(point);
+    Engine::GameObject* under = Engine::Canvas::RaycastAll(*game.game.app.ActiveScene(), *point);
+    ASSERT_TRUE(under && under->IsChildOf(*button)) << "the press lands on the Water button";
     const double water = game.Data().Resources.Get(R::Water);
     game.screen.Frame([&] { game.screen.Pointer().Press(*point); });
     EXPECT_EQ(schedule.CurrentWisp(), nullptr) << "not under the finger";

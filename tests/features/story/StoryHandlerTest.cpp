@@ -106,6 +106,9 @@ TEST(StoryHandler, AWaitingPageIsQueuedOnceAndAnnouncedOnceTheHintOncePerInstall
     StoryGame g;
     Core::StoryHandler& story = g.Story();
     Core::SoundsManager& sounds = g.game.Get<Core::SoundsManager>();
+    // One hint at a time: the first start's own (on the Water row) put away first.
+    Engine::Component::DestroyImmediate(*g.View().Find(
+        "Canvas/Root/MainPanelController/GeneratorsListView/GeneratorList/GeneratorListContent/WaterGenerator/HintPopUp"));
     g.Data().Resources.Set(ForestResources::Root, 10);
     const int chimes = sounds.newStorySound->timesStarted();
     g.View().Seconds(StoryCheck + 0.05);
