@@ -60,9 +60,7 @@ void PressWater(Core::GameHandler& game) {
     Core::GeneratorHandler* const* water = game.GeneratorHandlersDict().Find(ForestResources::Water);
     if (!water) return;
     Core::GeneratorHandler& handler = **water;
-    if (handler.Generator() && handler.Generator()->Unlocked && !handler.TimerStarted() &&
-        game.BuyGenerator(*handler.Generator()))
-        handler.StartTimer(true);
+    if (handler.Generator() && handler.Generator()->Unlocked && !handler.TimerStarted()) game.PressGenerator(handler);
 }
 
 } // namespace

@@ -174,6 +174,15 @@ double GameHandler::GetBuyCount(const Model::CostModel& cost, const Model::Gener
     return result;
 }
 
+bool GameHandler::PressGenerator(GeneratorHandler& handler) {
+    const Model::Generator* generator = handler.Generator();
+    if (!generator) return false;
+    if (!generator->Clicker()) return BuyGenerator(*generator);
+    if (generator->TimerCurrent > 0 || !BuyGenerator(*generator)) return false;
+    handler.StartTimer(true);
+    return true;
+}
+
 bool GameHandler::BuyGenerator(const Model::Generator& generator) {
     Model::GameData& data = _PersistData->GameData;
     Utils::ResourceDict& resources = data.Resources;

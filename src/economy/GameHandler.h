@@ -92,7 +92,13 @@ public:
     // Announces a balance changed directly by someone else.
     void UpdateBalances(Model::ForestResources resource);
 
-    // One press of a generator's button. False when a price line cannot be paid.
+    // One press of a generator's button, the rule for every kind in one place: a
+    // clicker pays one run and starts it, unless a run is under way (that press buys
+    // nothing); any other generator buys the units the buy mode asks for. False when
+    // nothing was bought.
+    bool PressGenerator(GeneratorHandler& handler);
+    // Pays for and adds what one press buys, whatever runs. False when a price line
+    // cannot be paid.
     bool BuyGenerator(const Model::Generator& generator);
     // How many units the current mode asks for, judged on one price line.
     double GetBuyCount(const Model::CostModel& cost, const Model::Generator& generator,

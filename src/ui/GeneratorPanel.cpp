@@ -310,15 +310,8 @@ void GeneratorPanel::ExecuteGeneratorAction() {
     Model::Generator* g = CurrentGenerator();
     if (!g) return;
     const GeneratorState pressedIn = g->State;
-    if (g->Clicker()) {
-        // A run under way buys nothing.
-        if (g->TimerCurrent <= 0 && _GameHandler->BuyGenerator(*g)) {
-            GeneratorHandler()->StartTimer(true);
-            GreyOutCost();
-        }
-    } else {
-        _GameHandler->BuyGenerator(*g);
-    }
+    // A clicker's run started: its prices wait for the run's end.
+    if (_GameHandler->PressGenerator(*GeneratorHandler()) && g->Clicker()) GreyOutCost();
     if (pressedIn == GeneratorState::New) {
         NewButtonCallback.Invoke(this);
         SetState(*g, GeneratorState::Default);

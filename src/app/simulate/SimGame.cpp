@@ -282,13 +282,10 @@ bool Game::Apply(const Move& move) {
     Model::GameData& data = persist_.GameData;
     switch (move.kind) {
     case Move::Kind::Generator: {
-        Model::Generator& g = *data.FindGenerator(move.resource);
         Core::GeneratorHandler* const* handler = handler_->GeneratorHandlersDict().Find(move.resource);
         if (!handler) return false;
         // As the generator row's button: a clicker starts a run, anything else buys units.
-        if (!handler_->BuyGenerator(g)) return false;
-        if (g.Clicker()) (*handler)->StartTimer(true);
-        return true;
+        return handler_->PressGenerator(**handler);
     }
     case Move::Kind::Knowledge: {
         LookAtKnowledge();
