@@ -63,7 +63,7 @@ private:
     Container& container_;
 };
 
-// Base of the nested Factory classes: `class Factory : public PlaceholderFactory<LocationButton, LocationsToggler*, Panels> {};`
+// Base of the nested Factory classes: `class Factory : public PlaceholderFactory<LocationButton, Panels> {};`
 template <class T, class... Args>
 class PlaceholderFactory {
 public:
