@@ -33,9 +33,6 @@ void GeneratorIncomesPanel::Awake() {
         if (Engine::GameObject* block = productionList->gameObject().parent())
             _ProductionTranform = dynamic_cast<Engine::RectTransform*>(&block->transform());
     _UnfoldedHeight = DefaultHeight;
-}
-
-void GeneratorIncomesPanel::Start() {
     if (mainButton) clicks = mainButton->onClick.Subscribe(this, &GeneratorIncomesPanel::ToggleView);
 }
 

@@ -68,7 +68,7 @@ void IdleIncomeDialog::Show() {
     if (idleIncomes) idleIncomes->SetText(std::move(incomes));
 }
 
-void IdleIncomeDialog::Start() {
+void IdleIncomeDialog::Awake() {
     if (acceptButton) accepts = acceptButton->onClick.Subscribe(this, &IdleIncomeDialog::AcceptAction);
 }
 

@@ -34,8 +34,8 @@ public:
     void Inject(Engine::Injector& in) override;
     // Shows the window and fills it from its argument; closes again (and says why) without one.
     void Show() override;
-    // Starts listening to the accept button.
-    void Start() override;
+    // Listens to the accept button.
+    void Awake() override;
     // The light click, then the window goes.
     void AcceptAction();
 

@@ -41,8 +41,11 @@ void ForestHealthController::WhenCreated(Core::GameHandler& gameHandler, Core::P
     _StoryHandler = &storyHandler;
 }
 
-void ForestHealthController::Start() {
+void ForestHealthController::Awake() {
     if (exploreButton) exploreClicks = exploreButton->onClick.Subscribe(this, &ForestHealthController::ExploreAction);
+}
+
+void ForestHealthController::Start() {
     DisplayForestHealth();
 }
 

@@ -28,7 +28,7 @@ void SettingsView::OnEnable() {
     if (musicToggle && _SoundsManager) musicToggle->SetIsOnWithoutNotify(_SoundsManager->AudioEnabled());
 }
 
-void SettingsView::Start() {
+void SettingsView::Awake() {
     if (musicToggle) toggled = musicToggle->onValueChanged.Subscribe(this, &SettingsView::MusicToggleClicked);
     if (exitButton) quits = exitButton->onClick.Subscribe(this, &SettingsView::QuitClicked);
     if (exportButton) exports = exportButton->onClick.Subscribe(this, &SettingsView::ExportClicked);

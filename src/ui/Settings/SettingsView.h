@@ -49,8 +49,8 @@ public:
     void Inject(Engine::Injector& in) override;
     // Shows the current setting (without telling the listener).
     void OnEnable() override;
-    // Starts listening to the switch and the buttons.
-    void Start() override;
+    // Listens to the switch and the buttons.
+    void Awake() override;
 
     void MusicToggleClicked(bool value);
     // The cancel sound, then the window goes.
