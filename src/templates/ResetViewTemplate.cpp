@@ -1,0 +1,186 @@
+// The spirit migration's journey: a full-screen view in the forest palette over
+// the whole game, its title and the forest points at the top, one of four
+// screens in the middle and the wood step bar at the foot to move between them.
+// The upgrade cards (UpgradePickerTemplate.cpp) and the forest cards
+// (ForestPickerTemplate.cpp), which are the forests' pictures, stack on two of them.
+
+#include "art/ArtNames.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "features/reset/ResetView.h"
+#include "templates/GameTemplates.h"
+#include "templates/Kit.h"
+#include "templates/ResetLook.h"
+
+namespace Verdalune::Templates {
+
+namespace {
+
+using ResetLook::CardGap;
+using ResetLook::ContentWidth;
+using ResetLook::ForestCardHeight;
+using ResetLook::FrameRim;
+using ResetLook::UpgradeCardHeight;
+using UI::Reset::ResetView;
+
+// The view, top to bottom: the title and the points, the screen shown, the step bar.
+constexpr float HeaderHeight = 250, StepBarHeight = 150;
+constexpr float ScreensTop = HeaderHeight, ScreensBottom = Theme::ScreenMargin + StepBarHeight + Theme::Gap;
+constexpr float ScreenHeadingHeight = 80;
+constexpr float ChosenLineHeight = 58;
+
+static_assert(ScreenHeadingHeight + 3 * UpgradeCardHeight + 2 * CardGap <=
+                  Theme::ScreenHeight - ScreensTop - ScreensBottom,
+              "three upgrade cards fit on their screen");
+static_assert(ScreenHeadingHeight + ChosenLineHeight + FrameRim + 3 * ForestCardHeight + 2 * CardGap <=
+                  Theme::ScreenHeight - ScreensTop - ScreensBottom,
+              "three forest cards fit on their screen");
+
+constexpr Theme::TextLook ViewTitle{56, Theme::Cream, true, Theme::TextAlign::Center};
+constexpr Theme::TextLook ScreenHeading{Theme::TextHeading, Theme::Cream, true, Theme::TextAlign::Center};
+constexpr Theme::TextLook PointsText{40, Theme::Moss, true, Theme::TextAlign::Center};
+constexpr Theme::TextLook JourneyText{40, Theme::Moss, false, Theme::TextAlign::Center};
+constexpr Theme::TextLook AwardText{40, Theme::LeafDeep, true, Theme::TextAlign::Center};
+constexpr Theme::TextLook StepCaption{Theme::TextBody, Theme::White, true, Theme::TextAlign::Center};
+constexpr Theme::TextLook ChosenText{Theme::TextBody, Theme::CreamSoft, false, Theme::TextAlign::Right};
+constexpr Theme::TextLook ChosenName{Theme::TextBody, Theme::Gold, true};
+
+// A box whose children stack from its top, as wide as it is.
+Engine::GameObject& Stack(Engine::GameObject& parent, std::string name, const Kit::Place& place) {
+    Engine::GameObject& box = Kit::Box(parent, std::move(name), place);
+    auto& layout = box.AddComponent<Engine::VerticalLayoutGroup>();
+    layout.spacing = CardGap;
+    return box;
+}
+
+Engine::GameObject& SubScreen(Engine::GameObject& parent, std::string name, std::string heading) {
+    Engine::GameObject& screen =
+        Kit::Box(parent, std::move(name), Kit::Place::Fill(Theme::ScreenMargin, ScreensTop, Theme::ScreenMargin,
+                                                           ScreensBottom));
+    Kit::Label(screen, "Heading", Kit::Place::Row(0, ScreenHeadingHeight), std::move(heading), ScreenHeading);
+    screen.SetActive(false);
+    return screen;
+}
+
+void EntryScreen(Engine::GameObject& screen, ResetView& view) {
+    // In the middle of the room below the heading.
+    constexpr float cardHeight = 1000, room = Theme::ScreenHeight - ScreensTop - ScreensBottom - ScreenHeadingHeight;
+    Engine::Image& card = Kit::Card(screen, "JourneyCard",
+                                    Kit::Place::Top(ScreenHeadingHeight + (room - cardHeight) / 2, ContentWidth, cardHeight));
+    Engine::GameObject& face = card.gameObject();
+    // The migration's own sign, as the hero of the screen.
+    constexpr int resetKnowledge = static_cast<int>(Model::ForestResources::ResetKnowledge);
+    Kit::Icon(face, "Icon", Kit::Place::Top(64, 300, 300),
+              Kit::Sprite(face, Art::BigPictureAtlases[Art::BigPictureAtlasIndex(resetKnowledge)],
+                          Art::BigIconName("ResetKnowledge")));
+    Kit::Label(face, "Farewell", Kit::Place::Row(400, 70, Theme::Padding, Theme::Padding),
+               "The spirit leaves this forest", {Theme::TextHeading, Theme::Moss, true, Theme::TextAlign::Center});
+    view._TimeSpentInForestText = &Kit::Label(face, "_TimeSpentInForestText",
+                                              Kit::Place::Row(500, 160, Theme::Padding, Theme::Padding), "",
+                                              JourneyText);
+    Kit::Panel(face, "Divider", Kit::Place::Top(690, 520, 4), {Theme::WoodLight, Theme::WoodLight, 2})
+        .SetRaycastTarget(false);
+    view._PointsAwardText = &Kit::Label(face, "_PointsAwardText",
+                                        Kit::Place::Row(720, 160, Theme::Padding, Theme::Padding), "", AwardText);
+    Kit::Label(face, "Onward", Kit::Place::Row(900, 60, Theme::Padding, Theme::Padding),
+               "Spend your points on upgrades, then choose a forest.", Theme::SmallText)
+        .SetAlignment(Theme::TextAlign::Center);
+}
+
+void ForestScreen(Engine::GameObject& screen, ResetView& view) {
+    Engine::GameObject& chosen = Kit::Box(screen, "ChosenForest", Kit::Place::Row(ScreenHeadingHeight, ChosenLineHeight));
+    Kit::Label(chosen, "ChosenLabel", Kit::Place::Left(0, ContentWidth / 2 - 8, ChosenLineHeight), "Chosen forest:",
+               ChosenText);
+    view._SelectedForestText = &Kit::Label(chosen, "_SelectedForestText",
+                                           Kit::Place::Right(0, ContentWidth / 2 - 8, ChosenLineHeight), "none yet",
+                                           ChosenName);
+    view._ForestPickerContent =
+        &Stack(screen, "_ForestPickerContent",
+               Kit::Place::Fill(0, ScreenHeadingHeight + ChosenLineHeight + FrameRim, 0, 0))
+             .transform();
+}
+
+void SummaryScreen(Engine::GameObject& screen, ResetView& view) {
+    constexpr float pictureWidth = ContentWidth - 2 * Theme::Padding, pictureHeight = pictureWidth * 300 / 480;
+    Engine::Image& card = Kit::Card(screen, "SummaryCard", Kit::Place::Top(ScreenHeadingHeight + 20, ContentWidth, 1180));
+    Engine::GameObject& face = card.gameObject();
+    view._ChosenForestSummaryImage =
+        &Kit::Icon(face, "_ChosenForestSummaryImage", Kit::Place::Top(Theme::Padding, pictureWidth, pictureHeight),
+                   nullptr);
+    view._ChosenForestSummaryImage->SetCornerRadius(Theme::RadiusInset);
+    view._ChosenForestSummaryText =
+        &Kit::Label(face, "_ChosenForestSummaryText",
+                    Kit::Place::Row(Theme::Padding * 2 + pictureHeight, 80, Theme::Padding, Theme::Padding), "",
+                    {Theme::TextTitle, Theme::Moss, true, Theme::TextAlign::Center});
+    Kit::Label(face, "Carried", Kit::Place::Row(Theme::Padding * 2 + pictureHeight + 90, 110, 60, 60),
+               "Your permanent upgrades and forest points travel with you.", Theme::SecondaryText)
+        .SetAlignment(Theme::TextAlign::Center);
+    view._ConfirmResetButton =
+        &Kit::LeafButton(face, "_ConfirmResetButton", Kit::Place::Bottom(48, 700, 130), "Begin the migration").button;
+}
+
+} // namespace
+
+void BuildResetView(Engine::GameObject& root) {
+    auto& view = root.AddComponent<ResetView>();
+    Kit::Root(root, Kit::Place::Fill());
+    // The forest itself, taking every tap so nothing of the game behind can be reached.
+    Kit::Panel(root, "Background", Kit::Place::Fill(), Theme::BackgroundLook);
+    constexpr float glows[][3] = {{220, 320, 460}, {900, 900, 520}, {300, 1500, 560}};
+    for (const auto& [x, y, d] : glows) {
+        Engine::Image& glow = Kit::Panel(root, "Glow", Kit::Place::TopLeft(x - d / 2, y - d / 2, d, d),
+                                         {Theme::GlowHaze, Theme::GlowHaze, d / 2});
+        glow.SetShadow(Theme::Glow, d * 0.5f, {0, 0});
+        glow.SetRaycastTarget(false);
+    }
+
+    Kit::Label(root, "Title", Kit::Place::Top(44, ContentWidth, 76), "Spirit Migration", ViewTitle);
+    Engine::Image& badge = Kit::Panel(root, "PointsBadge", Kit::Place::Top(138, 560, 88), Theme::GoldLook);
+    badge.SetRaycastTarget(false);
+    view._ResetPointsText =
+        &Kit::Label(badge.gameObject(), "_ResetPointsText", Kit::Place::Fill(24, 0, 24, 0), "", PointsText);
+
+    Engine::GameObject& entry = SubScreen(root, "EntryScreen", "Your journey");
+    EntryScreen(entry, view);
+    Engine::GameObject& upgrades = SubScreen(root, "UpgradeScreen", "Permanent upgrades");
+    view._UpgradePickerContent =
+        &Stack(upgrades, "_UpgradePickerContent", Kit::Place::Fill(0, ScreenHeadingHeight, 0, 0)).transform();
+    Engine::GameObject& forests = SubScreen(root, "ForestScreen", "Choose your new forest");
+    ForestScreen(forests, view);
+    Engine::GameObject& summary = SubScreen(root, "SummaryScreen", "Ready to travel");
+    SummaryScreen(summary, view);
+    view._Screens = {&entry, &upgrades, &forests, &summary};
+
+    // The steps of the journey, free to take in any order; the summary waits for a forest.
+    Engine::Image& bar = Kit::Panel(root, "StepBar", Kit::Place::Bottom(Theme::ScreenMargin, ContentWidth, StepBarHeight),
+                                    Theme::WoodLook);
+    constexpr float stepWidth = (ContentWidth - 5 * Theme::Gap) / 4, stepHeight = StepBarHeight - 2 * 20;
+    const auto step = [&](int i, std::string name, std::string caption) {
+        // The gold rim of the step shown, behind its button.
+        constexpr float rim = 7;
+        Engine::Image& mark = Kit::Panel(
+            bar.gameObject(), "StepMark",
+            Kit::Place::Left(Theme::Gap + i * (stepWidth + Theme::Gap) - rim, stepWidth + 2 * rim, stepHeight + 2 * rim),
+            {Theme::Gold, Theme::GoldDeep, stepHeight / 2 + rim});
+        mark.SetRaycastTarget(false);
+        mark.gameObject().SetActive(false);
+        view._StepMarks[static_cast<std::size_t>(i)] = &mark.gameObject();
+        Kit::LabeledButton button =
+            Kit::LeafButton(bar.gameObject(), std::move(name),
+                            Kit::Place::Left(Theme::Gap + i * (stepWidth + Theme::Gap), stepWidth, stepHeight),
+                            std::move(caption));
+        Kit::Style(button.caption, StepCaption);
+        Kit::Root(button.caption.gameObject(), Kit::Place::Fill(6, 0, 6, 0));
+        return &button.button;
+    };
+    Kit::OnClick(*step(0, "EntryButton", "Journey"), [&view] { view.ShowEntryScreen(); });
+    Kit::OnClick(*step(1, "UpgradeButton", "Upgrades"), [&view] { view.ShowUpgradeScreen(); });
+    Kit::OnClick(*step(2, "ForestButton", "Forests"), [&view] { view.ShowForsetScreen(); });
+    view._SummaryButton = step(3, "_SummaryButton", "Summary");
+    Kit::OnClick(*view._SummaryButton, [&view] { view.ShowSummaryScreen(); });
+}
+
+} // namespace Verdalune::Templates
