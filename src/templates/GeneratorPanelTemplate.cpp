@@ -95,7 +95,7 @@ void BuildGeneratorPanel(Engine::GameObject& root) {
     Engine::GameObject& costs = Kit::Box(root, "costPanel", Place::Row(CostsTop, TagHeight, Pad, LineRight));
     costs.AddComponent<CostLine>();
     row.costPanel = &Kit::Rect(costs);
-    row.costSlotPrefab = [](Engine::GameObject& parent) -> Engine::GameObject& {
+    row.costSlotTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
         return CardParts::PriceTag(parent, TagHeight);
     };
 

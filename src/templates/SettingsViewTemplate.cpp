@@ -1,7 +1,7 @@
 #include "engine/ui/Toggle.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
-#include "ui/Settings/SettingsView.h"
+#include "ui/settings/SettingsView.h"
 
 namespace Verdalune::Templates {
 

@@ -70,7 +70,7 @@ void BuildWispKnowledgePanel(Engine::GameObject& root) {
                                              SlotHeight));
     costs.AddComponent<CostLine>().spacing = 12;
     panel.costPanel = &Kit::Rect(costs);
-    panel.costSlotPrefab = [](Engine::GameObject& parent) -> Engine::GameObject& {
+    panel.costSlotTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
         return CardParts::PriceTag(parent, SlotHeight);
     };
 

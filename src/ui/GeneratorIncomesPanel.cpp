@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "model/Extensions.h"
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
 #include "ui/SpritesManager.h"

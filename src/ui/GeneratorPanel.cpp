@@ -13,7 +13,7 @@
 #include "model/Consts.h"
 #include "model/Extensions.h"
 #include "utils/MoneyFormat.h"
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 #include "model/Production.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
@@ -118,9 +118,9 @@ void GeneratorPanel::SetupGenerator(Core::GeneratorHandler& handler) {
     if (countLable) countLable->gameObject().SetActive(!g->Clicker());
     if (owned) owned->gameObject().SetActive(!g->Clicker());
 
-    if (!g->Costs.empty() && costPanel && costSlotPrefab) {
+    if (!g->Costs.empty() && costPanel && costSlotTemplate) {
         for (const Model::CostModel& cost : g->Costs)
-            costSlots.Set(cost.Resource, CostPanelSlot::Create(costSlotPrefab, costPanel->gameObject(), cost.Resource));
+            costSlots.Set(cost.Resource, CostPanelSlot::Create(costSlotTemplate, costPanel->gameObject(), cost.Resource));
         ChangeHeightByCostPanels(static_cast<int>(g->Costs.size()));
     }
 

@@ -17,7 +17,7 @@
 #include "ui/BasePopUp.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/PopUpWindows.h"
-#include "ui/Settings/SettingsView.h"
+#include "ui/settings/SettingsView.h"
 
 #include <any>
 #include <functional>

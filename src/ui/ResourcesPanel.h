@@ -18,7 +18,7 @@
 #include "engine/core/Event.h"
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 #include "ui/ResourceSlot.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "ui/PopUpController.h"
-#include "ui/Settings/SettingsView.h"
+#include "ui/settings/SettingsView.h"
 #include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 

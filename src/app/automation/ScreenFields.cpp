@@ -10,7 +10,7 @@
 #include "persistence/PersistData.h"
 #include "ui/BasePopUp.h"
 #include "ui/BuyCountButton.h"
-#include "ui/Hint/HintPopUp.h"
+#include "ui/hint/HintPopUp.h"
 #include "ui/HintsController.h"
 #include "ui/LocationsToggler.h"
 #include "ui/PopUpController.h"

@@ -6,8 +6,8 @@
 // arguments to the first parameters of that method.
 //
 //   container.Bind<Scoreboard>().FromNewComponentOn(gameObject()).NonLazy();
-//   container.Bind<MenuBar>().FromTemplate("Prefabs/UI/MenuBar").UnderTransform(Root).NonLazy();
-//   container.BindFactory<ItemRow::Factory>().FromTemplate("Prefabs/UI/ItemRow");
+//   container.Bind<MenuBar>().FromTemplate("Templates/UI/MenuBar").UnderTransform(Root).NonLazy();
+//   container.BindFactory<ItemRow::Factory>().FromTemplate("Templates/UI/ItemRow");
 //   container.BindFactory<Ticker::Factory>().FromNewObject();
 //
 // Injection methods and Inject hooks must be public. Parameters are pointers or

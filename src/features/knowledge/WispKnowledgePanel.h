@@ -56,7 +56,7 @@ public:
     Engine::Button* actionButton = nullptr;
     Engine::RectTransform* costPanel = nullptr;
     // Builds one cost slot under its parent and returns it; the slot holds a text.
-    CostPanelSlot::Prefab costSlotPrefab;
+    CostPanelSlot::Template costSlotTemplate;
     Engine::Image* resourceImage = nullptr;
     Engine::Image* bonuseImage = nullptr;
     Engine::Image* backgroundImage = nullptr;

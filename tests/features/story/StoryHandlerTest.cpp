@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/ParticleSystem.h"
 #include "reset/Reset.h"
-#include "ui/Hint/HintPopUp.h"
+#include "ui/hint/HintPopUp.h"
 #include "ui/SoundsManager.h"
 
 #include <algorithm>

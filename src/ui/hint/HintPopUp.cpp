@@ -1,7 +1,7 @@
-#include "ui/Hint/HintPopUp.h"
+#include "ui/hint/HintPopUp.h"
 
-#include "ui/Hint/HintKeepOut.h"
-#include "ui/Hint/HintLayer.h"
+#include "ui/hint/HintKeepOut.h"
+#include "ui/hint/HintLayer.h"
 #include "ui/TextInk.h"
 
 #include "engine/core/GameObject.h"

@@ -24,7 +24,7 @@
 #include "engine/core/Routine.h"
 #include "engine/di/Container.h"
 #include "engine/ui/RectTransform.h"
-#include "model/EnumArray.h"
+#include "utils/EnumArray.h"
 
 #include <array>
 #include <cstdint>

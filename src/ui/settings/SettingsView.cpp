@@ -1,4 +1,4 @@
-#include "ui/Settings/SettingsView.h"
+#include "ui/settings/SettingsView.h"
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,0 @@
-#pragma once
-// EnumInfo.h lives in utils/ now; this name stays only for the screens that still
-// include it from here, until they include it from there.
-
-#include "utils/EnumInfo.h"
-#include "model/ForestResources.h"
