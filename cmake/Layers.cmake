@@ -54,6 +54,12 @@ function(verdalune_layer name folder)
         endif()
       endforeach()
     endif()
+    if(VERDALUNE_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+      # A sanitized game spends its tests' time in the game's own code: optimised a little,
+      # the checked tests run in about half the time, every line still checked (the tests'
+      # own code, run once a case, stays unoptimised and quicker to compile).
+      target_compile_options(${target} PRIVATE -O1)
+    endif()
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${LAYER_USES} PRIVATE ${LAYER_LIBS})
     # Every object of the layer linked with only what it uses: built by the layering test.

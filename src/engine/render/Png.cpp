@@ -45,7 +45,7 @@ IoStatus WritePng(const Bitmap& bitmap, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     try {
         static constexpr std::uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        bytes.insert(bytes.end(), Signature, Signature + sizeof Signature);
+        bytes.assign(Signature, Signature + sizeof Signature); // (an insert into the empty vector: gcc 12 at -O3 warns falsely)
         std::vector<std::uint8_t> header;
         PutU32(header, static_cast<std::uint32_t>(width));
         PutU32(header, static_cast<std::uint32_t>(height));

@@ -128,6 +128,7 @@ void DestroyTextures(Cache& cache, Pred drop) {
 
 std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
     return std::hash<std::string>{}(k.text) * 31 + static_cast<std::size_t>(k.px) * 2 + (k.bold ? 1 : 0) +
+           static_cast<std::size_t>(k.size) * 0x85EBCA6Bu +
            static_cast<std::size_t>(k.rgb) * 0x9E3779B1u;
 }
 
@@ -641,7 +642,7 @@ void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topL
         return;
     const int px = FontLibrary::ClampSize(static_cast<int>(std::lround(static_cast<float>(size) * scale_)));
     const SDL_Color c = ToSdl(color);
-    TextKey key{std::string(utf8), px, bold,
+    TextKey key{std::string(utf8), size, px, bold,
                 (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
@@ -653,6 +654,12 @@ void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topL
                 entry.w = s->w;
                 entry.h = s->h;
                 SDL_FreeSurface(s);
+                // Hinted glyphs at a pixel size that is not the canvas size times the scale
+                // come out wider than the layout measured them: squeezed back, the run ends
+                // where the next one begins.
+                const float measured = fonts_.Measure(key.text, size, bold) * scale_;
+                if (entry.w > 0 && static_cast<float>(entry.w) > measured + 0.5f)
+                    entry.fit = measured / static_cast<float>(entry.w);
                 if (entry.texture) {
                     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
@@ -667,7 +674,7 @@ void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topL
     const Vec2 p = ToPixels(topLeft);
     // The colour is in the picture: only its alpha modulates.
     const SDL_Color alpha{255, 255, 255, c.a};
-    if (std::abs(stretch - 1) < 1e-3f) {
+    if (std::abs(stretch - 1) < 1e-3f && it->second.fit == 1) {
         ++stats_.drawCalls;
         Draw words;
         words.kind = Draw::Kind::Copy;
@@ -677,7 +684,8 @@ void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topL
         words.dst = {PixelInt(std::round(p.x)), PixelInt(std::round(p.y)), it->second.w, it->second.h};
         Submit(words);
     } else {
-        SDL_FRect dst{p.x, p.y, static_cast<float>(it->second.w) * stretch, static_cast<float>(it->second.h) * stretch};
+        SDL_FRect dst{p.x, p.y, static_cast<float>(it->second.w) * stretch * it->second.fit,
+                      static_cast<float>(it->second.h) * stretch};
         SDL_Rect src;
         if (!FitCopy(OutputSize(), it->second.w, it->second.h, false, false, dst, src)) return;
         ++stats_.drawCalls;

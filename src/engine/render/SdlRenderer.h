@@ -95,7 +95,8 @@ private:
     // The colour is part of the picture: drawing it then needs no colour blending pass.
     struct TextKey {
         std::string text;
-        int px;
+        int size; // on the canvas, as the layout measured it
+        int px;   // rasterised at
         bool bold;
         std::uint32_t rgb;
         bool operator==(const TextKey&) const = default;
@@ -106,6 +107,7 @@ private:
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        float fit = 1; // the width drawn, of w: no wider than the layout measured the run
         std::uint64_t used = 0;
     };
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -336,5 +337,38 @@ TEST(Renderer, PaintingWhatChangedGivesThePixelsOfPaintingEverything) {
         ASSERT_EQ(shots[0].pixels, shots[1].pixels);
         if (frame % 50 == 49) changed->ForgetBitmaps(); // textures made again: the next frame is painted whole
         scene.Step();
+    }
+}
+
+// Hinted glyphs at a small window's pixel size are wider than the words the layout
+// measured on the canvas: a run must still end where its layout ends, or two runs
+// side by side ("6.29billion", "owned") run into one another.
+TEST(Renderer, WordsInASmallWindowEndWhereTheLayoutMeasuredThem) {
+    FontLibrary fonts;
+    ASSERT_FALSE(fonts.Init(FontConfig::Default()).has_value());
+    struct Case {
+        int width, height, size;
+        bool bold;
+    };
+    const std::string words[] = {"6.29billion", "owned", "+1.45million/s", "Forest Essence", "1,234,567"};
+    // Odd sizes too: half of one is no whole pixel size.
+    for (const Case c : {Case{540, 960, 24, false}, Case{540, 960, 21, true}, Case{540, 960, 27, false},
+                         Case{432, 768, 30, false}, Case{360, 640, 35, true}, Case{1080, 1920, 23, false}}) {
+        auto r = SdlRenderer::CreateHeadless(c.width, c.height, fonts);
+        ASSERT_TRUE(r);
+        for (const std::string& w : words) {
+            SCOPED_TRACE(w + " at " + std::to_string(c.size) + " in " + std::to_string(c.width));
+            r->BeginFrame(kBlack);
+            r->DrawText(w, c.size, c.bold, {40, 40}, kRed);
+            Bitmap shot = r->Screenshot();
+            r->EndFrame();
+            int right = -1;
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = 0; x < shot.width; ++x)
+                    if (shot.At(x, y).r > 40) right = std::max(right, x);
+            const float end = (40 + fonts.Measure(w, c.size, c.bold)) * r->Scale();
+            EXPECT_GE(right, 0);
+            EXPECT_LE(right, static_cast<int>(std::ceil(end)));
+        }
     }
 }
