@@ -14,9 +14,9 @@
 //     call up
 //   - for its whole life, a service or a component that must follow the game while
 //     hidden: in its injection method (Inject, WhenInjected or WhenCreated), never reset
-// Start subscribes to nothing. Assigning a new subscription to a handle ends the
-// old one, so a handle never holds two; a listener that stops by itself resets its
-// own handle.
+// Start subscribes to nothing but the rows a parent makes there (the location
+// row's buttons). Assigning a new subscription to a handle ends the old one, so a
+// handle never holds two; a listener that stops by itself resets its own handle.
 //
 // A member-function listener also has a delegate-like identity, (object, method):
 // Unsubscribe(owner, &T::Method) removes the most recent such subscription, and
