@@ -21,9 +21,11 @@ GameHandler::GameHandler(PersistData& persistData) : _PersistData(&persistData) 
 void GameHandler::WhenInjected(PersistData& persistData, GeneratorHandler::Factory& generatorFacotry) {
     _PersistData = &persistData;
     _GeneratorHandlerFactory = &generatorFacotry;
-    SetUpGenerators();
+    // Before the timers it makes: a load rebinds them to the new records before
+    // any of them hears it.
     rebindAfterLoads =
         PersistData::OnloadDataComplete.Subscribe(this, &GameHandler::RefreshGeneratorHandlers);
+    SetUpGenerators();
     StartRoutine(AnalyticsInit());
 }
 
