@@ -28,7 +28,14 @@ bool ResourceTools::CanAfford(const ResourceDict& resourceDict, const std::vecto
 std::string ResourceTools::IconAmountFormatted(Model::ForestResources resource, double amount, float percentageIconSize,
                                                float percentageCountSize, std::string_view colorHex,
                                                std::string_view specialSign) {
-    const MoneyDetail detail = MoneyFormat::GetNumberDetails(amount);
+    return IconAmountFormatted(resource, amount, percentageIconSize, percentageCountSize, colorHex, specialSign,
+                               Model::NumberNotation::Words);
+}
+
+std::string ResourceTools::IconAmountFormatted(Model::ForestResources resource, double amount, float percentageIconSize,
+                                               float percentageCountSize, std::string_view colorHex,
+                                               std::string_view specialSign, Model::NumberNotation notation) {
+    const MoneyDetail detail = MoneyFormat::GetNumberDetails(amount, notation);
     std::string text = SizeTag(percentageIconSize);
     text.append("<sprite=\"resources_icons\" name=\"").append(Extensions::Readable(resource));
     text.append("_sicon\" color=").append(colorHex).append(">");

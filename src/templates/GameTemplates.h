@@ -52,6 +52,8 @@ void BuildResourceSlot(Engine::GameObject& root);
 void BuildGainHintPool(Engine::GameObject& root);
 void BuildSettingsButton(Engine::GameObject& root);
 void BuildSettingsView(Engine::GameObject& root);
+void BuildConfirmDialog(Engine::GameObject& root);
+void BuildStatisticsView(Engine::GameObject& root);
 void BuildIdleIncomeDialog(Engine::GameObject& root);
 void BuildStoryHandler(Engine::GameObject& root);
 void BuildAlbumButton(Engine::GameObject& root);

@@ -12,11 +12,10 @@
 #include "model/Calculations.h"
 #include "model/Consts.h"
 #include "model/Extensions.h"
-#include "model/MoneyFormat.h"
 #include "model/NumberText.h"
-#include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
 #include "ui/HintsController.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
 
@@ -50,6 +49,7 @@ bool ReachedLimit(const Model::Generator& g, const Utils::ResourceDict& balances
 void GeneratorPanel::Inject(Engine::Injector& in) {
     in(_SoundsManager);
     in(_HintsController);
+    in(_Preferences);
 }
 
 void GeneratorPanel::WhenCreated(Core::GameHandler& gameHandler, Core::PersistData& persistData,
@@ -68,12 +68,20 @@ void GeneratorPanel::Awake() {
 void GeneratorPanel::OnEnable() {
     balanceChanges = Core::GameHandler::OnUpdateBalance.Subscribe(this, &GeneratorPanel::BalancesUpdated);
     buyCountChanges = Core::GameHandler::OnBuyCountChange.Subscribe(this, &GeneratorPanel::UpdateCosts);
+    if (_Preferences) notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &GeneratorPanel::RewriteAmounts);
     if (GeneratorHandler()) UpdateCosts();
 }
 
 void GeneratorPanel::OnDisable() {
     balanceChanges.Reset();
     buyCountChanges.Reset();
+    notationChanges.Reset();
+}
+
+void GeneratorPanel::RewriteAmounts() {
+    countShown = false;
+    for (auto& [resource, slot] : costSlots) slot.shown = false;
+    if (GeneratorHandler()) UpdateCosts();
 }
 
 Model::Generator* GeneratorPanel::CurrentGenerator() const {
@@ -160,8 +168,7 @@ void GeneratorPanel::UpdateCosts() {
         countShown = true;
         shownCount = count;
         if (count > 1'000'000) {
-            const Utils::MoneyDetail detail = Utils::MoneyFormat::GetNumberDetails(count);
-            countLable->SetText("x" + detail.FormattedNumber() + detail.Scale());
+            countLable->SetText("x" + Preferences::Amount(_Preferences, count));
         } else {
             countLable->SetText("x" + Utils::FixedText(count, 0, false));
         }
@@ -181,8 +188,8 @@ void GeneratorPanel::UpdateCosts() {
 void GeneratorPanel::ShowPrice(CostPanelSlot& slot, double amount, bool greyed) {
     // Balance events come often and mostly leave the prices as they were.
     if (!slot.costText || (slot.shown && slot.shownAmount == amount && slot.shownGreyed == greyed)) return;
-    slot.costText->SetText(Utils::ResourceTools::IconAmountFormatted(
-        slot.resource, amount, CostIconSize, CostAmountSize, greyed ? GreyedIconColor : CostIconColor, " "));
+    slot.costText->SetText(Preferences::IconAmount(_Preferences, slot.resource, amount, CostIconSize, CostAmountSize,
+                                                   greyed ? GreyedIconColor : CostIconColor, " "));
     slot.shown = true;
     slot.shownAmount = amount;
     slot.shownGreyed = greyed;

@@ -45,6 +45,8 @@ struct Generator;
 
 namespace Verdalune::UI {
 
+class Preferences;
+
 class GeneratorPanel : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.GeneratorPanel";
@@ -98,6 +100,8 @@ public:
     void ChangeHeightByCostPanels(int slots);
     // Units one press buys and what they cost, in every price line.
     void UpdateCosts();
+    // The count and prices written again (the notation changed).
+    void RewriteAmounts();
     void BalancesUpdated(Model::ForestResources resource);
     void UpdateCanBuy(Model::ForestResources resource);
     // Every price greyed while a run of a clicker is under way or a limit is reached.
@@ -122,6 +126,7 @@ private:
     Core::SpritesManager* _SpritesManager = nullptr;
     Core::SoundsManager* _SoundsManager = nullptr;
     HintsController* _HintsController = nullptr;
+    Preferences* _Preferences = nullptr;
     Engine::ObjectRef<Core::GeneratorHandler> _GeneratorHandler;
     // The count countLable shows now.
     double shownCount = 0;
@@ -130,6 +135,7 @@ private:
     Engine::Subscription actionClicks;
     Engine::Subscription balanceChanges; // while enabled
     Engine::Subscription buyCountChanges; // while enabled
+    Engine::Subscription notationChanges; // while enabled
 };
 
 } // namespace Verdalune::UI

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "model/IdleIncomeModel.h"
-#include "model/ResourceTools.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 
 #include <cmath>
@@ -14,6 +14,7 @@ namespace Verdalune::UI {
 
 void IdleIncomeDialog::Inject(Engine::Injector& in) {
     in(_SoundsManager);
+    in(_Preferences);
 }
 
 std::string IdleIncomeDialog::FormatIdleTime(double seconds) {
@@ -44,7 +45,7 @@ void IdleIncomeDialog::Show() {
     std::string incomes;
     for (const auto& [resource, amount] : model->Incomes)
         incomes +=
-            Utils::ResourceTools::IconAmountFormatted(resource, amount, 100, 100, "#FFFFFF", " ") + "\n";
+            Preferences::IconAmount(_Preferences, resource, amount, 100, 100, "#FFFFFF", " ") + "\n";
     if (idleIncomes) idleIncomes->SetText(std::move(incomes));
 }
 

@@ -20,6 +20,8 @@ class Text;
 
 namespace Verdalune::UI {
 
+class Preferences;
+
 class IdleIncomeDialog : public BasePopUp {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.IdleIncomeDialog";
@@ -44,6 +46,7 @@ public:
 
 private:
     Core::SoundsManager* _SoundsManager = nullptr;
+    Preferences* _Preferences = nullptr;
     Engine::Subscription accepts;
 };
 

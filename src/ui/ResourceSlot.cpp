@@ -6,8 +6,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "model/Extensions.h"
-#include "model/ResourceTools.h"
 #include "ui/GainHintPool.h"
+#include "ui/Preferences.h"
 
 #include <cmath>
 #include <exception>
@@ -22,6 +22,19 @@ constexpr Engine::Color LossColor{1, 0, 0, 1};
 
 void ResourceSlot::Inject(Engine::Injector& in) {
     in(gainHintPool);
+    in(_Preferences);
+}
+
+void ResourceSlot::OnEnable() {
+    if (_Preferences) notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &ResourceSlot::ShowAmount);
+}
+
+void ResourceSlot::OnDisable() { notationChanges.Reset(); }
+
+void ResourceSlot::ShowAmount() {
+    if (resourceText)
+        resourceText->SetText(
+            Preferences::IconAmount(_Preferences, displayResource, currentAmount, 120, 110, "#FFFFFF", " "));
 }
 
 void ResourceSlot::SetDisplayResource(Model::ForestResources resource) {
@@ -32,9 +45,7 @@ void ResourceSlot::SetDisplayResource(Model::ForestResources resource) {
 void ResourceSlot::Display(double amount) {
     const double previous = currentAmount;
     currentAmount = amount;
-    if (resourceText)
-        resourceText->SetText(
-            Utils::ResourceTools::IconAmountFormatted(displayResource, amount, 120, 110, "#FFFFFF", " "));
+    ShowAmount();
     if (std::abs(amount - previous) >= VisibleChange) AnimateGain(amount - previous);
 }
 
@@ -42,8 +53,8 @@ void ResourceSlot::AnimateGain(double gained) {
     // The amount is shown already; a floating text that cannot be shown is only reported.
     try {
         const bool gain = gained > 0;
-        const std::string text = Utils::ResourceTools::IconAmountFormatted(
-            displayResource, std::abs(gained), 90, 100, "#FFFFFF", gain ? "+" : "-");
+        const std::string text = Preferences::IconAmount(_Preferences, displayResource, std::abs(gained), 90, 100,
+                                                         "#FFFFFF", gain ? "+" : "-");
         Engine::Text* hint = gainHintPool ? gainHintPool->GetGainHint() : nullptr;
         if (!hint) throw std::runtime_error("no gain text to show");
         Engine::Transform& moving = hint->transform();

@@ -5,6 +5,7 @@
 // for a gain, red and sliding away for a loss.
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
 
@@ -17,6 +18,7 @@ class Text;
 namespace Verdalune::UI {
 
 class GainHintPool;
+class Preferences;
 
 class ResourceSlot : public Engine::Component {
 public:
@@ -39,6 +41,9 @@ public:
     double currentAmount = 0;
 
     void Inject(Engine::Injector& in) override;
+    // Follows the notation while shown.
+    void OnEnable() override;
+    void OnDisable() override;
 
     Model::ForestResources DisplayResource() const { return displayResource; }
     // Also names the slot after the resource (ResourceSlot_Water).
@@ -49,8 +54,11 @@ public:
 
 private:
     void AnimateGain(double gained);
+    void ShowAmount();
 
     GainHintPool* gainHintPool = nullptr;
+    Preferences* _Preferences = nullptr;
+    Engine::Subscription notationChanges;
     Model::ForestResources displayResource = Model::ForestResources::None;
 };
 

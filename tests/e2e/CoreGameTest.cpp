@@ -189,7 +189,7 @@ TEST(CoreGame, TheSoundSwitchTheGameAndTheShownHintStayAcrossSessions) {
         game.Tap("SettingsButton/settingsButton");
         EXPECT_EQ(game.State()["popups"], json::array({"SettingsView"}));
         EXPECT_TRUE(game.Shows("musicToggle/Track/On"));
-        game.Tap("SettingsView/Card/Content/musicToggle");
+        game.Tap("SettingsView/Card/Content/Groups/Content/musicToggle");
         EXPECT_FALSE(game.Shows("musicToggle/Track/On"));
         EXPECT_EQ(game.Ok("settings")["settings"]["AudioEnabled"], 0);
         game.Tap("SettingsView/Card/exitButton");
@@ -220,7 +220,7 @@ TEST(CoreGame, TheSoundSwitchTheGameAndTheShownHintStayAcrossSessions) {
     EXPECT_EQ(again.Ok("settings")["settings"]["AudioEnabled"], 0);
     again.Tap("SettingsButton/settingsButton");
     EXPECT_FALSE(again.Shows("musicToggle/Track/On"));
-    again.Tap("SettingsView/Card/Content/musicToggle");
+    again.Tap("SettingsView/Card/Content/Groups/Content/musicToggle");
     EXPECT_EQ(again.Ok("settings")["settings"]["AudioEnabled"], 1);
     EXPECT_EQ(again.Quit(), 0);
 }

@@ -65,7 +65,7 @@ TEST(Settings, TheSwitchShowsTheSoundAndTurnsItAllOffForGoodMusicIncluded) {
         EXPECT_FALSE(game.app.Settings().HasKey("AudioEnabled"));
 
         player.screen.Tap(
-            *player.screen.Find("Canvas/Root/PopUpController/SettingsView/Card/Content/musicToggle"));
+            *player.screen.Find("Canvas/Root/PopUpController/SettingsView/Card/Content/Groups/Content/musicToggle"));
         EXPECT_FALSE(view.musicToggle->isOn());
         EXPECT_EQ(game.app.Settings().GetInt("AudioEnabled", -1), 0);
         for (Engine::AudioSource* source : Sources(sounds))

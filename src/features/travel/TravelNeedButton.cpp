@@ -9,6 +9,7 @@
 #include "model/Extensions.h"
 #include "model/NumberText.h"
 #include "persistence/PersistData.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 
 namespace Verdalune::UI {
@@ -21,7 +22,10 @@ void Show(Engine::Text* text, bool shown) {
 
 } // namespace
 
-void TravelNeedButton::Inject(Engine::Injector& in) { in(_SoundsManager); }
+void TravelNeedButton::Inject(Engine::Injector& in) {
+    in(_SoundsManager);
+    in(_Preferences);
+}
 
 void TravelNeedButton::WhenCreated(std::size_t requirement, TravelPanel* parent, Core::PersistData& data) {
     _TravelRequirement = requirement;
@@ -38,9 +42,14 @@ void TravelNeedButton::Awake() {
 
 void TravelNeedButton::OnEnable() {
     balances = Core::GameHandler::OnUpdateBalance.Subscribe(this, &TravelNeedButton::BalanceUpdated);
+    if (_Preferences)
+        notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &TravelNeedButton::WriteRequirement);
 }
 
-void TravelNeedButton::OnDisable() { balances.Reset(); }
+void TravelNeedButton::OnDisable() {
+    balances.Reset();
+    notationChanges.Reset();
+}
 
 Model::TravelRequirement* TravelNeedButton::Requirement() const {
     if (!_PersistData || !_PersistData->GameData.CurrentForest) return nullptr;
@@ -53,7 +62,9 @@ void TravelNeedButton::WriteRequirement() {
     if (!requirement) return;
     gameObject().SetName("TravelNeedButton_" + Utils::Extensions::Readable(requirement->ResourceNeeded));
     if (_ResourceName) _ResourceName->SetText(Utils::Extensions::Description(requirement->ResourceNeeded));
-    if (_ResourceAmount) _ResourceAmount->SetText(Utils::GeneralText(requirement->AmountNeeded));
+    if (_ResourceAmount)
+        _ResourceAmount->SetText(Preferences::PlainAmount(_Preferences, requirement->AmountNeeded,
+                                                          Utils::GeneralText(requirement->AmountNeeded)));
 }
 
 void TravelNeedButton::BalanceUpdated(Model::ForestResources resource) {
