@@ -12,6 +12,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Keyboard.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/WindowLoop.h"
@@ -74,6 +75,7 @@ std::optional<std::string> Application::Start() {
             Engine::Log::Warning("Playing without holding the data directory: " + refused->error);
         }
         settings_ = Engine::SettingsStore(dataDirectory_.Path() / Engine::SettingsStore::FileName);
+        fullScreen_ = settings_.GetInt(FullScreenKey, 0) == 1;
         Analytics::LocalAnalytics::Options analytics;
         analytics.mode = options_.analytics;
         analytics.checkTime = options_.analyticsCheckTime;
@@ -89,7 +91,12 @@ std::optional<std::string> Application::Start() {
         return std::nullopt;
     }
     std::string error;
-    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error);
+    Engine::Window::Kept kept;
+    kept.fullScreen = fullScreen_;
+    if (settings_.HasKey(WindowWidthKey) && settings_.HasKey(WindowHeightKey))
+        kept.placement = Engine::Window::Placement{settings_.GetInt(WindowXKey), settings_.GetInt(WindowYKey),
+                                                   settings_.GetInt(WindowWidthKey), settings_.GetInt(WindowHeightKey)};
+    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error, true, kept);
     if (!window_) return error;
 #if VERDALUNE_DEVTOOLS
     OpenDebugPanel();
@@ -152,6 +159,7 @@ void Application::RunWindow(Engine::WindowLoopOptions options) {
     }
     if (!options.pause) options.pause = [this](bool paused) { SendApplicationPause(paused); };
     if (!options.back) options.back = [this] { CloseTopPopUp(); };
+    if (!options.key) options.key = [this](const Engine::KeyInput& key) { HandleKey(key); };
     if (!options.stop)
         options.stop = [] {
             const int signal = Engine::QuitSignal::Received();
@@ -180,6 +188,9 @@ Engine::Bitmap Application::Screenshot() {
     if (!renderer || !scene) return {};
     renderer->BeginFrame(Engine::UiFrameOptions{}.background);
     Engine::Canvas::DrawAll(*scene, *renderer);
+#if VERDALUNE_DEVTOOLS
+    if (debugOverlay_ && headless_) debugOverlay_->Draw();
+#endif
     Engine::Bitmap shot = renderer->Screenshot();
     renderer->EndFrame();
     return shot;
@@ -190,7 +201,58 @@ bool Application::CloseTopPopUp() {
     return hooks_.closeTopPopUp();
 }
 
+void Application::HandleKey(const Engine::KeyInput& key) {
+    const bool fullScreenKey = key.key == Engine::Key::F11 || (key.key == Engine::Key::Enter && key.alt);
+    if (key.down && !key.repeat) {
+        if (fullScreenKey) return ToggleFullScreen();
+        if (key.key == Engine::Key::Escape) {
+            CloseTopPopUp();
+            return;
+        }
+        if (key.key == Engine::Key::F1) return ToggleDebugPanel();
+    }
+    // Alt+Enter is the window's, let go as well as pressed.
+    if (fullScreenKey || key.key == Engine::Key::Escape || key.key == Engine::Key::F1) return;
+    if (Engine::Scene* scene = ActiveScene()) Engine::Keyboard::Of(*scene).Feed(key);
+}
+
+void Application::ToggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    if (window_) window_->SetFullScreen(fullScreen_);
+    if (!dataDirectory_.Empty()) settings_.SetInt(FullScreenKey, fullScreen_ ? 1 : 0);
+}
+
+void Application::ToggleDebugPanel() {
+#if VERDALUNE_DEVTOOLS
+    // Headless the panel is drawn in the screenshots, made the first time it is asked for.
+    if (!debugOverlay_ && headless_) {
+        debugPanel_ = std::make_unique<DevTools::DebugOptionsPanel>(*debugOptions_);
+        debugOverlay_ = std::make_unique<Engine::DebugOverlay>(headless_->Native(), nullptr,
+                                                               [this] { debugPanel_->Draw(); });
+    }
+    if (debugOverlay_) debugOverlay_->SetVisible(!debugOverlay_->Visible());
+#endif
+}
+
+bool Application::DebugPanelShown() const {
+#if VERDALUNE_DEVTOOLS
+    return debugOverlay_ && debugOverlay_->Visible();
+#else
+    return false;
+#endif
+}
+
 void Application::Quit() {
+    // Where the window is, for the next start to open there.
+    if (window_ && !dataDirectory_.Empty()) {
+        const Engine::Window::Placement at = window_->WindowedPlacement();
+        if (at.width > 0 && at.height > 0) {
+            settings_.SetInt(WindowXKey, at.x);
+            settings_.SetInt(WindowYKey, at.y);
+            settings_.SetInt(WindowWidthKey, at.width);
+            settings_.SetInt(WindowHeightKey, at.height);
+        }
+    }
     scenes_.Unload();
     // Closed and saved: the same install may start again, in this process too.
     dataDirectory_.Unlock();

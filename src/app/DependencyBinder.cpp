@@ -39,6 +39,7 @@
 #include "ui/HintsController.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/IdleIncomeManager.h"
+#include "ui/KeyboardControls.h"
 #include "ui/PopUpController.h"
 #include "ui/Preferences.h"
 #include "ui/ResourceSlot.h"
@@ -89,6 +90,7 @@ void DependencyBinder::BindControllers() {
     BindFromTemplate<UI::GainHintPool>().UnderTransform(Root).NonLazy();
     container().Bind<IdleIncomeManager>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<Core::StatisticsKeeper>().FromNewComponentOn(gameObject()).NonLazy();
+    BindFromTemplate<UI::KeyboardControls>().UnderTransform(Root).NonLazy();
 }
 
 // The five main panels, from their templates, built when first injected.
@@ -151,4 +153,11 @@ void DependencyBinder::Installed() {
     mainPanel.JoinPanel(Model::Panels::ForestHealth, *container().Resolve<UI::ForestHealthController>(), true);
     mainPanel.JoinPanel(Model::Panels::Travel, *container().Resolve<UI::TravelPanel>());
     mainPanel.SetBonusWispSpawner(*container().Resolve<Core::BonusWisp::Factory>());
+
+    // The migration's view covers the game as a window does: the keys move over its buttons.
+    Controllers::ResetController* reset = container().Resolve<Controllers::ResetController>();
+    container().Resolve<UI::KeyboardControls>()->AddCover([reset]() -> Engine::GameObject* {
+        UI::Reset::ResetView* view = reset->CurrentView();
+        return view && !view->gameObject().IsDestroyPending() ? &view->gameObject() : nullptr;
+    });
 }

@@ -29,6 +29,7 @@
 #include "ui/GeneratorsListView.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
+#include "ui/KeyboardControls.h"
 #include "ui/LocationButton.h"
 #include "ui/LocationsToggler.h"
 #include "ui/MainPanelController.h"
@@ -63,6 +64,7 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::SettingsButton>(registry, pathOf, BuildSettingsButton);
     Add<UI::Settings::SettingsView>(registry, pathOf, BuildSettingsView);
     Add<UI::ConfirmDialog>(registry, pathOf, BuildConfirmDialog);
+    Add<UI::KeyboardControls>(registry, pathOf, BuildKeyboardControls);
     Add<UI::StatisticsView>(registry, pathOf, BuildStatisticsView);
     Add<UI::IdleIncomeDialog>(registry, pathOf, BuildIdleIncomeDialog);
     Add<Core::StoryHandler>(registry, pathOf, BuildStoryHandler);

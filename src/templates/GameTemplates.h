@@ -53,6 +53,7 @@ void BuildGainHintPool(Engine::GameObject& root);
 void BuildSettingsButton(Engine::GameObject& root);
 void BuildSettingsView(Engine::GameObject& root);
 void BuildConfirmDialog(Engine::GameObject& root);
+void BuildKeyboardControls(Engine::GameObject& root);
 void BuildStatisticsView(Engine::GameObject& root);
 void BuildIdleIncomeDialog(Engine::GameObject& root);
 void BuildStoryHandler(Engine::GameObject& root);

@@ -14,7 +14,9 @@
 #include "model/Extensions.h"
 #include "model/NumberText.h"
 #include "persistence/PersistData.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/HintsController.h"
+#include "ui/PopUpController.h"
 #include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
@@ -50,6 +52,7 @@ void GeneratorPanel::Inject(Engine::Injector& in) {
     in(_SoundsManager);
     in(_HintsController);
     in(_Preferences);
+    in(_PopUpController);
 }
 
 void GeneratorPanel::WhenCreated(Core::GameHandler& gameHandler, Core::PersistData& persistData,
@@ -266,26 +269,93 @@ void GeneratorPanel::UpdateGeneratorState(GeneratorState state) {
 }
 
 void GeneratorPanel::ExecuteGeneratorAction() {
+    // A hold that bought (or found it could not) lets go without buying once more.
+    if (holding && (holdPurchases > 0 || holdStopped)) return;
+    if (AsksFirst()) {
+        Engine::ObjectRef<GeneratorPanel> row(this);
+        ConfirmRequest request{PurchaseQuestion(), "Buy", [row] {
+                                   if (GeneratorPanel* panel = row.get()) panel->Purchase();
+                               }};
+        if (ConfirmDialog::AskFirst(_PopUpController, _Preferences, std::move(request))) {
+            if (_SoundsManager) _SoundsManager->PlaySmallClick();
+            return;
+        }
+    }
+    Purchase();
+}
+
+bool GeneratorPanel::AsksFirst() const {
+    const Model::Generator* g = CurrentGenerator();
+    if (!g || g->Clicker() || !_GameHandler || !_Preferences || !_Preferences->ConfirmSpends()) return false;
+    const auto mode = _GameHandler->BuyCount;
+    return mode == Core::GameHandler::BuyType::Max || mode == Core::GameHandler::BuyType::HalfMax;
+}
+
+std::string GeneratorPanel::PurchaseQuestion() const {
+    const Model::Generator* g = CurrentGenerator();
+    std::string text = "Buy x" + (shownCount > 1'000'000 ? Preferences::Amount(_Preferences, shownCount)
+                                                          : Utils::FixedText(shownCount, 0, false));
+    text += " " + (g ? Utils::Extensions::Description(g->Resource) : std::string()) + " for";
+    for (const auto& [resource, slot] : costSlots)
+        text += "\n" + Preferences::IconAmount(_Preferences, resource, slot.amount, 100, 100, "#FFFFFF", " ");
+    return text + "?";
+}
+
+bool GeneratorPanel::Purchase(bool sound) {
     Model::Generator* g = CurrentGenerator();
-    if (!g) return;
+    if (!g) return false;
     const GeneratorState pressedIn = g->State;
+    bool bought = false;
     if (g->Clicker()) {
         // A run under way buys nothing.
         if (g->TimerCurrent <= 0 && _GameHandler->BuyGenerator(*g)) {
             GeneratorHandler()->StartTimer(true);
             GreyOutCost();
+            bought = true;
         }
     } else {
-        _GameHandler->BuyGenerator(*g);
+        bought = _GameHandler->BuyGenerator(*g);
     }
     if (pressedIn == GeneratorState::New) {
         NewButtonCallback.Invoke(this);
         SetState(*g, GeneratorState::Default);
     }
-    if (_SoundsManager) _SoundsManager->PlaySmallClick();
+    if (sound && _SoundsManager) _SoundsManager->PlaySmallClick();
+    return bought;
 }
 
-void GeneratorPanel::Update(float) {
+void GeneratorPanel::UpdateHold(double dt) {
+    const Model::Generator* g = CurrentGenerator();
+    const bool pressed = actionButton && actionButton->CurrentState() == Engine::Selectable::State::Pressed &&
+                         g && !g->Clicker() && !AsksFirst();
+    if (!pressed) {
+        holding = false;
+        return;
+    }
+    if (!holding) {
+        holding = true;
+        holdStopped = false;
+        holdPurchases = 0;
+        heldFor = 0;
+        nextRepeat = HoldDelay;
+        lastHoldSound = -HoldSoundGap;
+        return;
+    }
+    heldFor += dt;
+    if (holdStopped || heldFor < nextRepeat) return;
+    nextRepeat += heldFor < FastAfter ? SlowRepeat : FastRepeat;
+    // Fast repeats would click faster than a click lasts: one sound in a while.
+    const bool sound = heldFor - lastHoldSound >= HoldSoundGap;
+    if (!Purchase(sound)) {
+        holdStopped = true;
+        return;
+    }
+    if (sound) lastHoldSound = heldFor;
+    ++holdPurchases;
+}
+
+void GeneratorPanel::Update(float dt) {
+    UpdateHold(dt);
     const Model::Generator* g = CurrentGenerator();
     if (!g) return;
     if (progress) {

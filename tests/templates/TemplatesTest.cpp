@@ -62,6 +62,7 @@
 #include "ui/ResourceSlot.h"
 #include "ui/ResourcesPanel.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/KeyboardControls.h"
 #include "ui/Settings/SettingsView.h"
 #include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
@@ -165,6 +166,10 @@ std::map<std::string, Check> Expected() {
         Expect<UI::ConfirmDialog>([](UI::ConfirmDialog& d) {
             EXPECT_TRUE(d.confirmCaption && d.confirmCaption->gameObject().IsChildOf(d.confirmButton->gameObject()));
             return Fields{FIELD(d, question), FIELD(d, confirmButton), FIELD(d, cancelButton)};
+        }),
+        Expect<UI::KeyboardControls>([](UI::KeyboardControls& k) {
+            EXPECT_FALSE(k.focusRing->gameObject().activeSelf()) << "no focus until a key moves it";
+            return Fields{Field{"FocusRing", k.focusRing}};
         }),
         Expect<UI::StatisticsView>([](UI::StatisticsView& v) {
             EXPECT_TRUE(v.lines && v.lines->IsChildOf(v.gameObject()));
