@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "ui/PopUpController.h"
+#include "ui/Preferences.h"
 #include "ui/Settings/SettingsView.h"
 #include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
@@ -111,4 +112,48 @@ TEST(Settings, EveryRequestOpensAWindowOfItsOwn) {
     player.screen.Frame();
     player.Close(*static_cast<SettingsView*>(second));
     EXPECT_EQ(popUps.OpenWindows(), std::vector<UI::BasePopUp*>{&first});
+}
+
+// The display preferences: what the store holds is read once at the start; a
+// value this build does not know (a later build's, a hand edit) is the default.
+TEST(Settings, ThePreferencesReadWhatTheStoreHoldsAndWhatNamesNoChoiceAsTheDefault) {
+    const struct {
+        int notation, textSize, confirm;
+        Model::NumberNotation readNotation;
+        int readTextSize;
+        bool readConfirm;
+    } cases[] = {
+        {0, 100, 0, Model::NumberNotation::Words, 100, false},
+        {1, 125, 1, Model::NumberNotation::Scientific, 125, true},
+        {2, 150, 1, Model::NumberNotation::Engineering, 150, true},
+        {3, 150, 0, Model::NumberNotation::SpelledOut, 150, false},
+        {4, 130, 2, Model::NumberNotation::Words, 100, false},
+        {-1, 0, -1, Model::NumberNotation::Words, 100, false},
+    };
+    for (const auto& c : cases) {
+        TestGame game;
+        game.app.Settings().SetInt(UI::Preferences::NotationKey, c.notation);
+        game.app.Settings().SetInt(UI::Preferences::TextSizeKey, c.textSize);
+        game.app.Settings().SetInt(UI::Preferences::ConfirmSpendsKey, c.confirm);
+        game.Boot();
+        const UI::Preferences& preferences = game.Get<UI::Preferences>();
+        EXPECT_EQ(preferences.Notation(), c.readNotation) << c.notation;
+        EXPECT_EQ(preferences.TextSize(), c.readTextSize) << c.textSize;
+        EXPECT_EQ(preferences.ConfirmSpends(), c.readConfirm) << c.confirm;
+    }
+    // Nothing stored: the game's own choices, and nothing written until the player chooses.
+    TestGame fresh;
+    fresh.Boot();
+    UI::Preferences& preferences = fresh.Get<UI::Preferences>();
+    EXPECT_EQ(preferences.Notation(), Model::NumberNotation::Words);
+    EXPECT_EQ(preferences.TextSize(), 100);
+    EXPECT_FALSE(preferences.ConfirmSpends());
+    EXPECT_FALSE(fresh.app.Settings().HasKey(UI::Preferences::NotationKey));
+
+    int changes = 0;
+    Engine::Subscription heard = preferences.OnNotationChanged.Subscribe([&changes] { ++changes; });
+    preferences.SetNotation(Model::NumberNotation::Engineering);
+    preferences.SetNotation(Model::NumberNotation::Engineering);
+    EXPECT_EQ(changes, 1) << "the screens write their amounts again once, when it changes";
+    EXPECT_EQ(fresh.app.Settings().GetInt(UI::Preferences::NotationKey), 2);
 }

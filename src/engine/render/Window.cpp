@@ -102,15 +102,24 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     std::unique_ptr<Window> w(new Window());
+    std::vector<Area> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    const std::optional<Placement> placement = kept.placement ? Usable(*kept.placement, displays) : std::nullopt;
     Size size{width, height};
-    if (const auto usable = UsableArea(nullptr)) size = FitInside(size, {usable->w, usable->h});
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                  size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (placement) size = {placement->width, placement->height};
+    else if (const auto usable = UsableArea(nullptr)) size = FitInside(size, {usable->w, usable->h});
+    const int x = placement ? placement->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placement ? placement->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    w->window_ = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) return fail("Cannot open the window");
     // The decorations are known once the window is up: shrink it if they push it past the usable area.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (const auto usable = UsableArea(w->window_);
-        usable && SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
+        !placement && usable && SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
         const Size fitted = FitInside({width, height}, {usable->w - left - right, usable->h - top - bottom});
         if (fitted != size && fitted.width > 0 && fitted.height > 0) {
             size = fitted;
@@ -119,19 +128,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
                                   usable->y + top + (usable->h - top - bottom - size.height) / 2);
         }
     }
-    std::vector<Area> displays;
-    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
-        SDL_Rect r{};
-        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
-    }
-    if (const auto placement = kept.placement ? Usable(*kept.placement, displays) : std::nullopt) {
-        SDL_SetWindowSize(w->window_, placement->width, placement->height);
-        SDL_SetWindowPosition(w->window_, placement->x, placement->y);
-        size = {placement->width, placement->height};
-    }
     SDL_SetWindowMinimumSize(w->window_, MinimumSize.width, MinimumSize.height);
-    w->NoteWindowedPlacement();
-    if (kept.fullScreen) w->SetFullScreen(true);
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, flags);
@@ -147,8 +144,12 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, fonts);
     // Making a renderer may hide and show the window again (SDL recreates it for
     // OpenGL): those are not the player sending the app away.
+    // A window made again for the renderer goes back where it was kept.
+    if (placement) SDL_SetWindowPosition(w->window_, x, y);
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
+    w->NoteWindowedPlacement();
+    if (kept.fullScreen) w->SetFullScreen(true);
     return w;
 }
 
@@ -172,19 +173,28 @@ void Window::SetFullScreen(bool on) {
     if (on == FullScreen()) return;
     if (on) NoteWindowedPlacement();
     // The desktop's own mode: no change of the display's resolution.
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Cannot ") + (on ? "fill the screen" : "leave the full screen") + ": " +
                      SDL_GetError());
+        return;
+    }
+    // Not every window system gives the window back its place: it goes where it was.
+    if (!on && windowed_.width > 0 && windowed_.height > 0) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
-void Window::NoteWindowedPlacement() {
+Window::Placement Window::WindowedPlacement() const {
     const Uint32 flags = SDL_GetWindowFlags(window_);
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return windowed_;
     Placement p;
     SDL_GetWindowPosition(window_, &p.x, &p.y);
     SDL_GetWindowSize(window_, &p.width, &p.height);
-    if (p.width > 0 && p.height > 0) windowed_ = p;
+    return p.width > 0 && p.height > 0 ? p : windowed_;
 }
+
+void Window::NoteWindowedPlacement() { windowed_ = WindowedPlacement(); }
 
 void Window::PumpEvents(WindowInput& in) {
     int ww = 1, wh = 1, ow = 1, oh = 1;

@@ -95,8 +95,9 @@ public:
     SDL_Window* Native() const { return window_; }
     // The window's size in screen coordinates (the output may have more pixels).
     Size WindowSize() const;
-    // Where it is when it does not fill the screen (while it does: where it was before).
-    Placement WindowedPlacement() const { return windowed_; }
+    // Where it is when it does not fill the screen (while it does, or is maximised
+    // or minimised: where it was before).
+    Placement WindowedPlacement() const;
     bool FullScreen() const;
     void SetFullScreen(bool on);
 
