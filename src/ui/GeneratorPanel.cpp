@@ -295,10 +295,10 @@ std::string GeneratorPanel::PurchaseQuestion() const {
     const Model::Generator* g = CurrentGenerator();
     std::string text = "Buy x" + (shownCount > 1'000'000 ? Preferences::Amount(_Preferences, shownCount)
                                                           : Utils::FixedText(shownCount, 0, false));
-    text += " " + (g ? Utils::Extensions::Description(g->Resource) : std::string()) + " for";
+    text += " " + (g ? Utils::Extensions::Description(g->Resource) : std::string()) + " for:";
     for (const auto& [resource, slot] : costSlots)
         text += "\n" + Preferences::IconAmount(_Preferences, resource, slot.amount, 100, 100, "#FFFFFF", " ");
-    return text + "?";
+    return text;
 }
 
 bool GeneratorPanel::Purchase(bool sound) {
