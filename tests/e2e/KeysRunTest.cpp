@@ -16,11 +16,7 @@ using Testing::GameSession;
 namespace Moves = Testing::Moves;
 using nlohmann::json;
 
-double Balance(const json& state, const std::string& resource) {
-    for (const json& r : state["resources"])
-        if (r[0] == resource) return r[1].get<double>();
-    return 0;
-}
+using Testing::Balance;
 
 std::array<double, 4> Rect(const json& node) {
     return {node["rect"][0].get<double>(), node["rect"][1].get<double>(), node["rect"][2].get<double>(),

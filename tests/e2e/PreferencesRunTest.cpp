@@ -4,8 +4,6 @@
 #include "GameSession.h"
 #include "Moves.h"
 #include "SavedGame.h"
-#include "content/ForestDefinition.h"
-#include "content/GeneratorsDefinition.h"
 #include "model/Extensions.h"
 #include "model/MoneyFormat.h"
 #include "model/NumberNotation.h"
@@ -25,11 +23,7 @@ using Testing::GameSession;
 namespace Moves = Testing::Moves;
 using nlohmann::json;
 
-double Balance(const json& state, const std::string& resource) {
-    for (const json& r : state["resources"])
-        if (r[0] == resource) return r[1].get<double>();
-    return 0;
-}
+using Testing::Balance;
 
 std::string Name(NumberNotation n) { return Utils::Extensions::Description(n); }
 
@@ -246,9 +240,7 @@ TEST(PreferencesRun, ALargeSpendAsksFirstOnlyWhenThePlayerWantsItAndCancelSpends
 // A knowledge item's price of a million: the card writes it as the notation says.
 TEST(PreferencesRun, AKnowledgePriceFollowsTheNotation) {
     auto dir = std::make_shared<TempDir>();
-    Model::GameData mangroves = Testing::LateGame(10, 100);
-    mangroves.CurrentForest = Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Mangroves);
-    mangroves.Generators = Core::GeneratorsDefinition::PrepareGenerators(Model::ForestType::Mangroves);
+    Model::GameData mangroves = Testing::LateGame(10, 100, Model::ForestType::Mangroves);
     mangroves.Resources.Set(ForestResources::Wisps, 1);
     mangroves.Resources.Set(ForestResources::Grass, 1);
     Testing::WriteSave(dir->path() / "data", mangroves);
@@ -269,9 +261,7 @@ TEST(PreferencesRun, AKnowledgePriceFollowsTheNotation) {
 // rules' form stays; in the others they are written as every other amount.
 TEST(PreferencesRun, ATravelRequirementIsThePlainNumberInTheGamesNotationAndFollowsTheOthers) {
     auto dir = std::make_shared<TempDir>();
-    Model::GameData burning = Testing::LateGame(10, 100);
-    burning.CurrentForest = Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning);
-    burning.Generators = Core::GeneratorsDefinition::PrepareGenerators(Model::ForestType::Burning);
+    Model::GameData burning = Testing::LateGame(10, 100, Model::ForestType::Burning);
     burning.Resources.Set(ForestResources::ResetKnowledge, 1);
     Testing::WriteSave(dir->path() / "data", burning);
     GameSession game(dir, {});

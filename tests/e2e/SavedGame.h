@@ -4,6 +4,8 @@
 // playing hours of taps.
 
 #include "GameSession.h"
+#include "content/ForestDefinition.h"
+#include "content/GeneratorsDefinition.h"
 #include "engine/core/DateTime.h"
 #include "engine/io/DataDirectory.h"
 #include "model/GameData.h"
@@ -28,15 +30,27 @@ inline void WriteSave(const std::filesystem::path& dataDir, const Model::GameDat
     ASSERT_FALSE(persist.LastSaveError().has_value()) << *persist.LastSaveError();
 }
 
-// A late Regular game: every generator unlocked, `owned` units of each, `water` drops.
-inline Model::GameData LateGame(double owned, double water) {
+// A late game of a forest (Regular unless told): every generator unlocked,
+// `owned` units of each, `water` drops.
+inline Model::GameData LateGame(double owned, double water, Model::ForestType forest = Model::ForestType::Regular) {
     Model::GameData d = Core::PersistData::CreateDefaultGameData(SessionStart());
+    if (forest != Model::ForestType::Regular) {
+        d.CurrentForest = Core::ForestDefinition::GetForestModelFromType(forest);
+        d.Generators = Core::GeneratorsDefinition::PrepareGenerators(forest);
+    }
     for (Model::Generator& g : d.Generators) {
         g.Unlocked = true;
         d.Resources.Set(g.Resource, g.Clicker() ? 0.0 : owned);
     }
     d.Resources.Set(Model::ForestResources::Water, water);
     return d;
+}
+
+// A balance in the protocol's state (0 when it has none).
+inline double Balance(const nlohmann::json& state, const std::string& resource) {
+    for (const nlohmann::json& r : state["resources"])
+        if (r[0] == resource) return r[1].get<double>();
+    return 0;
 }
 
 } // namespace Verdalune::Testing
