@@ -370,6 +370,9 @@ TEST(GameWindow, AKeptPlacementIsUsedOnlyWhereADisplayStillShowsItsTopEdge) {
         {{10, 10, 5000, 3000}, Placement{10, 10, 1920, 1050}},    // never larger than its display
         {{100, 80, 0, 960}, std::nullopt},                         // no size at all
         {{100, 80, -540, 960}, std::nullopt},
+        {{2147483647, 2147483647, 2147483647, 2147483647}, std::nullopt}, // a hand-edited settings file
+        {{-2147483647 - 1, 0, 2147483647, 2147483647}, std::nullopt},
+        {{-1000, 0, 2147483647, 2147483647}, Placement{-1000, 0, 1920, 1050}},
     };
     for (const auto& c : cases) {
         const std::optional<Placement> got = Window::Usable(c.kept, displays);

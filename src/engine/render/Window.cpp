@@ -58,10 +58,13 @@ std::optional<KeyInput> KeyOf(const SDL_KeyboardEvent& e) {
 std::optional<Window::Placement> Window::Usable(Placement kept, const std::vector<Area>& displays) {
     if (kept.width <= 0 || kept.height <= 0) return std::nullopt;
     // Enough of the top edge to take hold of: a stretch this wide, this tall, on one display.
-    constexpr int grip = 64, gripHeight = 32;
+    // (In 64 bits: the kept numbers come from a file and may be anything.)
+    constexpr long long grip = 64, gripHeight = 32;
     for (const Area& d : displays) {
-        const int left = std::max(kept.x, d.x), right = std::min(kept.x + kept.width, d.x + d.width);
-        const bool topOn = kept.y >= d.y && kept.y + gripHeight <= d.y + d.height;
+        const long long left = std::max<long long>(kept.x, d.x);
+        const long long right = std::min<long long>(static_cast<long long>(kept.x) + kept.width,
+                                                    static_cast<long long>(d.x) + d.width);
+        const bool topOn = kept.y >= d.y && kept.y + gripHeight <= static_cast<long long>(d.y) + d.height;
         if (!topOn || right - left < grip) continue;
         Placement usable = kept;
         usable.width = std::clamp(kept.width, MinimumSize.width, std::max(MinimumSize.width, d.width));

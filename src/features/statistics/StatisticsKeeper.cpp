@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/io/Files.h"
 #include "engine/ui/Pointer.h"
 #include "features/summary/SummaryController.h"
 #include "persistence/PersistData.h"
@@ -32,6 +33,8 @@ std::filesystem::path StatisticsKeeper::FilePath() const {
 
 void StatisticsKeeper::Awake() {
     const std::filesystem::path file = FilePath();
+    // A write cut short by a crash leaves its temporary file behind.
+    if (!file.empty()) Engine::Files::RemoveStaleTemporaries(file);
     std::optional<Model::Statistics> kept = file.empty() ? std::nullopt : StatisticsFile::Load(file);
     if (kept) {
         stats = *kept;
