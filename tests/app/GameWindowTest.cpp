@@ -19,7 +19,11 @@
 #include "persistence/PersistData.h"
 #include "ui/BuyCountButton.h"
 #include "engine/ui/Selectable.h"
+#include "ui/GeneratorsListView.h"
 #include "ui/KeyboardControls.h"
+#include "ui/LocationsToggler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 #if VERDALUNE_DEVTOOLS
 #include "devtools/DebugOptionsPanel.h"
@@ -439,6 +443,23 @@ TEST(GameWindow, TheGamesKeysActInTheWindowAndF11OrAltEnterFillTheScreen) {
     EXPECT_EQ(water(), start + 3);
 
     SDL_Window* sdlWindow = SDL_RenderGetWindow(static_cast<Engine::SdlRenderer&>(*game.app.Renderer()).Native());
+    // Shift+Tab goes back round to the same one button.
+    PushKeyWith(SDLK_TAB, KMOD_LSHIFT, sdlWindow);
+    window.Run(2);
+    ASSERT_NE(keys.Focused(), nullptr);
+    EXPECT_TRUE(keys.Focused()->gameObject().Path().ends_with("WaterGenerator/actionButton"));
+
+    // A wisp brings the second tab: 2 shows it, 1 the forest again.
+    game.Get<Core::GameHandler>().AddToBalance(Model::ResourceModel(Model::ForestResources::Wisps, 1));
+    window.Run(2);
+    UI::LocationsToggler& tabs = game.Get<UI::LocationsToggler>();
+    window.Key(SDLK_2);
+    EXPECT_EQ(tabs.CurrentLocation(), Model::Panels::Wisps);
+    window.Key(SDLK_3);
+    EXPECT_EQ(tabs.CurrentLocation(), Model::Panels::Wisps) << "no third tab yet";
+    window.Key(SDLK_1);
+    EXPECT_EQ(tabs.CurrentLocation(), Model::Panels::Forest);
+
     window.Key(SDLK_F11);
     EXPECT_TRUE(game.app.FullScreen());
     EXPECT_NE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN, 0u);
@@ -479,6 +500,22 @@ TEST(GameWindow, HoldingTheMouseOnABuyButtonBuysAgainAndAgain) {
     // 0.4 s, then every quarter second until a second, then every twentieth.
     EXPECT_GE(roots(), 8);
     EXPECT_LE(roots(), 16);
+
+    // The wheel turned over the list scrolls it (the pointer is over it still).
+    game.Get<Core::GameHandler>().AddToBalance(Model::ResourceModel(Model::ForestResources::Root, 1000));
+    window.RunFor(0.5); // more rows unlock: the list is taller than its view
+    auto* scroll = game.Get<UI::GeneratorsListView>().gameObject().GetComponentInChildren<Engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const float before = scroll->content()->anchoredPosition().y;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(sdlWindow);
+    wheel.wheel.y = -2;
+    wheel.wheel.preciseY = -2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+    window.Run(2);
+    EXPECT_GT(scroll->content()->anchoredPosition().y, before) << "the rows went up";
 }
 
 TEST(GameWindow, TheWindowOpensWhereItWasLeftAndFullScreenWhenItWas) {

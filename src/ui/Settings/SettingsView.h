@@ -59,7 +59,8 @@ public:
     Engine::Button* notationButton = nullptr; // the next notation
     Engine::Text* notationText = nullptr;     // the notation's name, on the button
     Engine::Text* notationSample = nullptr;   // a large amount written in it
-    Engine::Button* textSizeButton = nullptr; // the next text size
+    // The next text size; the window shows it once the screens draw every size whole.
+    Engine::Button* textSizeButton = nullptr;
     Engine::Text* textSizeText = nullptr;
     Engine::Toggle* confirmToggle = nullptr;
     Engine::Button* statisticsButton = nullptr;
