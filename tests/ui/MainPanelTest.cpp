@@ -101,16 +101,16 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         // balances and the buy count, the five buttons to panel switches and resets
         // (and to balances and unlocks until they find themselves available: the
         // Forest button at once), the Wisps button to the knowledge reports, the
-        // resources panel, starting, to resets, each knowledge card not bought to
-        // balances, and the statistics keeper, starting, to balances and resets.
+        // resources panel, starting, to resets, and each knowledge card not bought
+        // to balances.
         const Listeners after;
         const std::size_t cards = game.game.Get<UI::WispKnowledgeList>().Panels().size();
         EXPECT_GT(cards, 0u);
         EXPECT_EQ(after.unlocked - before.unlocked, 5u);
-        EXPECT_EQ(after.balance - before.balance, 6u + cards);
+        EXPECT_EQ(after.balance - before.balance, 5u + cards);
         EXPECT_EQ(after.buyCount - before.buyCount, 1u);
         EXPECT_EQ(after.location - before.location, 5u);
-        EXPECT_EQ(after.reset - before.reset, 7u);
+        EXPECT_EQ(after.reset - before.reset, 6u);
         EXPECT_EQ(after.knowledge - before.knowledge, 1u);
         game.game.app.Quit();
     }

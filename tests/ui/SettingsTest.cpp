@@ -11,6 +11,7 @@
 #include "ui/SoundsManager.h"
 
 #include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Verdalune;
@@ -156,4 +157,18 @@ TEST(Settings, ThePreferencesReadWhatTheStoreHoldsAndWhatNamesNoChoiceAsTheDefau
     preferences.SetNotation(Model::NumberNotation::Engineering);
     EXPECT_EQ(changes, 1) << "the screens write their amounts again once, when it changes";
     EXPECT_EQ(fresh.app.Settings().GetInt(UI::Preferences::NotationKey), 2);
+}
+
+// Where the game writes a plain number (the travel and reset points), only the
+// other notations, and only from a million on, write it their way.
+TEST(Settings, APlainNumberStaysPlainInTheGamesNotationAndBelowAMillion) {
+    TestGame game;
+    game.Boot();
+    UI::Preferences& preferences = game.Get<UI::Preferences>();
+    EXPECT_EQ(UI::Preferences::PlainAmount(&preferences, 12345678, "12345678"), "12345678");
+    preferences.SetNotation(Model::NumberNotation::Scientific);
+    EXPECT_EQ(UI::Preferences::PlainAmount(&preferences, 12345678, "12345678"), "1.23e7");
+    EXPECT_EQ(UI::Preferences::PlainAmount(&preferences, 999999, "999999"), "999999");
+    EXPECT_EQ(UI::Preferences::PlainAmount(&preferences, std::nan(""), "NaN"), "NaN");
+    EXPECT_EQ(UI::Preferences::PlainAmount(nullptr, 12345678, "12345678"), "12345678") << "no preferences: the game's own";
 }

@@ -43,9 +43,7 @@ void StatisticsKeeper::Awake() {
     }
     if (const auto& forest = _PersistData->GameData.CurrentForest) stats.ForestsVisited[forest->Type] = true;
     TakeBalances();
-}
-
-void StatisticsKeeper::Start() {
+    // From now until it goes: what the first frames credit (the time away) counts too.
     balances = GameHandler::OnUpdateBalance.Subscribe(this, &StatisticsKeeper::BalanceChanged);
     // A load (the app back from the background) puts the saved balances back: no one made those.
     loads = PersistData::OnloadDataComplete.Subscribe(this, &StatisticsKeeper::TakeBalances);

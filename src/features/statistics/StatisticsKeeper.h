@@ -32,10 +32,9 @@ public:
     static constexpr float CheckSeconds = 1;
 
     void Inject(Engine::Injector& in) override;
-    // Reads the file (or starts counting now) and takes the balances as they are.
+    // Reads the file (or starts counting now), takes the balances as they are,
+    // and listens to balances, loads, migrations and saves from then until it goes.
     void Awake() override;
-    // Listens to balances, loads, migrations and saves from now until it goes.
-    void Start() override;
     void OnDestroy() override;
     void Update(float dt) override;
 
