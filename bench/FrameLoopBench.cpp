@@ -1,4 +1,5 @@
 // One frame of a busy scene: every object updated, some tweening, some waiting in routines.
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"

@@ -6,6 +6,7 @@
 #include "LateGame.h"
 #include "content/ForestDefinition.h"
 #include "content/WispKnowledgeDefinition.h"
+#include "engine/core/GameObject.h"
 #include "features/knowledge/WispKnowledgeList.h"
 #include "persistence/PersistData.h"
 

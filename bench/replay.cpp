@@ -1,6 +1,8 @@
 // The replay of an absence: the exact shortcut against the job-by-job replay,
 // on a late Regular game and on the hardest state for the shortcut. Every
-// benchmark first checks that both replays leave bit-identical states.
+// benchmark first checks that both replays leave bit-identical states (unless
+// VERDALUNE_REPLAY_UNCHECKED is set: for instruction counts under callgrind, where
+// the year of jobs one by one would take hours; timed runs always check).
 #include "../tests/economy/ReplayReference.h"
 #include "LateGame.h"
 
@@ -57,6 +59,7 @@ LateGame::GameData Start(bool worst, double absence) {
 
 // Runs both once and stops the program if they differ.
 void CheckIdentical(bool worst, double absence) {
+    if (std::getenv("VERDALUNE_REPLAY_UNCHECKED")) return;
     static std::vector<std::pair<bool, double>> checked;
     for (const auto& c : checked)
         if (c == std::pair{worst, absence}) return;

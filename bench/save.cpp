@@ -1,6 +1,9 @@
 // The save path: the mid-game record encoded, decoded, and written durably.
 // The record matches the mid-game state of tests/interop/SaveInterop.cs, whose
-// "bench" mode times the runtime's own serialiser on it.
+// "bench" mode times the runtime's own serialiser on it: BM_MonoBinaryFormatter
+// runs it (when Mono is installed) in the same run, on the same core (a process
+// started here keeps this one's processor affinity), as the anchor the two
+// figures above it are held against.
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
@@ -8,9 +11,12 @@
 #include "persistence/SaveSerializer.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +108,59 @@ void BM_SaveEncodeDecode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveEncodeDecode)->Unit(benchmark::kMicrosecond);
+
+// The runtime's serialiser, per serialise and per deserialise of the same record
+// (microseconds, its first pass a warm-up), or why it cannot be timed.
+struct MonoTimes {
+    double encode = 0, decode = 0;
+    std::string error;
+};
+MonoTimes TimeMono(int records) {
+    static const std::filesystem::path exe = []() -> std::filesystem::path {
+        if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0) return {};
+        std::string dir = (std::filesystem::temp_directory_path() / "verdalune-bench-mono-XXXXXX").string();
+        if (!mkdtemp(dir.data())) return {};
+        const std::filesystem::path out = std::filesystem::path(dir) / "Code.exe";
+        const std::string compile = "mcs -nologo -out:'" + out.string() + "' '" VERDALUNE_INTEROP_SOURCE "' >&2";
+        return std::system(compile.c_str()) == 0 ? out : std::filesystem::path{};
+    }();
+    MonoTimes t;
+    if (exe.empty()) {
+        t.error = "Mono (mcs and mono) is not installed, or the interop program does not build";
+        return t;
+    }
+    const std::string run = "mono '" + exe.string() + "' bench " + std::to_string(records);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(run.c_str(), "r"), pclose);
+    char line[256];
+    while (pipe && std::fgets(line, sizeof line, pipe.get())) {
+        double us = 0;
+        char what[64] = {};
+        if (std::sscanf(line, "%lf us per %63s", &us, what) != 2) continue;
+        if (std::string(what) == "serialise") t.encode = us;
+        if (std::string(what) == "deserialise") t.decode = us;
+    }
+    if (t.encode <= 0 || t.decode <= 0) t.error = "the interop program's bench mode gave no figures";
+    return t;
+}
+
+void BM_MonoBinaryFormatter(benchmark::State& state) {
+    const bool decode = state.range(0) != 0;
+    for (auto _ : state) {
+        const MonoTimes t = TimeMono(1000);
+        if (!t.error.empty()) {
+            state.SkipWithError(t.error.c_str());
+            return;
+        }
+        state.SetIterationTime((decode ? t.decode : t.encode) * 1e-6);
+    }
+}
+BENCHMARK(BM_MonoBinaryFormatter)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"decode"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole save of a game as PersistData does it: collect, encode, write a
 // temporary file, flush it to the device, keep the backup, rename.

@@ -4,7 +4,8 @@
 // under a player's taps) and the timers running. Drawn headless by the software
 // renderer, and with a renderer that draws nothing: what is left is our own CPU
 // (the frame's components, layout, walking the tree, text measuring), not the
-// pixels; and in the game's window.
+// pixels; and in the game's window. The headless frame is also timed with one and
+// two pop-up windows open over it (the settings, over the welcome-back window).
 #include "BenchCommon.h"
 #include "LateGame.h"
 #include "app/Application.h"
@@ -12,6 +13,8 @@
 #include "engine/di/Container.h"
 #include "engine/ui/Canvas.h"
 #include "model/GameData.h"
+#include "model/IdleIncomeModel.h"
+#include "ui/PopUpController.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -27,7 +30,7 @@ using Core::PersistData;
 using Model::ForestResources;
 
 struct LateMainScreen {
-    explicit LateMainScreen(bool draw, App::RendererKind renderer = App::RendererKind::Headless) {
+    explicit LateMainScreen(bool draw, App::RendererKind renderer = App::RendererKind::Headless, bool vsync = true) {
         std::string pattern = (std::filesystem::temp_directory_path() / "verdalune-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         App::ApplicationOptions options;
@@ -35,6 +38,7 @@ struct LateMainScreen {
         options.clockStart = Engine::DateTime::FromParts(2026, 3, 10, 12, 0, 0);
         options.renderer = renderer;
         options.drawEveryFrame = draw;
+        options.vsync = vsync;
         options.log = [](Engine::LogLevel, std::string_view) {};
         app = std::make_unique<App::Application>(std::move(options));
         if (auto error = app->Start()) {
@@ -71,13 +75,38 @@ struct LateMainScreen {
     Utils::ResourceDict* balances = nullptr;
 };
 
+// Opens `count` pop-up windows over the screen and lets them finish appearing.
+void OpenPopUps(LateMainScreen& screen, int count) {
+    auto& popUps = *screen.app->GameContainer()->Resolve<UI::PopUpController>();
+    if (count >= 2) {
+        IdleIncomeModel away;
+        away.IdleTime = 3 * 3600;
+        away.Incomes.Set(ForestResources::Water, 1.5e6);
+        away.Incomes.Set(ForestResources::Leaf, 42000);
+        popUps.ShowWindow(UI::PopUpWindows::IdleIncome, away);
+    }
+    if (count >= 1) popUps.ShowWindow(UI::PopUpWindows::Settings);
+    for (int i = 0; i < 120; ++i) screen.Frame();
+}
+
+// The timed frames, out of line: `valgrind --tool=callgrind --toggle-collect='*Timed*'`
+// counts their instructions only (a frame is a call of Scene::RunFrame).
+[[gnu::noinline]] void TimedFrame(LateMainScreen& screen) { screen.Frame(); }
+[[gnu::noinline]] void TimedFrameOwnCpu(LateMainScreen& screen, Engine::Scene& scene, Engine::NullRenderer& null) {
+    screen.Frame();
+    null.BeginFrame({});
+    Engine::Canvas::DrawAll(scene, null);
+    null.EndFrame();
+}
+
 void BM_MainScreenFrameHeadless(benchmark::State& state) {
     LateMainScreen screen(true);
     if (!screen.startError.empty()) std::abort();
-    for (auto _ : state) screen.Frame();
+    OpenPopUps(screen, static_cast<int>(state.range(0)));
+    for (auto _ : state) TimedFrame(screen);
     state.counters["drawCalls"] = static_cast<double>(screen.app->Renderer()->Stats().drawCalls);
 }
-BENCHMARK(BM_MainScreenFrameHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainScreenFrameHeadless)->DenseRange(0, 2)->ArgNames({"popUps"})->Unit(benchmark::kMillisecond);
 
 // The same frame with layout but no pixels, then every canvas drawn to a renderer that draws nothing.
 void BM_MainScreenFrameOwnCpu(benchmark::State& state) {
@@ -85,25 +114,25 @@ void BM_MainScreenFrameOwnCpu(benchmark::State& state) {
     if (!screen.startError.empty()) std::abort();
     Engine::NullRenderer null;
     Engine::Scene& scene = *screen.app->ActiveScene();
-    for (auto _ : state) {
-        screen.Frame();
-        null.BeginFrame({});
-        Engine::Canvas::DrawAll(scene, null);
-        null.EndFrame();
-    }
+    // Warm, as the other frames are: every label laid out once already.
+    TimedFrameOwnCpu(screen, scene, null);
+    for (auto _ : state) TimedFrameOwnCpu(screen, scene, null);
     state.counters["drawCalls"] = static_cast<double>(null.Stats().drawCalls);
 }
 BENCHMARK(BM_MainScreenFrameOwnCpu)->Unit(benchmark::kMicrosecond);
 
 // The same frame in the game's window (run under xvfb-run; skipped without a display),
-// shown through the window's renderer as the player sees it, paced as the window is.
+// shown through the window's renderer as the player sees it: paced as a player's
+// window is (vsync on), and as fast as frames come (off). The CPU column is this
+// thread's own time; the driver's threads (llvmpipe's) are not in it.
+// SDL_RENDER_DRIVER picks the renderer (opengl, software) to compare.
 void BM_MainScreenFrameInWindow(benchmark::State& state) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((driver && std::string(driver) == "dummy") || !std::getenv("DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    LateMainScreen screen(true, App::RendererKind::Window);
+    LateMainScreen screen(true, App::RendererKind::Window, state.range(0) != 0);
     if (!screen.startError.empty()) {
         state.SkipWithError(screen.startError.c_str());
         return;
@@ -111,6 +140,6 @@ void BM_MainScreenFrameInWindow(benchmark::State& state) {
     for (auto _ : state) screen.Frame();
     state.counters["drawCalls"] = static_cast<double>(screen.app->Renderer()->Stats().drawCalls);
 }
-BENCHMARK(BM_MainScreenFrameInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainScreenFrameInWindow)->Arg(1)->Arg(0)->ArgNames({"vsync"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

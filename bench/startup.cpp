@@ -3,7 +3,8 @@
 //   `screenshot`, which draws the frame and writes it), and in a window where
 //   there is a display (to the log line the window's first frame writes); cold
 //   (an empty art cache) and warm (the cache a first start filled);
-// - the peak memory (resident set) of a ten-minute headless session.
+// - the peak memory (resident set) of a ten-minute headless session, and of
+//   writing the art sheets.
 // The figures depend on the machine: report them with its core count (nproc).
 #include <benchmark/benchmark.h>
 
@@ -176,5 +177,24 @@ void BM_TenMinuteSessionPeakMemory(benchmark::State& state) {
     state.counters["peakRssMB"] = static_cast<double>(peakKb) / 1024.0;
 }
 BENCHMARK(BM_TenMinuteSessionPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Every picture and sound the game paints, written out (`--art-sheet DIR`): the
+// process's peak resident set.
+void BM_ArtSheetPeakMemory(benchmark::State& state) {
+    long peakKb = 0;
+    for (auto _ : state) {
+        Scratch run;
+        Child c = Start({"--art-sheet", (run.path / "sheets").string()}, run.path / "cache", false);
+        rusage usage{};
+        const int status = Finish(c, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the art sheets were not written");
+            return;
+        }
+        peakKb = usage.ru_maxrss;
+    }
+    state.counters["peakRssMB"] = static_cast<double>(peakKb) / 1024.0;
+}
+BENCHMARK(BM_ArtSheetPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "BootedGame.h"
 #include "LateGame.h"
 #include "app/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
 #include "features/album/AlbumStoryList.h"
 #include "features/album/StoryAlbumView.h"

@@ -2,6 +2,7 @@
 // from the caches frame after frame (headless, and with a renderer that draws
 // nothing for our own CPU).
 #include "BenchCommon.h"
+#include "engine/core/GameObject.h"
 
 #include "devtools/gallery/WidgetGallery.h"
 #include "engine/assets/AssetStore.h"

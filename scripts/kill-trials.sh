@@ -44,7 +44,10 @@ for ((t = 1; t <= trials; t++)); do
   : >"$work/killed.log"
   if ((RANDOM % 4 == 0)); then
     # Inside a save: the n-th time the file layer reaches the step, part way
-    # through a write. A session saves twice per save (backup, file).
+    # through a write. A save writes four files, each replaced by a rename: the
+    # backup's check file, the backup, the save's check file, the save. A kill
+    # between any two of them must neither lose the last complete save nor make
+    # a good one look damaged (a restart that reports damage fails the trial).
     rule="${steps[RANDOM % ${#steps[@]}]}:$((1 + RANDOM % 8)):$((RANDOM % 16000))"
     { VERDALUNE_KILL_AT=$rule "$bin" --headless --data-dir "$data" --play 100 --clock "$clock" \
       >/dev/null 2>"$work/killed.log"; } 2>/dev/null # no word from the shell on the kill
@@ -79,6 +82,7 @@ for ((t = 1; t <= trials; t++)); do
   "$bin" --headless --data-dir "$data" --play 0 --clock "$((clock + hour / 2))" >/dev/null 2>"$work/restart.log" ||
     fail "the restart failed: $(tail -n 3 "$work/restart.log")"
   loaded=$(grep -o 'Loaded the save dated [0-9]*' "$work/restart.log" | tail -n 1 | grep -o '[0-9]*$')
+  ! grep -q 'cannot be read' "$work/restart.log" || fail "a save left by the kill was taken for damage: $(grep 'cannot be read' "$work/restart.log")"
   if ((last > 0)); then
     [[ -n $loaded ]] || fail "a new game started where a save existed: $(grep -E 'error|warning' "$work/restart.log")"
     ((loaded >= last)) || fail "the save loaded is dated $loaded, older than the last complete save ($last)"

@@ -7,6 +7,7 @@
 #include "art/ArtNames.h"
 #include "art/GameArt.h"
 #include "economy/GameHandler.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/QuitSignal.h"
 #include "engine/di/Container.h"
 #include "engine/render/SdlRenderer.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/WindowLoop.h"
 #include "persistence/PersistData.h"
+#include "persistence/SaveFileStore.h"
 #include "templates/GameTemplates.h"
 
 #if VERDALUNE_DEVTOOLS
@@ -69,11 +71,16 @@ std::optional<std::string> Application::Start() {
                 dataDirectoryInUse_ = true;
                 return "The data directory '" + dataDirectory_.Path().string() +
                        "' is in use by another game" +
-                       (refused->holder ? " (process " + std::to_string(*refused->holder) + ")" : "") +
+                       (refused->holder ? " (process " + std::to_string(*refused->holder) + ")"
+                                        : std::string(" (its process id cannot be found)")) +
                        "; close that one first";
             }
-            Engine::Log::Warning("Playing without holding the data directory: " + refused->error);
+            // Unheld, nothing would keep a second game from saving over this one's save.
+            return "The game does not play without holding its data directory: " + refused->error;
         }
+        // A save this user may not read is no damage to start afresh from.
+        if (auto unreadable = Core::SaveFileStore::Unreadable(Core::PersistData::SaveFileIn(dataDirectory_.Path())))
+            return *unreadable;
         settings_ = Engine::SettingsStore(dataDirectory_.Path() / Engine::SettingsStore::FileName);
         fullScreen_ = settings_.GetInt(FullScreenKey, 0) == 1;
         Analytics::LocalAnalytics::Options analytics;
@@ -96,7 +103,8 @@ std::optional<std::string> Application::Start() {
     if (settings_.HasKey(WindowWidthKey) && settings_.HasKey(WindowHeightKey))
         kept.placement = Engine::Window::Placement{settings_.GetInt(WindowXKey), settings_.GetInt(WindowYKey),
                                                    settings_.GetInt(WindowWidthKey), settings_.GetInt(WindowHeightKey)};
-    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error, true, kept);
+    const bool vsync = options_.vsync.value_or(settings_.GetInt(VsyncSetting, 1) != 0);
+    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error, vsync, kept);
     if (!window_) return error;
 #if VERDALUNE_DEVTOOLS
     OpenDebugPanel();

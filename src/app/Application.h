@@ -83,6 +83,10 @@ struct ApplicationOptions {
     std::optional<std::filesystem::path> artCacheDirectory;
     // Off: frames lay the interface out but draw nothing until a screenshot asks.
     bool drawEveryFrame = true;
+    // Whether the window's frames wait for the display's refresh (a player's
+    // frame is paced at its rate; off, for measuring, they come as fast as they
+    // are made). Unset: the settings store's VsyncSetting, on when it has none.
+    std::optional<bool> vsync;
 };
 
 class Application {
@@ -95,6 +99,8 @@ public:
     static constexpr std::string_view WindowXKey = "WindowX", WindowYKey = "WindowY",
                                       WindowWidthKey = "WindowWidth", WindowHeightKey = "WindowHeight",
                                       FullScreenKey = "WindowFullScreen";
+    // The settings store's key for the window's vsync: 0 off, anything else on.
+    static constexpr std::string_view VsyncSetting = "Vsync";
 
     explicit Application(ApplicationOptions options);
     ~Application();

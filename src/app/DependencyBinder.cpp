@@ -3,6 +3,7 @@
 #include "app/Utility.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
+#include "engine/core/GameObject.h"
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"

@@ -124,7 +124,7 @@ PlayOutcome Play(const PlayOptions& options) {
         outcome.status = PlayOutcome::Status::DataDirectoryUnusable;
         outcome.error = "cannot use '" +
                         (options.dataDir.empty() ? dataDirectory.string() : options.dataDir) +
-                        "' as the data directory";
+                        "' as the data directory: " + *error;
         return outcome;
     }
 

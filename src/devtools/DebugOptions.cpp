@@ -3,6 +3,7 @@
 #include "content/ForestDefinition.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/SettingsStore.h"

@@ -101,7 +101,7 @@ const Utils::OrderedMap<ForestResources, GeneratorHandler*>& GameHandler::Genera
     if (handlerListRebuilt || _GeneratorHandlerDict.Count() != _GeneratorHandlerList.size()) {
         _GeneratorHandlerDict.Clear();
         for (GeneratorHandler* handler : _GeneratorHandlerList)
-            if (handler->Generator()) _GeneratorHandlerDict.Set(handler->Generator()->Resource, handler);
+            if (handler->Generator()) _GeneratorHandlerDict.Set(handler->BoundResource(), handler);
         handlerListRebuilt = false;
     }
     return _GeneratorHandlerDict;
@@ -127,6 +127,8 @@ bool GameHandler::AddToBalance(const Model::ResourceModel& profit) {
     Utils::ResourceDict& resources = _PersistData->GameData.Resources;
     const double balance = resources[profit.Resource];
     if (profit.Amount < 0.0 && balance < -profit.Amount) return false;
+    // Infinity less infinity is no number: such a change is refused, never stored.
+    if (std::isnan(balance + profit.Amount)) return false;
     resources.Set(profit.Resource, balance + profit.Amount);
     OnUpdateBalance.Invoke(profit.Resource);
     return true;
@@ -160,6 +162,10 @@ double GameHandler::GetBuyCount(const Model::CostModel& cost, const Model::Gener
         const double x = ((b * c * (c + 1.0) * 0.5 + m) * 2.0 / b) * 4.0 + 1.0;
         const double n = std::floor((std::sqrt(x) - 1.0) * 0.5);
         result = BuyCount == BuyType::Max ? n - c : Utils::RoundHalfToEven((n - c) * 0.5);
+        // No end to what can be bought (an infinite balance, or one so large that
+        // the count overflows): a press buys a sane, finite amount instead.
+        if (result == std::numeric_limits<double>::infinity())
+            result = BuyCount == BuyType::Max ? MaxUnitsPerPress : MaxUnitsPerPress / 2;
         break;
     }
     }
@@ -195,7 +201,10 @@ bool GameHandler::BuyGenerator(const Model::Generator& generator) {
         } else {
             q = capped(GetBuyCount(line, generator, f));
         }
-        if (Calculations::CalculateCost(line, c, q, f) > resources[line.Resource]) return false;
+        // A price that is no finite number (a count or a price line run to
+        // infinity) buys nothing: paid, it would leave no number behind.
+        const double cost = Calculations::CalculateCost(line, c, q, f);
+        if (!std::isfinite(cost) || !(cost <= resources[line.Resource])) return false;
     }
 
     double quantity = 1.0;
@@ -206,6 +215,10 @@ bool GameHandler::BuyGenerator(const Model::Generator& generator) {
         quantity = capped(quantity);
     }
 
+    // Checked whole before anything is paid: every price finite, every count a number.
+    if (!action && !std::isfinite(c + quantity)) return false;
+    for (const Model::CostModel& line : generator.Costs)
+        if (!std::isfinite(Calculations::CalculateCost(line, c, quantity, f))) return false;
     for (const Model::CostModel& line : generator.Costs) {
         resources.Set(line.Resource,
                       resources[line.Resource] - Calculations::CalculateCost(line, c, quantity, f));

@@ -38,6 +38,9 @@ public:
                                                                                 "HalfMax", "Max"};
     static constexpr std::array<std::string_view, BuyTypeCount> BuyTypeLabels = {"x1", "x10", "x100",
                                                                                  "1/2 Max", "Max"};
+    // What a Max press buys (1/2 Max half of it) when there is no end to what
+    // could be bought: an infinite balance. Whole units still count exactly.
+    static constexpr double MaxUnitsPerPress = 1e15;
 
     // Raised once per changed resource, after the change.
     static inline Engine::Event<Model::ForestResources> OnUpdateBalance;

@@ -37,6 +37,7 @@ void GeneratorHandler::Inject(Engine::Injector& injector) {
 void GeneratorHandler::SetGenerator(Model::Generator* generator) {
     _Generator = generator;
     if (!_Generator) return;
+    boundResource = _Generator->Resource;
     // The saved timer is untrusted: a NaN or a time far below zero would stall the
     // generator for good, and one far past its job length would finish a job every
     // other frame. A job in progress lies between 0 and one job.
@@ -175,6 +176,7 @@ bool GeneratorHandler::ReplayExactly(std::uint64_t jobs) {
         ForestResources resource;
         double balance;
         double income;
+        ReplayMath::Additions run; // the balance after any number of jobs
     };
     std::vector<Line> lines;
     lines.reserve(g.Profits.size());
@@ -187,7 +189,7 @@ bool GeneratorHandler::ReplayExactly(std::uint64_t jobs) {
         // A balance that is not finite is welcome: a finite income leaves it
         // as it is (an infinity stays, a NaN stays NaN), which the shortcuts reproduce.
         if (!std::isfinite(p.Amount) || !std::isfinite(income)) return false;
-        lines.push_back({p.Resource, balance, income});
+        lines.push_back({p.Resource, balance, income, ReplayMath::Additions(balance, income, jobs)});
     }
 
     // Successful jobs: job k+1 is refused when a consumed balance after k jobs
@@ -195,14 +197,14 @@ bool GeneratorHandler::ReplayExactly(std::uint64_t jobs) {
     std::uint64_t succeeded = jobs;
     for (const Line& l : lines) {
         if (!(l.income < 0.0)) continue;
-        if (const auto k = ReplayMath::FirstBelow(l.balance, l.income, -l.income, jobs); k && *k < succeeded)
+        if (const auto k = l.run.FirstBelow(-l.income, jobs); k && *k < succeeded)
             succeeded = *k;
     }
     const auto writeAfter = [&](std::uint64_t job) {
         if (succeeded == 0) return; // nothing was ever credited, not even a key
         const std::uint64_t done = std::min(job, succeeded);
         for (const Line& l : lines)
-            resources.Set(l.resource, ReplayMath::RepeatAdd(l.balance, l.income, done));
+            resources.Set(l.resource, l.run.After(done));
     };
     const auto findLine = [&](ForestResources r) -> const Line* {
         for (const Line& l : lines)
@@ -222,11 +224,10 @@ bool GeneratorHandler::ReplayExactly(std::uint64_t jobs) {
             }
             if (std::isnan(amount)) return std::nullopt;
             if (line->income > 0.0) {
-                const auto k = ReplayMath::FirstAtLeast(line->balance, line->income, amount, succeeded);
+                const auto k = line->run.FirstAtLeast(amount, succeeded);
                 if (!k) return std::nullopt;
                 lo = std::max(lo, std::max<std::uint64_t>(*k, 1));
-            } else if (const auto k =
-                           ReplayMath::FirstBelow(line->balance, line->income, amount, succeeded)) {
+            } else if (const auto k = line->run.FirstBelow(amount, succeeded)) {
                 if (*k == 0) return std::nullopt;
                 hi = std::min(hi, *k - 1);
             }

@@ -41,6 +41,10 @@ public:
     void Inject(Engine::Injector& injector) override;
 
     Model::Generator* Generator() const { return _Generator; }
+    // The resource of the generator it was bound to, kept as a value: a load
+    // replaces the records before the handlers are bound to the new ones, and
+    // finding a handler's new record must not read its old one.
+    Model::ForestResources BoundResource() const { return boundResource; }
     // Binds the handler to a record of GameData.Generators; a job in progress
     // (TimerCurrent > 0) resumes at once.
     void SetGenerator(Model::Generator* generator);
@@ -79,6 +83,7 @@ private:
     void AnnounceProfits();
 
     Model::Generator* _Generator = nullptr;
+    Model::ForestResources boundResource = Model::ForestResources::None;
     bool _startTimer = false;
     Engine::Subscription startAfterLoads;
     Engine::Subscription replayAfterRestores;

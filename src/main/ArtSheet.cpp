@@ -2,10 +2,12 @@
 
 #include "Arguments.h"
 
+#include "app/OwnFiles.h"
 #include "art/ArtKit.h"
 #include "art/GameArt.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/io/DataDirectory.h"
 #include "engine/render/GlyphRaster.h"
 #include "engine/render/Png.h"
 
@@ -97,6 +99,10 @@ int RunArtSheet(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir(argv[2]);
+    if (auto own = App::RefuseOwnFile(Engine::DataDirectory::Resolve(std::nullopt), dir)) {
+        std::fprintf(stderr, "verdalune: %s\n", own->c_str());
+        return 1;
+    }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir, ec)) {
@@ -114,15 +120,31 @@ int RunArtSheet(int argc, char** argv) {
         groups[GroupOf(e)].push_back(e);
     }
 
+    // Each picture is made, shrunk as far as its own size allows and let go at
+    // once: held whole, the scenes alone took over a hundred megabytes.
+    struct Shown {
+        int width = 0, height = 0; // the picture's own size
+        double scale = 1;          // what `picture` was shrunk by
+        Bitmap picture;
+    };
+    const auto shrink = [](const Bitmap& b, double scale) {
+        const int w = std::max(1, static_cast<int>(b.width * scale)), h = std::max(1, static_cast<int>(b.height * scale));
+        return scale < 1.0 ? Engine::ResizeBitmap(b, w, h) : b;
+    };
     int written = 0;
     for (const auto& [group, entries] : groups) {
         // Cell size from the largest picture of the group, capped for big scenes.
         int maxW = 0, maxH = 0;
-        for (const Entry& e : entries)
-            if (const Bitmap* b = store.GetSprite(e.atlas, e.name)) {
+        std::vector<std::optional<Shown>> shown(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (const Bitmap* b = store.GetSprite(entries[i].atlas, entries[i].name)) {
                 maxW = std::max(maxW, b->width);
                 maxH = std::max(maxH, b->height);
+                const double own = std::min(1.0, 320.0 / std::max(1, b->width));
+                shown[i] = Shown{b->width, b->height, own, shrink(*b, own)};
             }
+            store.ClearCache();
+        }
         const double scale = std::min(1.0, 320.0 / std::max(1, maxW));
         const int cellW = std::max(140, static_cast<int>(maxW * scale) + 12);
         const int labelH = 18;
@@ -136,10 +158,16 @@ int RunArtSheet(int argc, char** argv) {
             for (int y = cy + 2; y < cy + cellH - 2; ++y)
                 for (int x = cx + 2; x < cx + cellW - 2; ++x) sheet.At(x, y) = {58, 63, 72, 255};
             const Entry& e = entries[i];
-            if (const Bitmap* b = store.GetSprite(e.atlas, e.name)) {
-                const int w = std::max(1, static_cast<int>(b->width * scale)), h = std::max(1, static_cast<int>(b->height * scale));
-                const Bitmap shown = scale < 1.0 ? Engine::ResizeBitmap(*b, w, h) : *b;
-                Blit(sheet, shown, cx + (cellW - w) / 2, cy + 6);
+            if (const std::optional<Shown>& s = shown[i]) {
+                const int w = std::max(1, static_cast<int>(s->width * scale));
+                if (s->scale == scale) {
+                    Blit(sheet, s->picture, cx + (cellW - w) / 2, cy + 6);
+                } else if (s->scale == 1.0) { // the picture itself, small: shrunk from it
+                    Blit(sheet, shrink(s->picture, scale), cx + (cellW - w) / 2, cy + 6);
+                } else if (const Bitmap* b = store.GetSprite(e.atlas, e.name)) { // shrunk from the picture made again
+                    Blit(sheet, shrink(*b, scale), cx + (cellW - w) / 2, cy + 6);
+                    store.ClearCache();
+                }
             }
             const std::string label = e.name.empty() ? e.atlas.substr(e.atlas.rfind('/') + 1) : e.name;
             if (auto text = raster->Text(label, 13, {220, 220, 220, 255})) {
@@ -160,7 +188,9 @@ int RunArtSheet(int argc, char** argv) {
     for (const std::string& name : store.ClipNames())
         if (const Engine::AudioClip* clip = store.GetClip(name)) {
             const auto path = (dir / (name + ".wav")).string();
-            if (const Engine::IoStatus saved = SaveWav(*clip, path); !saved) {
+            const Engine::IoStatus saved = SaveWav(*clip, path);
+            store.ClearCache(); // each sound let go once written
+            if (!saved) {
                 std::fprintf(stderr, "verdalune: %s\n", saved.error().c_str());
                 return 1;
             }

@@ -1,14 +1,17 @@
 #include "Gallery.h"
 
 #include "ExitCodes.h"
+#include "engine/core/GameObject.h"
 
 #include "app/Application.h"
+#include "app/OwnFiles.h"
 #include "devtools/gallery/WidgetGallery.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignal.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
+#include "engine/io/DataDirectory.h"
 #include "engine/render/Font.h"
 #include "engine/render/Png.h"
 #include "engine/render/Window.h"
@@ -116,6 +119,10 @@ int RunGallery(int argc, char** argv) {
     if (path.empty() && !window) {
         std::fprintf(stderr, "usage: verdalune --gallery FILE.png [--window] [--frames N] [--size WxH]\n");
         return 2;
+    }
+    if (auto own = App::RefuseOwnFile(DataDirectory::Resolve(std::nullopt), path); own && !path.empty()) {
+        std::fprintf(stderr, "verdalune: %s\n", own->c_str());
+        return 1;
     }
     if (window) return RunWindow(path, width, height, frames);
     FontLibrary fonts;

@@ -20,10 +20,12 @@ namespace Verdalune {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: verdalune [--data-dir DIR] [--frames N]\n"
+    "usage: verdalune [--data-dir DIR] [--frames N] [--vsync on|off]\n"
     "  opens the game in a window\n"
     "  --data-dir DIR  where the game keeps its files (created when missing)\n"
     "  --frames N      closes the window after N frames (checks and measurements)\n"
+    "  --vsync on|off  whether frames wait for the display's refresh (default: the\n"
+    "                  setting Vsync in the data directory's settings.txt, else on)\n"
     "other modes: verdalune --headless ... (no window: docs/automation.md), --gallery FILE.png, --art-sheet DIR\n";
 
 int Fail(const std::string& why) {
@@ -36,14 +38,20 @@ int Fail(const std::string& why) {
 int RunGameWindow(int argc, char** argv) {
     std::string dataDir;
     int frames = 0;
+    std::optional<bool> vsync;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if ((arg != "--data-dir" && arg != "--frames")) return Fail("unknown argument '" + std::string(arg) + "'");
+        if (arg != "--data-dir" && arg != "--frames" && arg != "--vsync")
+            return Fail("unknown argument '" + std::string(arg) + "'");
         if (i + 1 >= argc) return Fail(std::string(arg) + " needs a value");
         const std::string_view value = argv[++i];
         if (arg == "--data-dir") {
             if (auto bad = CheckPathValue(arg, value, "a directory")) return Fail(*bad);
             dataDir = std::string(value);
+        } else if (arg == "--vsync") {
+            if (value != "on" && value != "off")
+                return Fail("--vsync needs on or off, not '" + std::string(value) + "'");
+            vsync = value == "on";
         } else {
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);
             if (ec != std::errc() || end != value.data() + value.size() || frames < 1)
@@ -59,6 +67,7 @@ int RunGameWindow(int argc, char** argv) {
     }
     options.renderer = App::RendererKind::Window;
     options.sound = true;
+    options.vsync = vsync;
     if (const auto cache = Engine::DataDirectory::CacheDirectory(); !cache.empty())
         options.artCacheDirectory = cache / "art";
     App::Application app(std::move(options));

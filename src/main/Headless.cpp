@@ -127,8 +127,10 @@ int RunAutomation(int argc, char** argv) {
     if (!o.script.empty()) {
         input = ::open(o.script.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st {};
-        if (input < 0 || ::fstat(input, &st) != 0 || S_ISDIR(st.st_mode)) {
-            std::fprintf(stderr, "verdalune: cannot read the script '%s'\n", o.script.c_str());
+        // A file or a pipe: a device (/dev/zero) or a folder is no script.
+        if (input < 0 || ::fstat(input, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+            std::fprintf(stderr, "verdalune: cannot read the script '%s'%s\n", o.script.c_str(),
+                         input < 0 ? "" : ": it is neither a file nor a pipe");
             return 2;
         }
     }

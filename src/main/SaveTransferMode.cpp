@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "ExitCodes.h"
 
+#include "app/OwnFiles.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Files.h"
 #include "persistence/SaveTransfer.h"
@@ -45,13 +46,19 @@ int Failed(const std::string& why) {
     return ExitCode::CannotStart;
 }
 
-// The game's own files are never an export's target.
-bool IsGameFile(const fs::path& target, const fs::path& saveFile) {
-    std::error_code ec;
-    const fs::path t = fs::weakly_canonical(fs::absolute(target, ec), ec);
-    for (const fs::path& own : {saveFile, SaveTransfer::BackupPathOf(saveFile)})
-        if (t == fs::weakly_canonical(fs::absolute(own, ec), ec)) return true;
-    return false;
+// Holds the data directory for the transfer: a game running on it would save
+// over an import, and an export would miss its last half minute of play.
+std::optional<int> Hold(Engine::DataDirectory& directory, std::string_view what) {
+    const auto refused = directory.Lock();
+    if (!refused) return std::nullopt;
+    if (!refused->heldElsewhere) return Failed("cannot hold the data directory: " + refused->error);
+    std::fprintf(stderr, "verdalune: the data directory '%s' is in use by another game%s; close it first (%.*s)\n",
+                 directory.Path().string().c_str(),
+                 (refused->holder ? " (process " + std::to_string(*refused->holder) + ")"
+                                  : std::string(" (its process id cannot be found)"))
+                     .c_str(),
+                 static_cast<int>(what.size()), what.data());
+    return ExitCode::DataDirectoryInUse;
 }
 
 } // namespace
@@ -90,8 +97,13 @@ int RunSaveTransfer(int argc, char** argv) {
     if (data.empty()) return Failed("no data directory (no home directory): give --data-dir");
     const fs::path saveFile = data / "userData" / "forestdefault.dat";
 
+    Engine::DataDirectory directory(data);
     if (!o.exportTo.empty()) {
-        if (IsGameFile(o.exportTo, saveFile)) return Failed("'" + o.exportTo + "' is the game's own save file");
+        if (auto own = App::RefuseOwnFile(data, o.exportTo)) return Failed(*own);
+        if (Engine::Files::DirectoryExists(data))
+            if (auto refused = Hold(directory, "a running game saves every 30 s, so an export now would miss the "
+                                               "last of its play: export from its settings window instead"))
+                return *refused;
         const SaveTransfer::Bytes save = SaveTransfer::CurrentSave(saveFile);
         if (!save) return Failed("nothing to export from " + data.string() + ": " + save.error);
         const std::string text = o.text ? SaveTransfer::ToText(save.bytes) : std::string();
@@ -107,17 +119,8 @@ int RunSaveTransfer(int argc, char** argv) {
     // Checked whole before anything is touched.
     const SaveTransfer::Bytes save = SaveTransfer::ReadImport(o.importFrom);
     if (!save) return Failed("cannot import: " + save.error + "; nothing was changed");
-    Engine::DataDirectory directory(data);
     if (const Engine::IoStatus made = directory.Ensure(); !made) return Failed(made.error());
-    if (const auto refused = directory.Lock()) {
-        if (refused->heldElsewhere) {
-            std::fprintf(stderr, "verdalune: the data directory '%s' is in use by another game%s; close it first\n",
-                         data.string().c_str(),
-                         refused->holder ? (" (process " + std::to_string(*refused->holder) + ")").c_str() : "");
-            return ExitCode::DataDirectoryInUse;
-        }
-        return Failed("cannot hold the data directory: " + refused->error);
-    }
+    if (auto refused = Hold(directory, "it would save over the import when it closes")) return *refused;
     const bool hadSave = Engine::Files::Length(saveFile).value_or(0) > 0;
     if (auto error = SaveTransfer::Install(saveFile, save.bytes)) return Failed("cannot import: " + *error);
     std::printf("Imported %s: the next start plays it, the time since it was saved counted as time away%s\n",

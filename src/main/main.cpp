@@ -5,6 +5,7 @@
 #include "GameWindow.h"
 #include "Headless.h"
 #include "SaveTransferMode.h"
+#include "SimulateMode.h"
 #include "engine/core/QuitSignal.h"
 #include "engine/io/Files.h"
 
@@ -46,11 +47,20 @@ void InstallKillTrial() {
 
 int Run(int argc, char** argv) {
     InstallKillTrial();
-    if (argc >= 2 && std::string_view(argv[1]) == "--art-sheet") return Verdalune::RunArtSheet(argc, argv);
+    if (argc >= 2 && std::string_view(argv[1]) == "--art-sheet") {
+        Verdalune::Engine::QuitSignal::Release(); // each file is written whole or not at all
+        return Verdalune::RunArtSheet(argc, argv);
+    }
     if (argc >= 2 && std::string_view(argv[1]) == "--gallery") return Verdalune::RunGallery(argc, argv);
-    if (Verdalune::IsSaveTransfer(argc, argv)) return Verdalune::RunSaveTransfer(argc, argv);
+    if (Verdalune::IsSaveTransfer(argc, argv)) {
+        Verdalune::Engine::QuitSignal::Release();
+        return Verdalune::RunSaveTransfer(argc, argv);
+    }
+    if (Verdalune::IsSimulate(argc, argv)) {
+        Verdalune::Engine::QuitSignal::Release(); // a long run stops at once on Ctrl+C; it writes nothing half-done that matters
+        return Verdalune::RunSimulate(argc, argv);
+    }
     // The game: ended by the system, it closes as when its window is closed (it saves).
-    Verdalune::Engine::QuitSignal::Install();
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--headless") return Verdalune::RunHeadless(argc, argv);
     return Verdalune::RunGameWindow(argc, argv);
@@ -68,9 +78,22 @@ int FinishOutput(int code) {
     return code == Verdalune::ExitCode::Ok ? Verdalune::ExitCode::OutputFailed : code;
 }
 
+// Before anything else, even the libraries' own start-up: a signal in the first
+// moments must close the game as later ones do, not kill it where it stands.
+// (Only the dynamic loader's mapping of the libraries comes earlier.) The
+// sanitizers' run-time starts with the libraries, so under them it waits for main.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+constexpr bool QuitSignalBeforeMain = false;
+#else
+constexpr bool QuitSignalBeforeMain = true;
+void InstallQuitSignalFirst(int, char**, char**) { Verdalune::Engine::QuitSignal::Install(); }
+[[gnu::section(".preinit_array"), gnu::used]] void (*EarliestStart)(int, char**, char**) = InstallQuitSignalFirst;
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!QuitSignalBeforeMain) Verdalune::Engine::QuitSignal::Install();
     KeepStandardStreamsApart();
     // A reader that went away is an error to report, not the end of the game (which saves first).
     std::signal(SIGPIPE, SIG_IGN);

@@ -2,6 +2,8 @@
 
 #include "model/ForestModel.h"
 
+#include <cmath>
+
 namespace Verdalune::Utils {
 
 double ResourceDict::Income(const Model::ResourceModel& profit, double count, const Model::ForestModel* forest) {
@@ -19,11 +21,14 @@ bool ResourceDict::Add(const std::vector<Model::ResourceModel>& profits, double 
         const Model::ResourceModel& p = profits[i];
         if (Index(p.Resource) >= Model::ForestResourcesCount) return false;
         const double income = Income(p, count, forest);
-        if (!(income < 0.0)) continue;
         const double balance = Get(p.Resource);
         double running = balance;
         for (std::size_t k = 0; k < i; ++k)
             if (profits[k].Resource == p.Resource) running += Income(profits[k], count, forest);
+        // No credit ever makes a NaN (an infinite count times nothing, infinity
+        // less infinity): such a batch is refused whole, as one that goes below zero.
+        if (std::isnan(income) || (!std::isnan(running) && std::isnan(running + income))) return false;
+        if (!(income < 0.0)) continue;
         if (balance < -income || running < -income) return false;
     }
     for (const Model::ResourceModel& p : profits) Set(p.Resource, Get(p.Resource) + Income(p, count, forest));

@@ -25,6 +25,13 @@ bool ResourceTools::CanAfford(const ResourceDict& resourceDict, const std::vecto
     return true;
 }
 
+std::string ResourceTools::Icon(Model::ForestResources resource, float percentageIconSize, std::string_view colorHex) {
+    std::string text = SizeTag(percentageIconSize);
+    text.append("<sprite=\"resources_icons\" name=\"").append(Extensions::Readable(resource));
+    text.append("_sicon\" color=").append(colorHex).append(">");
+    return text;
+}
+
 std::string ResourceTools::IconAmountFormatted(Model::ForestResources resource, double amount, float percentageIconSize,
                                                float percentageCountSize, std::string_view colorHex,
                                                std::string_view specialSign) {
@@ -36,9 +43,7 @@ std::string ResourceTools::IconAmountFormatted(Model::ForestResources resource, 
                                                float percentageCountSize, std::string_view colorHex,
                                                std::string_view specialSign, Model::NumberNotation notation) {
     const MoneyDetail detail = MoneyFormat::GetNumberDetails(amount, notation);
-    std::string text = SizeTag(percentageIconSize);
-    text.append("<sprite=\"resources_icons\" name=\"").append(Extensions::Readable(resource));
-    text.append("_sicon\" color=").append(colorHex).append(">");
+    std::string text = Icon(resource, percentageIconSize, colorHex);
     text.append(SizeTag(percentageCountSize));
     text.append(specialSign).append(detail.FormattedNumber()).append(detail.Scale());
     return text;

@@ -21,6 +21,8 @@ public:
     // a cost of 0. An empty list is affordable.
     static bool CanAfford(const ResourceDict& resourceDict, const std::vector<Model::ResourceModel>& resourceModel);
 
+    // The resource's inline icon alone, at percentageIconSize % (the first half of IconAmountFormatted).
+    static std::string Icon(Model::ForestResources resource, float percentageIconSize, std::string_view colorHex);
     // Rich text: the resource's inline icon at percentageIconSize %, then
     // specialSign and the formatted amount with its scale word at percentageCountSize %.
     static std::string IconAmountFormatted(Model::ForestResources resource, double amount, float percentageIconSize,

@@ -284,19 +284,34 @@ SaveModel PersistData::CreateSaveModel() const {
     return m;
 }
 
+std::int64_t PersistData::ElapsedTicks() const {
+    return _Clock ? _Clock->ElapsedTicks() : Engine::Clock::RealElapsedTicks();
+}
+
 Engine::DateTime PersistData::SaveStamp() const {
     const Engine::DateTime now = Now();
     if (!stampOnDisk) return now;
     // The stamp never goes back. With the device clock set back it is the stamp
-    // on disk carried on by the time played since, so that the next start pays
-    // neither hours already paid nor the hours played as time away.
-    const std::int64_t played = (now - stampOnDiskSeenAt).Ticks();
+    // on disk carried on by the time gone by since (counted by a clock no one
+    // sets), so that the next start pays neither hours already paid nor the hours
+    // played as time away. Within this run a time away is counted the same way
+    // (SecondsAway), so that lead costs nothing here; a later start pays the
+    // hours the clock went back once less, never every absence.
+    const std::int64_t played = ElapsedTicks() - stampOnDiskSeenAt;
     return std::max(now, stampOnDisk->AddTicks(std::max<std::int64_t>(played, 0)));
 }
 
 void PersistData::SetStampOnDisk(Engine::DateTime stamp) {
     stampOnDisk = stamp;
-    stampOnDiskSeenAt = Now();
+    stampOnDiskSeenAt = ElapsedTicks();
+    resetsOnDisk = announced.resets;
+}
+
+double PersistData::SecondsAway(const SaveModel& record) const {
+    // Back from the background: the save is the one written at the pause, and
+    // the time since is what passed, whatever was done to the device clock.
+    if (restoring) return static_cast<double>(ElapsedTicks() - stampOnDiskSeenAt) / Engine::TimeSpan::TicksPerSecond;
+    return (Now() - record.timeStamp).TotalSeconds();
 }
 
 void PersistData::Save() {
@@ -307,6 +322,10 @@ void PersistData::Save() {
     saveDue = false;
     if (!HasDataDirectory()) {
         ReportSaveFailure("no data directory", false);
+        return;
+    }
+    if (unreadableSave) {
+        ReportSaveFailure(*unreadableSave, false);
         return;
     }
     const SaveModel record = CreateSaveModel();
@@ -336,6 +355,44 @@ void PersistData::ReportSaveFailure(const std::string& why, bool describeDisk) {
 
 std::optional<SaveModel> PersistData::LoadSaveFile() { return ReadSaveFile(true); }
 
+namespace {
+
+// The record a read file holds, or why none can be used. The check file beside
+// it decides first: bytes it does not vouch for are damage, even where they decode.
+std::optional<SaveModel> Usable(const SaveFileStore::ReadResult& read, const std::filesystem::path& file,
+                                std::string& error) {
+    using Check = SaveFileStore::ReadResult::Check;
+    if (read.status != SaveFileStore::ReadResult::Status::Read) {
+        error = read.error;
+        return std::nullopt;
+    }
+    if (!read.checkNote.empty())
+        Log::Warning(file.filename().string() + ": " + read.checkNote + "; the save is read without it");
+    if (read.check == Check::Differs) {
+        error = "it does not match its check file " + SaveFileStore::CheckPath(file).filename().string() +
+                ": it was changed or damaged on disk";
+        return std::nullopt;
+    }
+    SaveDecodeResult decoded = SaveSerializer::Deserialize(read.bytes);
+    if (!decoded) {
+        error = decoded.error;
+        return std::nullopt;
+    }
+    return RepairedValues(std::move(*decoded.record));
+}
+
+} // namespace
+
+bool PersistData::Denied(const SaveFileStore::ReadResult& read, const std::filesystem::path& file) {
+    if (read.status != SaveFileStore::ReadResult::Status::Failed || !read.denied) return false;
+    // Not damage: the file may be a good save this user may not read. It stays
+    // where it is, no older backup is played in its place, and no save replaces it.
+    unreadableSave = "the save " + file.filename().string() + " cannot be read (" + read.error +
+                     "); it is left as it is and not saved over";
+    Log::Error("Save file " + *unreadableSave);
+    return true;
+}
+
 std::optional<SaveModel> PersistData::ReadSaveFile(bool backupWhenMissing) {
     using Status = SaveFileStore::ReadResult::Status;
     const std::filesystem::path file = SaveFilePath();
@@ -343,6 +400,7 @@ std::optional<SaveModel> PersistData::ReadSaveFile(bool backupWhenMissing) {
     // alone holds the data directory.
     if (_DataDirectory && _DataDirectory->Locked()) SaveFileStore::RemoveLeftovers(file);
     SaveFileStore::ReadResult read = SaveFileStore::Read(file, MaxSaveBytes);
+    if (Denied(read, file)) return std::nullopt;
     const bool absent = read.status == Status::Missing || (read.status == Status::Read && read.bytes.empty());
     if (absent) {
         // No file where a backup is: a save that was moved aside, then never
@@ -353,12 +411,8 @@ std::optional<SaveModel> PersistData::ReadSaveFile(bool backupWhenMissing) {
                      (read.status == Status::Missing ? " is missing" : " is empty") + "; trying the backup");
         return ReadBackup(file);
     }
-    std::string error = read.error;
-    if (read.status == Status::Read) {
-        SaveDecodeResult decoded = SaveSerializer::Deserialize(read.bytes);
-        if (decoded) return RepairedValues(std::move(*decoded.record));
-        error = decoded.error;
-    }
+    std::string error;
+    if (std::optional<SaveModel> record = Usable(read, file, error)) return record;
     // A file that is there but unusable is kept aside for inspection, never
     // overwritten, and the previous good save takes its place.
     const auto aside = SaveFileStore::MoveAside(file, ".damaged-" + Stamp(Now()));
@@ -370,19 +424,16 @@ std::optional<SaveModel> PersistData::ReadSaveFile(bool backupWhenMissing) {
 std::optional<SaveModel> PersistData::ReadBackup(const std::filesystem::path& file) {
     const std::filesystem::path backupFile = SaveFileStore::BackupPath(file);
     SaveFileStore::ReadResult backup = SaveFileStore::Read(backupFile, MaxSaveBytes);
+    if (Denied(backup, backupFile)) return std::nullopt;
     if (backup.status == SaveFileStore::ReadResult::Status::Missing ||
         (backup.status == SaveFileStore::ReadResult::Status::Read && backup.bytes.empty())) {
         Log::Error("No usable backup save; starting from the default state");
         return std::nullopt;
     }
-    std::string error = backup.error;
-    if (backup.status == SaveFileStore::ReadResult::Status::Read) {
-        SaveDecodeResult decoded = SaveSerializer::Deserialize(backup.bytes);
-        if (decoded) {
-            Log::Warning("Loaded the backup save " + backupFile.filename().string());
-            return RepairedValues(std::move(*decoded.record));
-        }
-        error = decoded.error;
+    std::string error;
+    if (std::optional<SaveModel> record = Usable(backup, backupFile, error)) {
+        Log::Warning("Loaded the backup save " + backupFile.filename().string());
+        return record;
     }
     // Kept aside too: otherwise the first save of the default state would later
     // be rotated over it.
@@ -445,6 +496,7 @@ Model::GameData PersistData::CreateDefaultGameData(Engine::DateTime now) {
 
 void PersistData::Load() {
     Log::Info("Loading game");
+    unreadableSave.reset();
     std::optional<SaveModel> record = LoadSaveFile();
     GameData = CreateDefaultGameData(Now());
     ForesHealthProgressed = false;
@@ -469,6 +521,7 @@ void PersistData::Load() {
         UpdateIdleModel(*record);
         LoadTaskProgress(*record);
     }
+    ++announced.loads;
     if (OnloadDataComplete.HasListeners()) {
         Log::Info("Load data completed");
         OnloadDataComplete.Invoke();
@@ -496,8 +549,7 @@ void PersistData::LoadForestData(const SaveModel& record) {
 }
 
 void PersistData::UpdateGeneratorData(const SaveModel& record, bool newGameData) {
-    const double elapsedSeconds = (Now() - record.timeStamp).TotalSeconds();
-    const auto elapsed = static_cast<float>(elapsedSeconds);
+    const auto elapsed = static_cast<float>(SecondsAway(record));
     if (newGameData) GameData.Generators = GeneratorsDefinition::PrepareGenerators(record.CurrentForest);
     if (!record.savedGeneratorsState) return;
     for (Model::Generator& g : GameData.Generators) {
@@ -509,16 +561,20 @@ void PersistData::UpdateGeneratorData(const SaveModel& record, bool newGameData)
                       ? static_cast<Model::GeneratorState>(saved->state)
                       : Model::GeneratorState::Default;
         if (!g.Unlocked) continue;
-        if (g.Clicker()) {
-            g.IdleTime = saved->timerCurrent <= 0.0f ? 0.0f : saved->timerCurrent + elapsed;
-        } else {
-            const double owned = record.resources ? record.resources->GetOr(g.Resource, 0.0) : 0.0;
-            g.IdleTime = owned <= 0.0 ? 0.0f : saved->timerCurrent + elapsed;
-        }
-        g.TimerCurrent = saved->timerCurrent;
+        SetTimeAway(g, saved->timerCurrent,
+                    record.resources ? record.resources->GetOr(g.Resource, 0.0) : 0.0, elapsed);
         const auto category = static_cast<std::size_t>(g.Category);
         if (category < GameData.SeenGeneratorCategory.size()) GameData.SeenGeneratorCategory[category] = true;
     }
+}
+
+void PersistData::SetTimeAway(Model::Generator& g, float savedTimer, double owned, float elapsed) {
+    // A clicker replays only a run it had begun; any other generator only with units.
+    if (g.Clicker())
+        g.IdleTime = savedTimer <= 0.0f ? 0.0f : savedTimer + elapsed;
+    else
+        g.IdleTime = owned <= 0.0 ? 0.0f : savedTimer + elapsed;
+    g.TimerCurrent = savedTimer;
 }
 
 void PersistData::LoadStory(const SaveModel& record) {
@@ -566,13 +622,14 @@ void PersistData::LoadPermanentUpgrades(const SaveModel& record) {
 }
 
 void PersistData::UpdateIdleModel(const SaveModel& record) {
-    const double seconds = (Now() - record.timeStamp).TotalSeconds();
+    const double seconds = SecondsAway(record);
     if (seconds <= Consts::IdleIncomeMinimumTime) {
         IdleIncomeModel.reset();
         return;
     }
     ::IdleIncomeModel offer;
     offer.IdleTime = seconds >= Consts::IdleIncomeMaximumTime ? Consts::IdleIncomeMaximumTime : seconds;
+    offer.AwaySeconds = seconds;
     IdleIncomeModel = std::move(offer);
 }
 
@@ -603,9 +660,17 @@ void PersistData::RestoreFromBackground() {
         Log::Warning("The save file is not the one written at the pause; the game goes on as it was");
         return;
     }
+    if (announced.resets != resetsOnDisk) {
+        // A new forest was made while away (and not saved yet): the file holds the
+        // forest before it, whose generators are not this state's.
+        Log::Warning("The game changed forest while in the background; the time away is not replayed");
+        return;
+    }
     GameData.TimeStamp = record->timeStamp;
+    restoring = true;
     UpdateGeneratorData(*record, false);
     UpdateIdleModel(*record);
+    restoring = false;
     OnApplicationRestore.Invoke();
 }
 

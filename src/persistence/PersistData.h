@@ -15,6 +15,7 @@
 #include "model/IdleIncomeModel.h"
 #include "model/UpgradeModel.h"
 #include "model/WispKnowledgeModel.h"
+#include "persistence/SaveFileStore.h"
 #include "persistence/SaveModel.h"
 
 #include <deque>
@@ -73,6 +74,37 @@ public:
                 Engine::SceneLoader* scenes = nullptr);
 
     bool IsResetInProgress() const { return resetInProgress; }
+
+    // How often the state has been replaced so far: by a load (OnloadDataComplete)
+    // and by a rebuild for a new forest (OnResetCompleted). A screen that listens
+    // only while enabled notes these when it stops listening and, enabled again,
+    // catches up on what it missed; otherwise it would go on showing (and holding
+    // pointers into) the state that was replaced.
+    struct Announcements {
+        std::uint64_t loads = 0, resets = 0;
+        bool operator==(const Announcements&) const = default;
+    };
+    Announcements Announced() const { return announced; }
+    // What such a screen missed: it notes the moment it stops listening, and asks
+    // when it listens again (nothing the first time).
+    class Missed {
+    public:
+        void StopListening(const PersistData& data) {
+            if (!until_) until_ = data.announced;
+        }
+        struct What {
+            bool load = false, reset = false;
+        };
+        What Listening(const PersistData& data) {
+            What missed;
+            if (until_) missed = {data.announced.loads != until_->loads, data.announced.resets != until_->resets};
+            until_.reset();
+            return missed;
+        }
+
+    private:
+        std::optional<Announcements> until_;
+    };
     // The reason the last save failed, until a save succeeds.
     const std::optional<std::string>& LastSaveError() const { return lastSaveError; }
 
@@ -129,12 +161,20 @@ public:
     std::size_t QueuedKnowledgeCount() const { return queuedKnowledge.size(); }
 
     static Model::GameData CreateDefaultGameData(Engine::DateTime now);
+    // What a load gives an unlocked generator to replay: the absence of `elapsed`
+    // seconds on top of the saved timer, for a clicker only when a run had begun and
+    // for any other generator only when it has units; its timer is the saved one.
+    static void SetTimeAway(Model::Generator& generator, float savedTimer, double owned, float elapsed);
     static std::vector<bool> GenerateSeenCategory();
     static Utils::OrderedMap<Model::ForestType, bool> GenerateSeenForest();
     static Utils::OrderedMap<Model::ForestType, Utils::OrderedSet<int>> DefaultSeenStory();
     static Utils::OrderedMap<Model::Panels, bool> DefaultSeenPanels();
 
     std::filesystem::path SaveFilePath() const { return GameFilePath + "/" + GameFileName; }
+    // Where the save of a data directory lies.
+    static std::filesystem::path SaveFileIn(const std::filesystem::path& dataDirectory) {
+        return dataDirectory / "userData" / "forestdefault.dat";
+    }
 
 private:
     // The device clock's time (the real clock when none was handed over).
@@ -146,8 +186,15 @@ private:
     void ReportSaveFailure(const std::string& why, bool describeDisk = true);
     std::optional<Model::SaveModel> ReadSaveFile(bool backupWhenMissing);
     std::optional<Model::SaveModel> ReadBackup(const std::filesystem::path& file);
+    // True (and saves blocked) when the read failed for lack of permission.
+    bool Denied(const SaveFileStore::ReadResult& read, const std::filesystem::path& file);
     Engine::DateTime SaveStamp() const;
     void SetStampOnDisk(Engine::DateTime stamp);
+    // The time gone by (Engine::Clock::ElapsedTicks), and the seconds away since
+    // the record was saved: by the device clock at a start, by time gone by on a
+    // return from the background.
+    std::int64_t ElapsedTicks() const;
+    double SecondsAway(const Model::SaveModel& record) const;
 
     void LoadForestData(const Model::SaveModel& record);
     void UpdateGeneratorData(const Model::SaveModel& record, bool newGameData);
@@ -175,9 +222,16 @@ private:
     bool resetInProgress = false;
     std::deque<int> queuedKnowledge;
     std::optional<std::string> lastSaveError;
-    // The time stamp of the save last loaded or written, and the device clock then.
+    // Why the save on disk could not be read (no permission): no save replaces it.
+    std::optional<std::string> unreadableSave;
+    // The time stamp of the save last loaded or written, and the time gone by then.
     std::optional<Engine::DateTime> stampOnDisk;
-    Engine::DateTime stampOnDiskSeenAt;
+    std::int64_t stampOnDiskSeenAt = 0;
+    bool restoring = false; // a return from the background is being replayed
+    Announcements announced;
+    // The rebuilds announced when the file on disk was written or read: the file
+    // holds this state only while no other came since.
+    std::uint64_t resetsOnDisk = 0;
     std::function<void(const Model::UpgradeOffer&)> _ResetUpgradeBought;
     // Autosave: frame time since the last save, the gap the next autosave waits
     // at least, whether progress asked for one, and whether a load is running

@@ -46,8 +46,10 @@ private:
     }
 
     // The members of table T found in the object, each into its place in the
-    // record (which is the value itself for a box); a member the shape lacks
-    // keeps the record's default. Named: errors say which member was being read.
+    // record (which is the value itself for a box). Every one is required: the
+    // runtime writes all of a class's members, so a shape that lacks one (a name
+    // damaged on disk) is a damaged file, not a default to read. Named: errors
+    // say which member was being read.
     template <class T, bool Named, class X> void Members(const Object& o, X& record) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (Field<T, I, Named>(o, record), ...);
@@ -58,8 +60,9 @@ private:
         constexpr const auto& member = std::get<I>(MembersOf<T>);
         if constexpr (Named) path_ = member.name;
         auto& field = member.Of(record);
-        if (const Value* v = Member<ClassShape<T>::names, I>(o))
-            field = Get<std::remove_cvref_t<decltype(field)>>(WireAt<T, I>{}, *v);
+        const Value* v = Member<ClassShape<T>::names, I>(o);
+        if (!v) Fail("the " + std::string(SaveType<T>::name) + " lacks its member " + std::string(member.name));
+        field = Get<std::remove_cvref_t<decltype(field)>>(WireAt<T, I>{}, *v);
     }
 
     // The member's value in place, or null when the shape has no such member.
@@ -83,6 +86,14 @@ private:
             at = d_.classes[o.classInfo]->Find(name, I);
         }
         return at < 0 ? nullptr : &o.data[at];
+    }
+
+    // A set or dictionary without its elements member is one that never held an
+    // element, which the runtime writes with its first three members only; a
+    // fourth one of another name is that member's name damaged on disk.
+    void NeverFilledOrWhole(const Object& o, const Value* elements) const {
+        if (!elements && d_.classes[o.classInfo]->memberNames.size() != 3)
+            Fail("a collection lacks its elements member");
     }
 
     const Object* ObjectOrNull(const Value& v, Object::Kind kind, const char* what) const {
@@ -120,15 +131,6 @@ private:
         return value;
     }
 
-    static Engine::DateTime FromRaw(std::uint64_t raw) {
-        const auto ticks = static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFULL);
-        const auto kind = static_cast<int>(raw >> 62);
-        // Kind 3 is the runtime's local time in an ambiguous daylight-saving hour.
-        return Engine::DateTime(ticks, kind == 1   ? Engine::DateTimeKind::Utc
-                                       : kind == 0 ? Engine::DateTimeKind::Unspecified
-                                                   : Engine::DateTimeKind::Local);
-    }
-
     // ---------------------------------------------------------------- by wire type
     // Each gives the value of type X (the record's member type) a slot holds.
 
@@ -143,11 +145,11 @@ private:
         return Primitive(v, PrimitiveType::Double, "a Double").AsDouble();
     }
     template <class X> X Get(Wire::DateTime, const Value& v) {
-        if (v.Is(PrimitiveType::DateTime)) return FromRaw(v.bits);
+        if (v.Is(PrimitiveType::DateTime)) return DateFromWire(v.bits);
         const Object& c = ClassOf(v);
         if (auto data = Member<Forms::DateClass, 1>(c)) {
             if (!data->Is(PrimitiveType::UInt64) && !data->Is(PrimitiveType::Int64)) Fail("expected a date");
-            return FromRaw(data->bits);
+            return DateFromWire(data->bits);
         }
         if (auto ticks = Member<Forms::DateClass, 0>(c)) {
             if (!ticks->Is(PrimitiveType::Int64)) Fail("expected a date");
@@ -214,7 +216,9 @@ private:
         if (!capacity) Fail("expected a hash set");
         // The runtime drops the elements of a set that claims no capacity.
         if (Int(*capacity) == 0) return X(std::move(set));
-        if (auto elements = Member<Forms::HashSet, 3>(*o))
+        const Value* elements = Member<Forms::HashSet, 3>(*o);
+        NeverFilledOrWhole(*o, elements);
+        if (elements)
             if (const Object* a = ObjectOrNull(*elements, Object::Kind::Array, "an array of elements")) {
                 set.Reserve(std::min<std::size_t>(a->size, MaxReserve));
                 for (const Value& e : a->Values())
@@ -235,6 +239,7 @@ private:
         // The runtime drops the pairs of a dictionary that claims no buckets.
         if (Int(*hashSize) == 0) return X(std::move(map));
         auto pairs = Member<Forms::Dictionary, 3>(*o);
+        NeverFilledOrWhole(*o, pairs);
         if (!pairs) return X(std::move(map));
         const Object* a = ObjectOrNull(*pairs, Object::Kind::Array, "an array of pairs");
         if (!a) return X(std::move(map));
@@ -267,6 +272,15 @@ private:
 
 Model::SaveModel DecodeSave(const Nrbf::Document& document) {
     return Decoder(document).Root();
+}
+
+Engine::DateTime DateFromWire(std::uint64_t raw) {
+    const auto ticks = static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFULL);
+    const auto kind = static_cast<int>(raw >> 62);
+    // Kind 3 is the runtime's local time in an ambiguous daylight-saving hour.
+    return Engine::DateTime(ticks, kind == 1   ? Engine::DateTimeKind::Utc
+                                   : kind == 0 ? Engine::DateTimeKind::Unspecified
+                                               : Engine::DateTimeKind::Local);
 }
 
 } // namespace Verdalune::Core::SaveFormat

@@ -5,6 +5,7 @@
 #include "nrbf/Document.h"
 #include "persistence/SaveModel.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Verdalune::Core::SaveFormat {
@@ -16,5 +17,8 @@ struct DecodeError {
 
 // Throws DecodeError.
 Model::SaveModel DecodeSave(const Nrbf::Document& document);
+
+// A date-time slot's raw bits: the ticks and, in the top two bits, the kind.
+Engine::DateTime DateFromWire(std::uint64_t raw);
 
 } // namespace Verdalune::Core::SaveFormat

@@ -2,6 +2,7 @@
 
 #include "nrbf/Reader.h"
 #include "persistence/SaveDecoder.h"
+#include "persistence/SaveReader.h"
 #include "persistence/SaveWriter.h"
 
 #include <new>
@@ -14,6 +15,9 @@ std::vector<std::uint8_t> SaveSerializer::Serialize(const Model::SaveModel& reco
 
 SaveDecodeResult SaveSerializer::Deserialize(std::span<const std::uint8_t> bytes) {
     SaveDecodeResult result;
+    // A save of our own is read straight along the writer's layout; anything
+    // else goes through the format's object graph, which says what is wrong.
+    if ((result.record = SaveFormat::ReadOwnLayout(bytes))) return result;
     Nrbf::ReadResult read = Nrbf::Read(bytes);
     if (!read) {
         result.error = read.error.ToString();

@@ -3,7 +3,6 @@
 #include "engine/io/Files.h"
 #include "persistence/SaveFileStore.h"
 
-#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -52,20 +51,7 @@ std::filesystem::path SaveTransfer::BackupPathOf(const std::filesystem::path& sa
     return SaveFileStore::BackupPath(saveFile);
 }
 
-std::uint32_t SaveTransfer::Crc32(std::span<const std::uint8_t> bytes) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
+std::uint32_t SaveTransfer::Crc32(std::span<const std::uint8_t> bytes) { return SaveFileStore::Crc32(bytes); }
 
 std::string SaveTransfer::ToText(std::span<const std::uint8_t> bytes) {
     char header[96];
@@ -178,7 +164,14 @@ SaveTransfer::Bytes SaveTransfer::CurrentSave(const std::filesystem::path& saveF
         SaveFileStore::ReadResult read = SaveFileStore::Read(file, MaxSaveBytes);
         if (read.status == SaveFileStore::ReadResult::Status::Missing) continue;
         if (read.status == SaveFileStore::ReadResult::Status::Failed) {
+            // A save this user may not read is no damage: an older backup is not
+            // handed out in its place.
+            if (read.denied) return Refused(read.error);
             why = read.error;
+            continue;
+        }
+        if (read.check == SaveFileStore::ReadResult::Check::Differs) {
+            why = file.filename().string() + " does not match its check file: it was changed or damaged";
             continue;
         }
         if (SaveDecodeResult decoded = Check(read.bytes); !decoded) {

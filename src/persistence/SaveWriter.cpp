@@ -15,15 +15,6 @@ namespace {
 using Nrbf::PrimitiveType;
 using Nrbf::RecordType;
 
-// Backing-array length of a list filled by appending n elements.
-std::size_t ListCapacity(std::size_t n) {
-    if (n == 0) return 0;
-    std::size_t c = 4;
-    while (c < n)
-        c *= 2;
-    return c;
-}
-
 bool IsPrime(std::size_t n) {
     if (n < 2) return false;
     if (n % 2 == 0) return n == 2;
@@ -42,6 +33,18 @@ std::size_t GetPrime(std::size_t min) {
     for (std::size_t i = min | 1;; i += 2)
         if (IsPrime(i) && (i - 1) % 101 != 0) return i;
 }
+
+} // namespace
+
+// Backing-array length of a list filled by appending n elements.
+std::size_t ListCapacity(std::size_t n) {
+    if (n == 0) return 0;
+    std::size_t c = 4;
+    while (c < n)
+        c *= 2;
+    return c;
+}
+
 // Bucket count of a hashed collection filled by adding n distinct elements.
 std::int32_t HashSize(std::size_t n) {
     if (n == 0) return 0;
@@ -50,6 +53,8 @@ std::int32_t HashSize(std::size_t n) {
         size = GetPrime(2 * size);
     return static_cast<std::int32_t>(size);
 }
+
+namespace {
 
 // What a writer queues besides the objects of the tables' wire types.
 template <class E> struct ListItems {};  // a list's backing array

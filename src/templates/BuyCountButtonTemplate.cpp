@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
@@ -7,10 +8,11 @@
 namespace Verdalune::Templates {
 
 namespace {
-constexpr float Height = 88;
+constexpr float Height = 84;
 }
 
-// The toolbar's right end: a wood pill with the quantity a press buys.
+// The toolbar's right end: a wood pill with the quantity a press buys. Away
+// from the Forest panel the screen's layout hides it (its group).
 void BuildBuyCountButton(Engine::GameObject& root) {
     auto& buyCount = root.AddComponent<UI::BuyCountButton>();
     const Theme::Region strip = Theme::BuyCountStrip;
@@ -18,6 +20,7 @@ void BuildBuyCountButton(Engine::GameObject& root) {
     Theme::PanelLook look = Theme::WoodLook;
     look.radius = Height / 2;
     Engine::Image& face = Kit::Paint(root.AddComponent<Engine::Image>(), look);
+    root.AddComponent<Engine::CanvasGroup>();
     auto& button = root.AddComponent<Engine::Button>();
     button.SetTargetGraphic(&face);
     buyCount._MainButton = &button;

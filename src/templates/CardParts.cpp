@@ -1,9 +1,9 @@
 #include "templates/CardParts.h"
 
 #include "engine/ui/Image.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "templates/Kit.h"
+#include "ui/NameTip.h"
 
 namespace Verdalune::Templates::CardParts {
 
@@ -23,12 +23,13 @@ Engine::GameObject& PriceTag(Engine::GameObject& parent, float height) {
     look.radius = height / 2;
     Engine::Image& plate = Kit::Panel(parent, "CostPanelSlot", Place::Sized(200, height), look);
     plate.SetRaycastTarget(false);
-    auto& fit = plate.gameObject().AddComponent<Engine::HorizontalLayoutGroup>();
-    fit.padding = {18, 22, 0, 0};
-    fit.childControlWidth = true;
-    Engine::Text& text = Kit::Label(plate.gameObject(), "costText", Place::Fill(), "",
-                                    {Theme::TextSmall, Theme::White, false, Theme::TextAlign::Left});
+    Engine::Text& text = Kit::Label(plate.gameObject(), "costText", Place::Fill(18, 0, 22, 0), "",
+                                    {Theme::TextSmall - 2, Theme::White, false, Theme::TextAlign::Left});
     text.SetWrap(false);
+    text.SetMinScale(0.6f);
+    // As wide as its words and their air (CostLine), or less where the line is short, the words shrunk
+    // to fit; resting on it names the resource.
+    plate.gameObject().AddComponent<UI::NameTip>();
     return plate.gameObject();
 }
 

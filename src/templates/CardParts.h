@@ -15,7 +15,7 @@ namespace Verdalune::Templates::CardParts {
 Engine::Image& RimmedCard(Engine::GameObject& root, float rim);
 
 // One price tag: the resource's icon and the amount ("costText"), on a dark plate
-// `height` tall and as wide as its text.
+// `height` tall; a CostLine on its parent makes it as wide as its text, or its share of the line.
 Engine::GameObject& PriceTag(Engine::GameObject& parent, float height);
 
 } // namespace Verdalune::Templates::CardParts

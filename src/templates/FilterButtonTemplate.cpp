@@ -2,6 +2,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "templates/ChipLook.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
 #include "ui/FilterButton.h"
@@ -9,7 +10,7 @@
 namespace Verdalune::Templates {
 
 namespace {
-constexpr float Height = 84, Ring = 8;
+constexpr float Height = 72, Ring = 6;
 
 Engine::Image& OutOfLayout(Engine::Image& image) {
     image.gameObject().AddComponent<Engine::LayoutElement>().ignoreLayout = true;
@@ -17,8 +18,8 @@ Engine::Image& OutOfLayout(Engine::Image& image) {
 }
 } // namespace
 
-// A dark chip with the category's name; while its filter is applied a ring in the
-// category's colour goes round it.
+// A dark chip with the category's name; while its filter is applied it turns
+// cream with dark words, a ring in the category's colour round it.
 void BuildFilterButton(Engine::GameObject& root) {
     auto& filter = root.AddComponent<UI::FilterButton>();
     Kit::Root(root, Kit::Place::Sized(160, Height));
@@ -36,12 +37,16 @@ void BuildFilterButton(Engine::GameObject& root) {
     button.SetTargetGraphic(&face);
     filter._MainButton = &button;
     filter._TextLabel = &Kit::Label(root, "_TextLabel", Kit::Place::Fill(), "",
-                                    {Theme::TextSmall + 2, Theme::Cream, true, Theme::TextAlign::Center});
+                                    {Theme::TextSmall, Theme::Cream, true, Theme::TextAlign::Center});
     filter._TextLabel->SetWrap(false);
+    auto& chip = root.AddComponent<ChipLook>();
+    chip.ring = &ring;
+    chip.face = &face;
+    chip.label = filter._TextLabel;
 
     // As wide as the name and some air on both sides.
     auto& fit = root.AddComponent<Engine::HorizontalLayoutGroup>();
-    fit.padding = {22, 22, 0, 0};
+    fit.padding = {18, 18, 0, 0};
     fit.childControlWidth = true;
 }
 

@@ -9,18 +9,16 @@ namespace Verdalune::Templates {
 
 namespace Look = ResourceSlotLook;
 
-// The pool has nothing to show; its gain texts are placed by their left edge, the
-// end of the amount they follow, and wait hidden until first used.
+// The pool has nothing to show; its gain texts wait hidden until a slot takes
+// one into its gain room, right-aligned there, shrinking long amounts to fit.
 void BuildGainHintPool(Engine::GameObject& root) {
     auto& pool = root.AddComponent<UI::GainHintPool>();
     Kit::Root(root, Kit::Place::Fill());
     pool.gainHintPrefab = [](Engine::GameObject& parent) -> Engine::Text& {
-        Engine::Text& text = Kit::Label(parent, "GainHint", Kit::Place::Sized(Look::GainWidth, Look::Height),
-                                        "", Look::GainText);
+        Engine::Text& text =
+            Kit::Label(parent, "GainHint", Kit::Place::Sized(220, Look::LowerHeight), "", Look::GainText);
         text.SetWrap(false);
-        // On a pill of the well's colour: a new gain covers the older ones it lands on.
-        text.SetBacking(Look::WellLook.top, Look::GainPadding, Look::Height / 2);
-        Kit::Rect(text.gameObject()).SetPivot({0, 0.5f});
+        text.SetMinScale(0.55f);
         text.gameObject().SetActive(false);
         return text;
     };

@@ -3,8 +3,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
+#include "ui/Hint/HintLayer.h"
+#include "ui/NameTip.h"
 #include "ui/TouchHandler.h"
 
 namespace Verdalune::Templates {
@@ -49,6 +52,19 @@ GameSceneObjects BuildGameScene(Scene& scene) {
     }
 
     GameObject& root = Kit::Box(screen, "Root", Kit::Place::Fill());
+    // Hints outside the main panel (the story's) are drawn over the whole game's screen.
+    root.AddComponent<UI::Hint::HintLayer>();
+
+    // The name of what the pointer rests or holds on, over everything of the game.
+    auto& names = screen.AddComponent<UI::NameTipLayer>();
+    Engine::Image& tip = Kit::Panel(screen, "NameTip", Kit::Place::Centre(200, 72),
+                                    {Theme::Plate, Theme::PlateLow, 36, true, Theme::WoodLight, 3});
+    tip.SetRaycastTarget(false);
+    names.bubble = &Kit::Rect(tip.gameObject());
+    names.label = &Kit::Label(tip.gameObject(), "Name", Kit::Place::Fill(), "",
+                              {Theme::TextBody, Theme::Cream, true, Theme::TextAlign::Center});
+    names.label->SetWrap(false);
+    tip.gameObject().SetActive(false);
 
     GameObject& burst = Kit::Box(screen, "TouchParticles", Kit::Place::Centre(10, 10));
     ParticleSystem& particles = burst.AddComponent<ParticleSystem>();

@@ -1,10 +1,11 @@
 #include "engine/ui/Image.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "templates/CardParts.h"
+#include "templates/CostLine.h"
 #include "templates/GameTemplates.h"
+#include "templates/InfoLine.h"
 #include "templates/Kit.h"
 #include "ui/GeneratorPanel.h"
 
@@ -14,66 +15,88 @@ using Kit::Place;
 
 namespace {
 
-constexpr float Pad = 30;          // inside the card
+// Every row is as tall as this whatever its prices: they share one line.
+constexpr int RowHeight = static_cast<int>(Theme::GeneratorRowHeight);
+constexpr float Pad = 16;          // inside the card
 constexpr float Rim = 8;           // the state's colour around the card
-constexpr float FrameSize = 180;   // the picture in its category's frame
-constexpr float TextLeft = Pad + FrameSize + 20;
-constexpr float PlateHeight = 68, CountWidth = 300;
-constexpr float DescriptionTop = Pad + PlateHeight + 10, DescriptionHeight = 84; // two lines
-constexpr float BarTop = DescriptionTop + DescriptionHeight + 10, BarHeight = 42;
-constexpr float ButtonWidth = 250, ButtonHeight = 100;
-// A price tag is as tall as its icon's line; each one makes the row that much taller.
-constexpr float CostsTop = BarTop + BarHeight + 16, SlotHeight = 54, SlotGap = 4;
-constexpr int SlotStep = static_cast<int>(SlotHeight + SlotGap);
+constexpr float FrameSize = 124;   // the picture in its category's frame
+constexpr float TextLeft = Pad + FrameSize + 18;
+constexpr float PlateHeight = 52, CountWidth = 230;
+constexpr float DescriptionTop = Pad + PlateHeight + 4, DescriptionHeight = 30;
+constexpr float InfoTop = DescriptionTop + DescriptionHeight + 4, InfoHeight = 36;
+constexpr float ButtonWidth = 230, ButtonHeight = 80;
+constexpr float LineRight = Pad + ButtonWidth + Theme::Gap; // the info and price lines end before the button
+constexpr float OwnedWidth = 220, OutputWidth = 230; // before the line places them
+constexpr float CostsTop = InfoTop + InfoHeight + 6, TagHeight = 40;
+
+static_assert(CostsTop + TagHeight + Pad <= RowHeight, "the price line fits the row");
+static_assert(InfoTop + ButtonHeight + Pad <= RowHeight + 2, "the button fits beside the info and price lines");
+static_assert(Pad + FrameSize <= CostsTop, "the picture ends above the price line");
 
 } // namespace
 
 // A parchment card framed in the colour of the generator's state: the picture in
 // its category's frame on the left; the name and the units a press buys on a dark
-// plate; the description; the cycle's bar with the time left on it; the price tags
-// below; the leaf button in the bottom-right corner.
+// plate; the description; the units owned, what they make per second and the
+// cycle's bar with the time left; the prices on one line; the leaf button in the
+// bottom-right corner.
 void BuildGeneratorPanel(Engine::GameObject& root) {
     auto& row = root.AddComponent<UI::GeneratorPanel>();
-    row.HieghtIncreasePerSlot = SlotStep;
+    row.DefaultHeight = RowHeight;
+    row.HieghtIncreasePerSlot = 0; // the prices share one line
     Kit::Root(root, Place::Sized(Theme::ScreenWidth - 2 * Theme::ScreenMargin, static_cast<float>(row.DefaultHeight)));
 
     row.backgroundImage = &CardParts::RimmedCard(root, Rim);
 
     Engine::Image& frame =
-        Kit::Panel(root, "imageFrame", Place::TopLeft(Pad, Pad, FrameSize, FrameSize), {Theme::White, Theme::White, 34});
+        Kit::Panel(root, "imageFrame", Place::TopLeft(Pad, Pad, FrameSize, FrameSize), {Theme::White, Theme::White, 28});
     frame.SetGradient(std::nullopt); // the category's colour
     frame.SetRaycastTarget(false);
     row.imageFrame = &frame;
-    row.resourceImage = &Kit::Icon(frame.gameObject(), "resourceImage", Place::Centre(152, 152), nullptr);
+    row.resourceImage = &Kit::Icon(frame.gameObject(), "resourceImage", Place::Centre(FrameSize - 20, FrameSize - 20), nullptr);
 
     Kit::Panel(root, "TitlePlate", Place::Row(Pad, PlateHeight, TextLeft, Pad), Theme::PlateLook)
         .SetRaycastTarget(false);
-    row.title = &Kit::Label(root, "title", Place::Row(Pad, PlateHeight, TextLeft + 24, Pad + CountWidth), "",
-                            {Theme::TextHeading, Theme::White, true});
+    row.title = &Kit::Label(root, "title", Place::Row(Pad, PlateHeight, TextLeft + 20, Pad + CountWidth), "",
+                            {Theme::TextHeading - 4, Theme::White, true});
     row.title->SetWrap(false);
-    row.countLable = &Kit::Label(root, "countLable", Place::TopRight(Pad + 24, Pad, CountWidth, PlateHeight), "x1",
+    row.title->SetMinScale(0.7f);
+    row.countLable = &Kit::Label(root, "countLable", Place::TopRight(Pad + 20, Pad, CountWidth - 20, PlateHeight), "x1",
                                  {Theme::TextBody, Theme::White, true, Theme::TextAlign::Right});
     row.countLable->SetWrap(false);
+    row.countLable->SetMinScale(0.6f);
     row.description =
-        &Kit::Label(root, "description", Place::Row(DescriptionTop, DescriptionHeight, TextLeft + 6, Pad), "",
-                    {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Left, Theme::TextVAlign::Top});
+        &Kit::Label(root, "description", Place::Row(DescriptionTop, DescriptionHeight, TextLeft + 4, Pad), "",
+                    {26, Theme::MossSoft, false, Theme::TextAlign::Left, Theme::TextVAlign::Middle});
+    row.description->SetWrap(false);
+    row.description->SetMinScale(0.7f);
 
-    const Place bar = Place::Row(BarTop, BarHeight, TextLeft, Pad + ButtonWidth + Theme::Gap * 2);
-    row.progress = &Kit::Bar(root, "progress", bar);
+    // The numbers a player decides with: what is owned and what it makes (side by side: a clicker
+    // owns nothing and its press's yield takes the place), each as wide as its words, then how far
+    // the cycle has come, its bar taking the rest of the line.
+    Engine::GameObject& info = Kit::Box(root, "Info", Place::Row(InfoTop, InfoHeight, TextLeft + 4, LineRight));
+    info.AddComponent<InfoLine>();
+    row.owned = &Kit::Label(info, "owned", Place::Sized(OwnedWidth, InfoHeight), "",
+                            {28, Theme::Moss, true, Theme::TextAlign::Left});
+    row.owned->SetWrap(false);
+    row.owned->SetMinScale(0.6f);
+    row.output = &Kit::Label(info, "output", Place::Sized(OutputWidth, InfoHeight), "",
+                             {28, Theme::LeafDeep, true, Theme::TextAlign::Left});
+    row.output->SetWrap(false);
+    row.output->SetMinScale(0.55f);
+    row.progress = &Kit::Bar(info, "progress", Place::Sized(OutputWidth, InfoHeight - 8));
     if (auto* fill = row.progress->fillRect()->gameObject().GetComponent<Engine::Image>())
         fill->SetGradient(std::nullopt); // the category's colour
-    row.timeLeft = &Kit::Label(root, "timeLeft", bar, "00:00:00.0",
-                               {Theme::TextSmall, Theme::Moss, true, Theme::TextAlign::Center});
+    row.timeLeft = &Kit::Label(row.progress->gameObject(), "timeLeft", Place::Fill(), "00:00:00.0",
+                               {24, Theme::Moss, true, Theme::TextAlign::Center});
+    row.timeLeft->SetWrap(false);
+    row.timeLeft->SetMinScale(0.65f);
 
-    Engine::GameObject& costs =
-        Kit::Box(root, "costPanel", Place::Fill(Pad, CostsTop, Pad + ButtonWidth + Theme::Gap * 2, Pad));
-    auto& stack = costs.AddComponent<Engine::VerticalLayoutGroup>();
-    stack.spacing = SlotGap;
-    stack.childControlWidth = true;
-    stack.childForceExpandWidth = false;
+    Engine::GameObject& costs = Kit::Box(root, "costPanel", Place::Row(CostsTop, TagHeight, Pad, LineRight));
+    costs.AddComponent<CostLine>();
     row.costPanel = &Kit::Rect(costs);
     row.costSlotPrefab = [](Engine::GameObject& parent) -> Engine::GameObject& {
-        return CardParts::PriceTag(parent, SlotHeight);
+        return CardParts::PriceTag(parent, TagHeight);
     };
 
     row.actionButton =

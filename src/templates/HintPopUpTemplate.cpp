@@ -17,6 +17,7 @@ void BuildHintPopUp(Engine::GameObject& root) {
     hint.upArrow = &bubble.upArrow;
     hint.leftArrow = &bubble.leftArrow;
     hint.rightArrow = &bubble.rightArrow;
+    hint.downArrow = &bubble.downArrow;
     hint.description = &bubble.text;
     hint.bubble = &bubble.bubble;
     hint.screenMargin = Theme::Gap;

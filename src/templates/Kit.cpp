@@ -12,7 +12,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "templates/DisabledLook.h"
 #include "templates/PopIn.h"
+#include "templates/ScrollIndicator.h"
 
 #include <algorithm>
 
@@ -82,6 +84,13 @@ Place Place::Sized(float width, float height) {
 RectTransform& Rect(GameObject& object) {
     if (auto* rt = dynamic_cast<RectTransform*>(&object.transform())) return *rt;
     return object.AddComponent<RectTransform>();
+}
+
+std::vector<GameObject*> ShownChildren(GameObject& parent) {
+    std::vector<GameObject*> shown;
+    for (std::size_t i = 0; i < parent.childCount(); ++i)
+        if (parent.GetChild(i).activeSelf()) shown.push_back(&parent.GetChild(i));
+    return shown;
 }
 
 RectTransform& Root(GameObject& root, const Place& place) {
@@ -168,6 +177,16 @@ LabeledButton LeafButton(GameObject& parent, std::string name, const Place& plac
     const float inset = std::min(Theme::Padding, place.size.y / 3);
     Text& text = Label(face.gameObject(), "Caption", Place::Fill(inset, 0, inset, 0), std::move(caption),
                        Theme::CaptionText);
+    text.SetMinScale(0.7f);
+    // Its own look says when it cannot be pressed, not a tint over the green.
+    button.tints().disabled = {1, 1, 1, 1};
+    auto& disabled = face.gameObject().AddComponent<DisabledLook>();
+    disabled.button = &button;
+    disabled.face = &face;
+    disabled.caption = &text;
+    disabled.enabledLook = look;
+    disabled.enabledLook.radius = face.cornerRadius();
+    disabled.enabledCaption = Theme::CaptionText.color;
     return {button, face, text};
 }
 
@@ -219,6 +238,16 @@ Toggle& Switch(GameObject& parent, std::string name, const Place& place, std::st
     return toggle;
 }
 
+ScrollIndicator& AddScrollIndicator(ScrollRect& scroll, Color color) {
+    Image& thumb = Panel(scroll.gameObject(), "ScrollIndicator", Place::TopRight(6, 6, 8, 60),
+                         {color, color, 4});
+    thumb.SetRaycastTarget(false);
+    auto& indicator = thumb.gameObject().AddComponent<ScrollIndicator>();
+    indicator.scroll = &scroll;
+    indicator.thumb = &thumb;
+    return indicator;
+}
+
 ScrollView Scroll(GameObject& parent, std::string name, const Place& place) {
     GameObject& view = Box(parent, std::move(name), place);
     // Clear, but it takes the drags that land between rows.
@@ -233,6 +262,7 @@ ScrollView Scroll(GameObject& parent, std::string name, const Place& place) {
     crt.SetSizeDelta({0, 0});
     crt.SetAnchoredPosition({0, 0});
     scroll.SetContent(&crt);
+    AddScrollIndicator(scroll);
     return {scroll, Rect(view), crt};
 }
 
@@ -302,12 +332,15 @@ HintBubble Bubble(GameObject& parent, std::string name, const Place& place, std:
     Image& up = arrow("upArrow", Art::HintArrowUp, Place::Top(-out, a, a));
     Image& left = arrow("leftArrow", Art::HintArrowLeft, Place::Left(-out, a, a));
     Image& right = arrow("rightArrow", Art::HintArrowRight, Place::Right(-out, a, a));
+    // Pointing down: the up pointer's picture turned over.
+    Image& down = arrow("downArrow", Art::HintArrowUp, Place::Bottom(-out, a, a));
+    down.transform().SetLocalScale({1, -1});
     Image& card = Panel(bubble, "Card", Place::Fill(), Theme::BubbleLook);
     card.SetRaycastTarget(false);
     Text& text =
         Label(card.gameObject(), std::move(textName),
               Place::Fill(Theme::Padding, Theme::Gap, Theme::Padding, Theme::Gap), "", Theme::HintText);
-    return {Rect(bubble), card, text, up, left, right};
+    return {Rect(bubble), card, text, up, left, right, down};
 }
 
 // ---- sound ----

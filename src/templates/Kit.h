@@ -32,6 +32,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Verdalune::Engine {
 class AudioSource;
@@ -44,6 +45,10 @@ class Text;
 class Toggle;
 struct Bitmap;
 } // namespace Verdalune::Engine
+
+namespace Verdalune::Templates {
+class ScrollIndicator;
+}
 
 namespace Verdalune::Templates::Kit {
 
@@ -83,6 +88,8 @@ Engine::RectTransform& Rect(GameObject& object);
 // Places an object that already exists (a template's root): it gets a rect if it has none.
 Engine::RectTransform& Root(GameObject& root, const Place& place);
 GameObject& Box(GameObject& parent, std::string name, const Place& place);
+// The children that are active themselves, in order: what a line of tags or numbers lays out.
+std::vector<GameObject*> ShownChildren(GameObject& parent);
 
 // ---- panels ----
 
@@ -131,6 +138,10 @@ void OnClick(Engine::Button& button, std::function<void()> action);
 
 // An on/off switch with its label on the right; the whole row takes the tap.
 Engine::Toggle& Switch(GameObject& parent, std::string name, const Place& place, std::string label);
+
+// The bar that shows a scroll view runs past its view (a child "ScrollIndicator"; Scroll and
+// List add one; a view made otherwise adds its own).
+ScrollIndicator& AddScrollIndicator(Engine::ScrollRect& scroll, Engine::Color color = Theme::Hex(0x8A5A36, 0.55f));
 
 struct ScrollView {
     Engine::ScrollRect& scroll;
@@ -183,12 +194,13 @@ struct HintBubble {
     Engine::RectTransform& bubble; // the object named `name`: card and arrows move together
     Engine::Image& card;           // child "Card"
     Engine::Text& text;            // the card's child, named `textName`
-    Engine::Image& upArrow; // "upArrow", "leftArrow", "rightArrow": all shown; hide the ones not wanted
+    Engine::Image& upArrow; // "upArrow", "leftArrow", "rightArrow", "downArrow": all shown; hide the ones not wanted
     Engine::Image& leftArrow;
     Engine::Image& rightArrow;
+    Engine::Image& downArrow;
 };
 // A parchment speech bubble filling `place`, with a pointer on its top, left and
-// right edges (the arrow pictures of the hints), its tips reaching past the edges.
+// right and bottom edges (the arrow pictures of the hints), its tips reaching past the edges.
 HintBubble Bubble(GameObject& parent, std::string name, const Place& place, std::string textName = "Text");
 
 // ---- sound ----

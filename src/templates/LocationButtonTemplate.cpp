@@ -7,7 +7,7 @@
 namespace Verdalune::Templates {
 
 namespace {
-constexpr float Width = 190, Height = 150, MarkerWidth = 160, MarkerHeight = 128, IconSize = 104;
+constexpr float Width = 180, Height = 136, MarkerWidth = 150, MarkerHeight = 116, IconSize = 96;
 }
 
 // One tab: the panel's icon; while its panel is shown a soft white pill glows behind it.

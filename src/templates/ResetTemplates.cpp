@@ -29,7 +29,9 @@ constexpr float ContentWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin;
 constexpr float ScreenHeadingHeight = 80;
 // The cards of the upgrade and forest screens, stacked under the screen's heading.
 constexpr float CardGap = 20;
-constexpr float UpgradeCardHeight = 420, ForestCardHeight = 428, ChosenLineHeight = 64;
+constexpr float UpgradeCardHeight = 420, ForestCardHeight = 428, ChosenLineHeight = 58;
+// The gold rim round a picked forest card reaches this far out of it.
+constexpr float FrameRim = 10;
 // A forest card: the picture (480 x 300) in its frame on the left, the details on the right,
 // with room for every line the highest detail level writes.
 constexpr float FrameInset = 18, DetailInset = 16;
@@ -41,7 +43,7 @@ constexpr float WorksInWidth = 150, ThumbWidth = 88, ThumbHeight = 55, ThumbGap 
 static_assert(ScreenHeadingHeight + 3 * UpgradeCardHeight + 2 * CardGap <=
                   Theme::ScreenHeight - ScreensTop - ScreensBottom,
               "three upgrade cards fit on their screen");
-static_assert(ScreenHeadingHeight + ChosenLineHeight + 3 * ForestCardHeight + 2 * CardGap <=
+static_assert(ScreenHeadingHeight + ChosenLineHeight + FrameRim + 3 * ForestCardHeight + 2 * CardGap <=
                   Theme::ScreenHeight - ScreensTop - ScreensBottom,
               "three forest cards fit on their screen");
 static_assert(32 + WorksInWidth + UI::Reset::UpgradePicker::ForestSlots * (ThumbWidth + ThumbGap) <=
@@ -64,7 +66,6 @@ constexpr Theme::TextLook ChosenText{Theme::TextBody, Theme::CreamSoft, false, T
 constexpr Theme::TextLook ChosenName{Theme::TextBody, Theme::Gold, true};
 constexpr Theme::PanelLook RibbonLook{Theme::Parchment, Theme::ParchmentLow, 30, true, Theme::WoodLight, 3};
 // Behind the card and a little larger: a gold rim around the picked one.
-constexpr float FrameRim = 10;
 constexpr Theme::PanelLook FrameLook{Theme::Gold, Theme::GoldDeep, Theme::RadiusCard + FrameRim, false};
 constexpr Theme::PanelLook PictureFrameLook{Theme::WoodLight, Theme::Wood, Theme::RadiusInset + 6, true};
 
@@ -119,7 +120,7 @@ void ForestScreen(Engine::GameObject& screen, ResetView& view) {
                                            ChosenName);
     view._ForestPickerContent =
         &Stack(screen, "_ForestPickerContent",
-               Kit::Place::Fill(0, ScreenHeadingHeight + ChosenLineHeight, 0, 0))
+               Kit::Place::Fill(0, ScreenHeadingHeight + ChosenLineHeight + FrameRim, 0, 0))
              .transform();
 }
 
@@ -219,9 +220,9 @@ void BuildUpgradePicker(Engine::GameObject& root) {
     picker._Title = &Kit::Label(face, "_Title", Kit::Place::TopLeft(pad, 24, ContentWidth - 2 * pad - rightWidth, 64),
                                 "", Theme::HeadingText);
     picker._ResourceCount =
-        &Kit::Label(face, "_ResourceCount", Kit::Place::TopRight(pad, 20, rightWidth, 64), "", CountText);
+        &Kit::Label(face, "_ResourceCount", Kit::Place::TopRight(pad, 14, rightWidth, 74), "", CountText);
     picker._ResourceName =
-        &Kit::Label(face, "_ResourceName", Kit::Place::TopRight(pad, 84, rightWidth, 56), "", ResourceText);
+        &Kit::Label(face, "_ResourceName", Kit::Place::TopRight(pad, 88, rightWidth, 56), "", ResourceText);
     picker._Description = &Kit::Label(face, "_Description",
                                       Kit::Place::TopLeft(pad, 92, ContentWidth - 2 * pad - rightWidth, 96), "",
                                       {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Left,

@@ -4,22 +4,37 @@
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
 #include "templates/ResourceSlotLook.h"
+#include "ui/NameTip.h"
 #include "ui/ResourceSlot.h"
 
 namespace Verdalune::Templates {
 
 namespace Look = ResourceSlotLook;
+using Kit::Place;
 
-// A dark well with the amount (its inline icon first) in cream. The slot's
-// position is its left edge, where the amount starts: the gain texts are placed
-// from there.
+// A dark well: the amount (its inline icon first) in cream, under it the change
+// per second and, at the right, the room of the slot's gain text. Resting on it,
+// or holding it, names the resource.
 void BuildResourceSlot(Engine::GameObject& root) {
     auto& slot = root.AddComponent<UI::ResourceSlot>();
-    Kit::Root(root, Kit::Place::Sized(400, Look::Height)).SetPivot({0, 0.5f});
-    Kit::Panel(root, "Well", Kit::Place::Fill(-Look::Bleed, 0, 0, 0), Look::WellLook).SetRaycastTarget(false);
-    Engine::Text& amount = Kit::Label(root, "resourceText", Kit::Place::Fill(), "", Look::AmountText);
+    root.AddComponent<UI::NameTip>();
+    Kit::Root(root, Place::Sized(460, Look::Height));
+    Kit::Panel(root, "Well", Place::Fill(), Look::WellLook).SetRaycastTarget(false);
+    Engine::Text& amount = Kit::Label(root, "resourceText",
+                                      Place::Row(0, Look::AmountHeight, Look::Inset, Look::Inset), "", Look::AmountText);
     amount.SetWrap(false);
+    amount.SetMinScale(0.6f);
     slot.resourceText = &amount;
+    // Lower line: the rate on the left half, the gain text's room on the right half.
+    const Place lowerLeft{{0, 0}, {Look::RateWidth, 0}, {Look::Inset / 2, 4 + Look::LowerHeight / 2},
+                          {-Look::Inset - 4, Look::LowerHeight}};
+    const Place lowerRight{{Look::RateWidth, 0}, {1, 0}, {-Look::Inset / 2, 4 + Look::LowerHeight / 2},
+                           {-Look::Inset - 4, Look::LowerHeight}};
+    Engine::Text& rate = Kit::Label(root, "rateText", lowerLeft, "", Look::RateText);
+    rate.SetWrap(false);
+    rate.SetMinScale(0.6f);
+    slot.rateText = &rate;
+    slot.gainRoom = &Kit::Rect(Kit::Box(root, "GainRoom", lowerRight));
 }
 
 } // namespace Verdalune::Templates

@@ -8,87 +8,76 @@
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
 #include "templates/ResourceSlotLook.h"
+#include "templates/ScreenLayout.h"
 #include "ui/ResourcesPanel.h"
+
+#include <algorithm>
 
 namespace Verdalune::Templates {
 
 namespace Look = ResourceSlotLook;
+using Kit::Place;
 
 namespace {
 
-constexpr float CardTop = 6, CardBottomGap = 10;
-constexpr float SidePad = 24, TopPad = 6, BottomPad = 16, HeaderHeight = 46, HeaderGap = 2;
-constexpr float RowGap = 6, GridTop = 2, GridBottom = 8;
-// The room under the header, cut to whole rows: at rest no row is half under the card's edge.
-constexpr float ListRoom =
-    Theme::ResourcesPanel.height - CardTop - CardBottomGap - TopPad - HeaderHeight - HeaderGap - BottomPad;
-constexpr int VisibleRows = static_cast<int>((ListRoom - GridTop + RowGap) / (Look::Height + RowGap));
-constexpr float ListHeight = GridTop + VisibleRows * Look::Height + (VisibleRows - 1) * RowGap;
-constexpr float ListWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin - 2 * SidePad;
-constexpr float CellWidth =
-    (ListWidth - Look::Bleed - (Look::Columns - 1) * (Look::Bleed + Look::Between)) / Look::Columns;
-constexpr float ArrowDisc = 42;
+constexpr float CardInset = 6, Pad = 10, KnobRoom = 58, KnobSize = 40;
+constexpr float ListWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin - Pad - KnobRoom;
+constexpr float CellWidth = (ListWidth - (Look::Columns - 1) * Look::Between) / Look::Columns;
+constexpr float FoldedRows = 2;
 
-static_assert(VisibleRows >= 2, "the resources card shows at least two rows of slots");
-
-// The header: a caption, and the fold arrow on a small wood disc; a tap anywhere on it folds.
-void BuildHeader(Engine::GameObject& card, UI::ResourcesPanel& panel) {
-    Engine::Image& header = Kit::Panel(card, "FoldButton", Kit::Place::Sized(ListWidth, HeaderHeight),
-                                       {Theme::Clear, Theme::Clear});
-    Engine::Button& fold = header.gameObject().AddComponent<Engine::Button>();
-    fold.SetTargetGraphic(&header);
-    ClickAction::Bind(header.gameObject(), [&panel] { panel.ToggleResourcePanel(); });
-    Kit::Label(header.gameObject(), "Title", Kit::Place::Fill(4, 0, ArrowDisc + Theme::Gap, 0), "Resources",
-               {Theme::TextSmall, Theme::MossSoft, true});
-    Theme::PanelLook disc = Theme::WoodLook;
-    disc.radius = ArrowDisc / 2;
-    disc.shadow = false;
-    disc.outlineWidth = 2;
-    Engine::Image& knob =
-        Kit::Panel(header.gameObject(), "Knob", Kit::Place::Right(0, ArrowDisc, ArrowDisc), disc);
-    knob.SetRaycastTarget(false);
-    // Open, it points up (fold away); folded, down.
-    Engine::Image& arrow = Kit::Icon(knob.gameObject(), "_Arrow", Kit::Place::Centre(28, 28),
-                                     Kit::Sprite(card, Art::ForestUiAtlas, Art::ArrowDown));
-    arrow.transform().SetLocalScale({1, -1});
-    panel._Arrow = &arrow;
-}
+static_assert(Theme::ResourcesHeight >= 2 * (CardInset + Pad) + FoldedRows * Look::Height +
+                                            (FoldedRows - 1) * Look::Between,
+              "the folded card shows two whole rows of balances");
 
 } // namespace
 
-// A parchment card across the top of the screen: the header, then the slots two
-// to a row, scrolling when there are more than it shows. Folded, the card shrinks
-// to its header.
+float ResourcesCardHeight(std::size_t slots, bool allShown) {
+    const float all = std::max(1.0f, static_cast<float>((slots + Look::Columns - 1) / Look::Columns));
+    const float rows = allShown ? all : std::min(all, FoldedRows);
+    const float wanted = 2 * (CardInset + Pad) + rows * Look::Height + (rows - 1) * Look::Between;
+    return std::min(wanted, Theme::ResourcesOpenMaximum);
+}
+
+// A parchment card across the top of the screen, the whole of it a button: the
+// balances two to a row, those needed now first. Folded it shows two rows, with
+// no scrolling; a tap opens it to show every balance (scrolling when they do not
+// all fit), another folds it. The knob at its right says which way it goes.
 void BuildResourcesPanel(Engine::GameObject& root) {
     auto& panel = root.AddComponent<UI::ResourcesPanel>();
-    Kit::Root(root, Kit::Place::Of(Theme::ResourcesPanel));
+    Kit::Root(root, Place::Of(Theme::ResourcesPanel));
 
     Engine::Image& card =
-        Kit::Card(root, "Card", Kit::Place::Row(CardTop, 0, Theme::ScreenMargin, Theme::ScreenMargin));
+        Kit::Card(root, "Card", Place::Fill(Theme::ScreenMargin, CardInset, Theme::ScreenMargin, CardInset));
     card.SetRaycastTarget(false);
-    Engine::RectTransform& cardRect = Kit::Rect(card.gameObject());
-    cardRect.SetPivot({0.5f, 1});
-    cardRect.SetAnchoredPosition({0, -CardTop});
-    auto& stack = card.gameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    stack.padding = {SidePad, SidePad, TopPad, BottomPad};
-    stack.spacing = HeaderGap;
-    stack.childControlHeight = false;
-    card.gameObject().AddComponent<Engine::ContentSizeFitter>().verticalFit =
-        Engine::ContentSizeFitter::FitMode::PreferredSize;
+    Engine::Image& fold = Kit::Panel(card.gameObject(), "FoldButton", Place::Fill(), {Theme::Clear, Theme::Clear});
+    fold.gameObject().AddComponent<Engine::Button>().SetTargetGraphic(&fold);
+    ClickAction::Bind(fold.gameObject(), [&panel] { panel.ToggleResourcePanel(); });
 
-    BuildHeader(card.gameObject(), panel);
+    Theme::PanelLook disc = Theme::WoodLook;
+    disc.radius = KnobSize / 2;
+    disc.shadow = false;
+    disc.outlineWidth = 2;
+    Engine::Image& knob = Kit::Panel(fold.gameObject(), "Knob",
+                                     Place::TopRight((KnobRoom - KnobSize) / 2, Pad + (Look::Height - KnobSize) / 2,
+                                                     KnobSize, KnobSize),
+                                     disc);
+    knob.SetRaycastTarget(false);
+    // Folded it points down (there is more); open, up.
+    panel._Arrow = &Kit::Icon(knob.gameObject(), "_Arrow", Place::Centre(26, 26),
+                              Kit::Sprite(card.gameObject(), Art::ForestUiAtlas, Art::ArrowDown));
 
-    Kit::ScrollList list =
-        Kit::List(card.gameObject(), "_ListContent", Kit::Place::Sized(ListWidth, ListHeight));
+    Kit::ScrollList list = Kit::List(fold.gameObject(), "_ListContent", Place::Fill(Pad, Pad, KnobRoom, Pad), 0,
+                                     {0, 0, 0, 0});
     // Slots in a grid instead of a column.
     Engine::Component::DestroyImmediate(list.layout);
     auto& grid = list.content.gameObject().AddComponent<Engine::GridLayoutGroup>();
     grid.cellSize = {CellWidth, Look::Height};
-    grid.spacing = {Look::Bleed + Look::Between, RowGap};
-    grid.padding = {Look::Bleed, 0, GridTop, GridBottom};
+    grid.spacing = {Look::Between, Look::Between};
     grid.constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = Look::Columns;
+    list.scroll.vertical = false; // folded: no scrolling, the rest is a tap away
     panel._ListContent = &list.scroll;
+    panel.onFold = [&list = list.scroll](bool allShown) { list.vertical = allShown; };
 }
 
 } // namespace Verdalune::Templates

@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "templates/GameTemplates.h"
 #include "ui/SpritesManager.h"
 

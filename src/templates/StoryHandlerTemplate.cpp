@@ -1,8 +1,12 @@
+#include "art/ArtNames.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "features/story/StoryFold.h"
 #include "features/story/StoryHandler.h"
+#include "templates/ClickAction.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
 #include "templates/Pulse.h"
@@ -11,20 +15,27 @@ namespace Verdalune::Templates {
 
 namespace {
 
-// The page as a spread: the text on the left, the picture beside it (the pictures
-// are 480 x 300). The hint points from the left at the button on the picture's
-// lower right corner, so the bubble covers the text for its few seconds, never the button.
-constexpr float PictureWidth = 420, PictureHeight = PictureWidth * 300 / 480;
-constexpr float CardInset = Theme::Gap / 2, Pad = 22;
-constexpr float TextWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin - 3 * Pad - PictureWidth;
-constexpr float ButtonWidth = 290, ButtonHeight = 96;
-constexpr float ButtonRight = Pad - 12, ButtonBottom = Pad + 30;
-// A little under body size: the longest pages take nine lines beside the picture.
-constexpr Theme::TextLook StoryText{32, Theme::Moss, false, Theme::TextAlign::Left,
-                                    Theme::TextVAlign::Middle};
+using Kit::Place;
 
-static_assert(Theme::StoryArea.height >= PictureHeight + 2 * (Pad + CardInset),
-              "the picture needs the story area");
+// A parchment card: its strip on top (a book, a line, the fold knob) and, open,
+// the page under it: the picture on the left (the pictures are 480 x 300), the
+// text beside it and the glowing next-page button under the text, beside the
+// picture. The hint points from the left at the button.
+constexpr float CardInset = 6, Pad = 22;
+constexpr float StripHeight = Theme::StoryFoldedHeight - 2 * CardInset;
+constexpr float CardWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin;
+constexpr float PictureTop = StripHeight, PictureHeight = 232, PictureWidth = PictureHeight * 480 / 300;
+constexpr float TextLeft = Pad + PictureWidth + Pad, TextWidth = CardWidth - TextLeft - Pad;
+constexpr float ButtonWidth = 300, ButtonHeight = 84;
+constexpr float ButtonTop = PictureTop + PictureHeight - ButtonHeight;
+constexpr float TextHeight = ButtonTop - PictureTop - 10;
+constexpr float KnobSize = 44;
+// A little under body size; long pages shrink a little more to fit beside the picture.
+constexpr Theme::TextLook StoryText{32, Theme::Moss, false, Theme::TextAlign::Left, Theme::TextVAlign::Middle};
+constexpr Theme::TextLook StripText{30, Theme::Moss, false, Theme::TextAlign::Left, Theme::TextVAlign::Middle};
+
+static_assert(Theme::StoryOpenHeight >= 2 * CardInset + PictureTop + PictureHeight + Pad,
+              "the picture needs the open story area");
 
 // Gold and leaf sparkles thrown wide around the button, falling slowly.
 void StoryBurst(Engine::ParticleSystem& particles) {
@@ -43,27 +54,53 @@ void StoryBurst(Engine::ParticleSystem& particles) {
     s.colorB = Theme::Hex(0xB8E68C, 0.9f);
 }
 
+// The strip: the whole of it a button that opens or folds the page.
+void BuildStrip(Engine::GameObject& card, Core::StoryFold& fold) {
+    Engine::Image& strip = Kit::Panel(card, "StoryStrip", Place::Row(0, StripHeight), {Theme::Clear, Theme::Clear});
+    strip.gameObject().AddComponent<Engine::Button>().SetTargetGraphic(&strip);
+    ClickAction::Bind(strip.gameObject(), [&fold] { fold.Toggle(); });
+    Kit::Icon(strip.gameObject(), "Book", Place::Left(Pad, 40, 40),
+              Kit::Sprite(card, Art::ForestUiAtlas, Art::AlbumIcon));
+    Engine::Text& line = Kit::Label(strip.gameObject(), "StripText",
+                                    Place::Fill(Pad + 40 + Theme::Gap, 0, Pad + KnobSize + Theme::Gap, 0), "",
+                                    StripText);
+    line.SetWrap(false);
+    fold.strip = &line;
+    Theme::PanelLook disc = Theme::WoodLook;
+    disc.radius = KnobSize / 2;
+    disc.shadow = false;
+    disc.outlineWidth = 2;
+    Engine::Image& knob = Kit::Panel(strip.gameObject(), "Knob", Place::Right(Pad, KnobSize, KnobSize), disc);
+    knob.SetRaycastTarget(false);
+    fold.arrow = &Kit::Icon(knob.gameObject(), "_Arrow", Place::Centre(28, 28),
+                            Kit::Sprite(card, Art::ForestUiAtlas, Art::ArrowDown));
+}
+
 } // namespace
 
-// Under the resources: a parchment card with the page's text and its picture, the
-// hero of the screen; the glowing next-page button on the picture's
-// corner while a page waits, the burst and the hint around it.
+// Under the resources: a parchment card with the story. Folded, one line; open,
+// the page (see above). It opens by itself when a page waits.
 void BuildStoryHandler(Engine::GameObject& root) {
     auto& story = root.AddComponent<Core::StoryHandler>();
-    Kit::Root(root, Kit::Place::Of(Theme::StoryArea));
-    Engine::Image& card = Kit::Card(
-        root, "StoryCard", Kit::Place::Fill(Theme::ScreenMargin, CardInset, Theme::ScreenMargin, CardInset));
+    auto& fold = root.AddComponent<Core::StoryFold>();
+    fold.story = &story;
+    fold.foldedHeight = Theme::StoryFoldedHeight;
+    fold.openHeight = Theme::StoryOpenHeight;
+    Kit::Root(root, Place::Of(Theme::StoryArea));
+    Engine::Image& card =
+        Kit::Card(root, "StoryCard", Place::Fill(Theme::ScreenMargin, CardInset, Theme::ScreenMargin, CardInset));
     card.SetRaycastTarget(false);
-    Engine::GameObject& page = card.gameObject();
+    Engine::GameObject& cardObject = card.gameObject();
+    BuildStrip(cardObject, fold);
 
-    story.storyDescription = &Kit::Label(
-        page, "storyDescription", Kit::Place::TopLeft(Pad, Pad, TextWidth, PictureHeight), "", StoryText);
     story.storyImage =
-        &Kit::Icon(page, "storyImage", Kit::Place::TopRight(Pad, Pad, PictureWidth, PictureHeight), nullptr);
+        &Kit::Icon(cardObject, "storyImage", Place::TopLeft(Pad, PictureTop, PictureWidth, PictureHeight), nullptr);
+    story.storyDescription = &Kit::Label(cardObject, "storyDescription",
+                                         Place::TopLeft(TextLeft, PictureTop, TextWidth, TextHeight), "", StoryText);
+    story.storyDescription->SetMinScale(0.75f);
 
     Kit::LabeledButton next = Kit::LeafButton(
-        page, "_NextStoryButton",
-        Kit::Place::BottomRight(ButtonRight, ButtonBottom, ButtonWidth, ButtonHeight), "Next page");
+        cardObject, "_NextStoryButton", Place::TopRight(Pad, ButtonTop, ButtonWidth, ButtonHeight), "Next page");
     next.face.SetShadow(Theme::Hex(0xFFE27A, 0.85f), 30, {0, 0});
     next.face.SetOutline(Theme::Gold, 4);
     next.face.gameObject().AddComponent<Pulse>();
@@ -71,17 +108,19 @@ void BuildStoryHandler(Engine::GameObject& root) {
     next.face.gameObject().SetActive(false);
     story._NextStoryButton = &next.button;
 
-    constexpr float middle = ButtonBottom + ButtonHeight / 2;
-    Engine::GameObject& burst =
-        Kit::Box(page, "newStoryParticles",
-                 Kit::Place::BottomRight(ButtonRight + ButtonWidth / 2 - 5, middle - 5, 10, 10));
+    constexpr float middle = ButtonTop + ButtonHeight / 2;
+    Engine::GameObject& burst = Kit::Box(
+        cardObject, "newStoryParticles", Place::TopRight(Pad + ButtonWidth / 2 - 5, middle - 5, 10, 10));
     StoryBurst(burst.AddComponent<Engine::ParticleSystem>());
     story.newStoryParticles = burst.GetComponent<Engine::ParticleSystem>();
-    // The hint points at the button's left end from over the picture. Last, so the
-    // bubble made under it is drawn over the page.
-    story.hintHandle = &Kit::Box(page, "hintHandle",
-                                 Kit::Place::BottomRight(ButtonRight + ButtonWidth + 5, middle - 5, 10, 10))
-                            .transform();
+    // The hint points at the button's left end.
+    story.hintHandle =
+        &Kit::Box(cardObject, "hintHandle", Place::TopRight(Pad + ButtonWidth + 5, middle - 5, 10, 10)).transform();
+
+    // The open page's parts sit straight on the card (scripts know them there) and fade together.
+    for (Engine::GameObject* part : {&story.storyImage->gameObject(), &story.storyDescription->gameObject(),
+                                     &next.face.gameObject(), &story.hintHandle->gameObject()})
+        fold.page.push_back(&part->AddComponent<Engine::CanvasGroup>());
 }
 
 } // namespace Verdalune::Templates

@@ -10,12 +10,12 @@ namespace Verdalune::Templates {
 using Kit::Place;
 
 namespace {
-constexpr float Inset = 8, Pad = 28, TextHeight = 56, BarHeight = 20, BarBottom = 20;
+constexpr float Inset = 6, Pad = 28, TextHeight = 40, BarHeight = 12, BarBottom = 8;
 // The task texts carry white amounts and icons: the line sits on a dark plate.
 constexpr Theme::PanelLook StripLook{Theme::Plate, Theme::PlateLow, 30, true, Theme::WoodLight, 3};
-constexpr Theme::TextLook TaskText{34, Theme::Cream, true, Theme::TextAlign::Left, Theme::TextVAlign::Middle};
+constexpr Theme::TextLook TaskText{32, Theme::Cream, true, Theme::TextAlign::Left, Theme::TextVAlign::Middle};
 
-static_assert(Theme::TaskStrip.height >= 2 * Inset + 16 + TextHeight + 8 + BarHeight + BarBottom,
+static_assert(Theme::TaskStrip.height >= 2 * Inset + 6 + TextHeight + 4 + BarHeight + BarBottom,
               "the task line and its bar need the task strip");
 } // namespace
 
@@ -29,7 +29,9 @@ void BuildTaskPanelController(Engine::GameObject& root) {
         .SetRaycastTarget(false);
     constexpr float left = Theme::ScreenMargin + Pad;
     strip.taskDescription =
-        &Kit::Label(root, "taskDescription", Place::Row(Inset + 16, TextHeight, left, left), "", TaskText);
+        &Kit::Label(root, "taskDescription", Place::Row(Inset + 6, TextHeight, left, left), "", TaskText);
+    strip.taskDescription->SetWrap(false);
+    strip.taskDescription->SetMinScale(0.7f);
     // Along the plate's foot, as wide as the line.
     const Place foot{{0, 0}, {1, 0}, {0, Inset + BarBottom + BarHeight / 2}, {-2 * left, BarHeight}};
     strip.taskProgress = &Kit::Bar(root, "taskProgress", foot, Theme::GoldBar);

@@ -89,13 +89,19 @@ inline constexpr PanelLook LeafLook{Leaf, LeafDeep, ButtonHeight / 2, true};
 inline constexpr PanelLook GoldLook{Gold, GoldDeep, ButtonHeight / 2, true};
 inline constexpr PanelLook BubbleLook{Bubble, BubbleLow, RadiusBubble, true, BubbleEdge, 4};
 inline constexpr PanelLook BackdropLook{BackdropColor, BackdropColor, 0};
+// A button that cannot be pressed now: pale and flat, its caption grey. Against the
+// leaf green of one that can, and for its caption on it, the contrast is over 3:1.
+inline constexpr Color DisabledFace = Hex(0xF7F5F0), DisabledEdge = Hex(0x9E9786), DisabledCaption = Hex(0x756E60);
+inline constexpr PanelLook DisabledButtonLook{DisabledFace, DisabledFace, ButtonHeight / 2, false, DisabledEdge, 3};
 // Dark plates on cards, under the texts the game colours white, green or grey
 // (generator names, price tags, unit counts).
 inline constexpr Color Plate = Hex(0x2E4A32), PlateLow = Hex(0x203626);
 inline constexpr PanelLook PlateLook{Plate, PlateLow, RadiusInset};
-// Chips on the dark forest (the category filters): glassy dark with a light wood edge.
+// Chips on the dark forest (the category filters): glassy dark with a light wood edge
+// and cream words; the chip whose filter applies turns to cream with dark words.
 inline constexpr Color Chip = Hex(0x0E2118, 0.66f);
 inline constexpr PanelLook ChipLook{Chip, Chip, 40, false, WoodLight, 3};
+inline constexpr PanelLook ChipSelectedLook{Cream, ParchmentLow, 40, false, White, 3};
 
 // A progress bar: the empty track and the fill.
 struct BarLook {
@@ -129,8 +135,11 @@ inline constexpr TextLook HintText{TextBody, Moss, false, TextAlign::Center};
 // ---- the main screen, top to bottom ----
 //
 // The one place the screen is laid out. Each region starts where the one above
-// ends: the story area and the task strip slot in by giving them a height here,
-// and the panel area below shrinks to make room.
+// ends. Two of them change height while the game runs: the resources card (the
+// balances needed now, or all of them) and the story area (a one-line strip, or
+// the open page); the screen layout (ScreenLayout.h) then moves everything below
+// and the panel area takes what is left. The regions here are the resting
+// ones: both folded.
 
 struct Region {
     float left = 0, top = 0, width = 0, height = 0;
@@ -140,36 +149,50 @@ struct Region {
     constexpr Region Inset(float inset) const {
         return {left + inset, top + inset, width - 2 * inset, height - 2 * inset};
     }
+    // The same left and width, from `newTop` down, `newHeight` tall.
+    constexpr Region At(float newTop, float newHeight) const { return {left, newTop, width, newHeight}; }
 };
 
 inline constexpr float ScreenWidth = 1080, ScreenHeight = 1920;
 
-inline constexpr float TopBarHeight = 130;       // settings button left, album button right
-inline constexpr float ResourcesHeight = 300;    // the foldable resources card
-inline constexpr float StoryAreaHeight = 324;    // the story page: its text and picture
-inline constexpr float TaskStripHeight = 136;    // the current task: its line and its bar
-inline constexpr float PanelToolbarHeight = 120; // filter bar and buy-count button
-inline constexpr float TabBarHeight = 170;       // location buttons
+inline constexpr float TopBarHeight = 120;       // settings button left, the forest's name, album button right
+inline constexpr float ResourcesHeight = 196;    // the balances needed now, two rows of two
+inline constexpr float StoryFoldedHeight = 84;   // the story as a one-line strip
+inline constexpr float StoryOpenHeight = 340;    // the page: its picture, its text and the next-page button
+inline constexpr float TaskStripHeight = 84;     // the current task: its line and its bar
+inline constexpr float PanelToolbarHeight = 100; // filter bar and buy-count button, on the Forest panel only
+inline constexpr float TabBarHeight = 150;       // location buttons
+// A generator row, whatever its prices (they share one line), and the list's air around rows.
+inline constexpr float GeneratorRowHeight = 204, RowGap = 12;
+// However far the resources card opens, the panels keep this much.
+inline constexpr float PanelMinimumHeight = 640;
 
 inline constexpr Region Screen{0, 0, ScreenWidth, ScreenHeight};
 inline constexpr Region TopBar{0, 0, ScreenWidth, TopBarHeight};
 inline constexpr Region ResourcesPanel{0, TopBar.Bottom(), ScreenWidth, ResourcesHeight};
-inline constexpr Region StoryArea{0, ResourcesPanel.Bottom(), ScreenWidth, StoryAreaHeight};
+inline constexpr Region StoryArea{0, ResourcesPanel.Bottom(), ScreenWidth, StoryFoldedHeight};
 inline constexpr Region TaskStrip{0, StoryArea.Bottom(), ScreenWidth, TaskStripHeight};
 inline constexpr Region TabBar{0, ScreenHeight - TabBarHeight, ScreenWidth, TabBarHeight};
 // Everything between the task strip and the tab bar: the toolbar, then the panel shown.
 inline constexpr Region PanelArea{0, TaskStrip.Bottom(), ScreenWidth, TabBar.top - TaskStrip.Bottom()};
 inline constexpr Region PanelToolbar{0, PanelArea.top, ScreenWidth, PanelToolbarHeight};
 // The filter buttons take the toolbar's left part, the buy-count button its right end.
-inline constexpr float BuyCountWidth = 250;
+inline constexpr float BuyCountWidth = 220;
 inline constexpr Region FilterBar{ScreenMargin, PanelToolbar.top,
                                   ScreenWidth - 3 * ScreenMargin - BuyCountWidth, PanelToolbarHeight};
 inline constexpr Region BuyCountStrip{ScreenWidth - ScreenMargin - BuyCountWidth, PanelToolbar.top,
                                       BuyCountWidth, PanelToolbarHeight};
-// Where the generator list and every other main panel are shown.
-inline constexpr Region PanelContent{0, PanelToolbar.Bottom(), ScreenWidth,
-                                     TabBar.top - PanelToolbar.Bottom()};
+// Where the generator list is shown (below the toolbar), and every other main panel (without it).
+inline constexpr Region PanelContent{0, PanelToolbar.Bottom(), ScreenWidth, TabBar.top - PanelToolbar.Bottom()};
+inline constexpr Region PanelContentWithoutToolbar = PanelArea;
+// The most the resources card may take when it shows every balance.
+inline constexpr float ResourcesOpenMaximum =
+    TabBar.top - TopBar.Bottom() - StoryFoldedHeight - TaskStripHeight - PanelToolbarHeight - PanelMinimumHeight;
 
-static_assert(PanelContent.height >= 600, "the regions above leave too little room for the panels");
+static_assert(PanelContent.height >= 1100, "the regions above leave too little room for the generator list");
+static_assert(ResourcesOpenMaximum >= 2 * ResourcesHeight, "the whole resources card needs room to open");
+static_assert(TabBar.top - TopBar.Bottom() - ResourcesHeight - StoryOpenHeight - TaskStripHeight -
+                      PanelToolbarHeight >= PanelMinimumHeight,
+              "an open page leaves the panels their room");
 
 } // namespace Verdalune::Templates::Theme

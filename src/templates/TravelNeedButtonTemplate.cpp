@@ -13,8 +13,8 @@ using Kit::Place;
 namespace {
 
 constexpr float RowHeight = 112, Pad = 28;
-constexpr float AmountWidth = 300, AmountHeight = 60, CountHeight = 42;
-constexpr float NameWidth = 540;
+constexpr float AmountWidth = 360, AmountHeight = 60, CountHeight = 42;
+constexpr float NameWidth = 480;
 
 } // namespace
 
@@ -41,7 +41,7 @@ void BuildTravelNeedButton(Engine::GameObject& root) {
                                     "Tap to give it for the journey", Theme::SmallText);
 
     need._RequireCountLabel =
-        &Kit::Label(root, "_RequireCountLabel", Place::TopRight(Pad, 4, AmountWidth, CountHeight), "Needed",
+        &Kit::Label(root, "_RequireCountLabel", Place::TopRight(Pad, 4, AmountWidth, CountHeight), "Held / needed",
                     {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Center});
     // The amount on its own plate: both on one object, so the plate goes with it.
     Engine::Image& plate = Kit::Panel(root, "_ResourceAmount",
@@ -51,6 +51,7 @@ void BuildTravelNeedButton(Engine::GameObject& root) {
     need._ResourceAmount = &Kit::Style(plate.gameObject().AddComponent<Engine::Text>(),
                                        {Theme::TextBody, Theme::White, true, Theme::TextAlign::Center});
     need._ResourceAmount->SetWrap(false);
+    need._ResourceAmount->SetMinScale(0.5f);
 
     need._UnlockedLabel = &Kit::Label(root, "_UnlockedLabel", Place::Fill(Pad, 0, Pad, 0), "Given for the journey",
                                       {Theme::TextHeading, Theme::LeafDeep, true, Theme::TextAlign::Center});

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "features/knowledge/WispKnowledgePanel.h"
 #include "templates/CardParts.h"
+#include "templates/CostLine.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
 
@@ -58,6 +59,7 @@ void BuildWispKnowledgePanel(Engine::GameObject& root) {
     panel.title = &Kit::Label(root, "title", Place::Row(Pad, PlateHeight, TextLeft + 24, Pad + 24), "",
                               {Theme::TextHeading, Theme::White, true});
     panel.title->SetWrap(false);
+    panel.title->SetMinScale(0.7f);
     panel.description =
         &Kit::Label(root, "description", Place::Row(DescriptionTop, DescriptionHeight, TextLeft + 6, Pad + TextSlack), "",
                     {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Left, Theme::TextVAlign::Top});
@@ -66,10 +68,7 @@ void BuildWispKnowledgePanel(Engine::GameObject& root) {
         root, "costPanel", Place::BottomLeft(Pad + 4, Pad + (ButtonHeight - SlotHeight) / 2,
                                              Theme::ScreenWidth - 2 * Theme::ScreenMargin - 2 * Pad - ButtonWidth - 2 * Theme::Gap,
                                              SlotHeight));
-    auto& row = costs.AddComponent<Engine::HorizontalLayoutGroup>();
-    row.spacing = 12;
-    row.childControlWidth = true;
-    row.childForceExpandWidth = false;
+    costs.AddComponent<CostLine>().spacing = 12;
     panel.costPanel = &Kit::Rect(costs);
     panel.costSlotPrefab = [](Engine::GameObject& parent) -> Engine::GameObject& {
         return CardParts::PriceTag(parent, SlotHeight);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "model/Extensions.h"
+#include "ui/NameTip.h"
 
 namespace Verdalune::UI {
 
@@ -10,6 +11,7 @@ CostPanelSlot CostPanelSlot::Create(const Prefab& prefab, Engine::GameObject& pa
                                     Model::ForestResources resource) {
     Engine::GameObject& slot = prefab(parent);
     slot.SetName("CostPanelSlot_" + Utils::Extensions::Readable(resource));
+    if (auto* tip = slot.GetComponent<NameTip>()) tip->SetName(Utils::Extensions::Description(resource));
     CostPanelSlot entry;
     entry.costText = slot.GetComponentInChildren<Engine::Text>(true);
     entry.resource = resource;

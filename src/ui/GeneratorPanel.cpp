@@ -13,6 +13,8 @@
 #include "model/Consts.h"
 #include "model/Extensions.h"
 #include "model/NumberText.h"
+#include "model/Production.h"
+#include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/HintsController.h"
@@ -22,6 +24,7 @@
 #include "ui/SpritesManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -72,7 +75,10 @@ void GeneratorPanel::OnEnable() {
     balanceChanges = Core::GameHandler::OnUpdateBalance.Subscribe(this, &GeneratorPanel::BalancesUpdated);
     buyCountChanges = Core::GameHandler::OnBuyCountChange.Subscribe(this, &GeneratorPanel::UpdateCosts);
     if (_Preferences) notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &GeneratorPanel::RewriteAmounts);
-    if (GeneratorHandler()) UpdateCosts();
+    if (GeneratorHandler()) {
+        UpdateCosts();
+        UpdateOutput();
+    }
 }
 
 void GeneratorPanel::OnDisable() {
@@ -84,7 +90,10 @@ void GeneratorPanel::OnDisable() {
 void GeneratorPanel::RewriteAmounts() {
     countShown = false;
     for (auto& [resource, slot] : costSlots) slot.shown = false;
-    if (GeneratorHandler()) UpdateCosts();
+    if (GeneratorHandler()) {
+        UpdateCosts();
+        UpdateOutput();
+    }
 }
 
 Model::Generator* GeneratorPanel::CurrentGenerator() const {
@@ -122,6 +131,7 @@ void GeneratorPanel::SetupGenerator(Core::GeneratorHandler& handler) {
 
     if (costPanel) costPanel->gameObject().SetActive(!g->Costs.empty());
     if (countLable) countLable->gameObject().SetActive(!g->Clicker());
+    if (owned) owned->gameObject().SetActive(!g->Clicker());
 
     if (!g->Costs.empty() && costPanel && costSlotPrefab) {
         for (const Model::CostModel& cost : g->Costs)
@@ -136,14 +146,14 @@ void GeneratorPanel::SetupGenerator(Core::GeneratorHandler& handler) {
     }
 
     UpdateCosts();
+    UpdateOutput();
     UpdateGeneratorState(g->State);
 
     if (g->Resource == ForestResources::Water && _HintsController) {
-        Hint::HintPopUp* hint = _HintsController->ShowHint(transform(), HintsController::Hints::GetWater,
-                                                           Hint::HintPopUp::Direction::Up);
         // Its words say where to tap: the row's button.
         auto* button = actionButton ? dynamic_cast<Engine::RectTransform*>(&actionButton->transform()) : nullptr;
-        if (hint && button) hint->AimAt(*button);
+        _HintsController->ShowHint(transform(), HintsController::Hints::GetWater, Hint::HintPopUp::Direction::Up,
+                                   button);
     }
 }
 
@@ -198,14 +208,55 @@ void GeneratorPanel::ShowPrice(CostPanelSlot& slot, double amount, bool greyed) 
     slot.shownGreyed = greyed;
 }
 
+void GeneratorPanel::UpdateOutput() {
+    const Model::Generator* g = CurrentGenerator();
+    if (!g) return;
+    sinceOutput = 0;
+    const Model::GameData& data = _PersistData->GameData;
+    if (owned && !g->Clicker()) {
+        owned->SetText(Preferences::Amount(_Preferences, std::floor(Balance(g->Resource))) + "<size=80%> owned");
+    }
+    if (!output) return;
+    // None owned yet: what one would make, the number a purchase is decided on.
+    const bool none = !g->Clicker() && Balance(g->Resource) < 1;
+    std::vector<Model::ResourceModel> lines;
+    if (g->Clicker()) {
+        lines = Model::Production::PerRun(data, *g);
+    } else if (none) {
+        lines = Model::Production::PerSecond(data, *g, 1);
+    } else {
+        lines = Model::Production::PerSecond(data, *g);
+    }
+    // What it makes, and the icons of what it uses up to make it.
+    std::string text, uses;
+    for (const Model::ResourceModel& line : lines) {
+        if (line.Amount < 0) {
+            uses += Utils::ResourceTools::Icon(line.Resource, 100, "#FFFFFF");
+            continue;
+        }
+        if (!text.empty()) text += "  ";
+        text += Preferences::IconAmount(_Preferences, line.Resource, line.Amount, 110, 100, "#FFFFFF", "+");
+        if (!g->Clicker()) text += "/s";
+    }
+    if (!text.empty()) text += g->Clicker() ? " a press" : none ? " each" : "";
+    if (!uses.empty()) text += "<size=80%> uses </size>" + uses;
+    output->SetText(text);
+}
+
 void GeneratorPanel::BalancesUpdated(ForestResources resource) {
     Model::Generator* g = CurrentGenerator();
     if (!g) return;
+    if (resource == g->Resource) UpdateOutput();
     // Prices move only with their own resources and the units owned.
     if (costSlots.Contains(resource) || resource == g->Resource) UpdateCosts();
     UpdateCanBuy(resource);
     if ((g->Category == Category::Action || g->Category == Category::Job) && g->Limit && actionButton)
-        actionButton->SetInteractable(Balance(g->Limit->Resource) < g->Limit->Amount);
+        actionButton->SetInteractable(ButtonTakesTaps(*g, _PersistData->GameData.Resources));
+}
+
+bool GeneratorPanel::ButtonTakesTaps(const Model::Generator& g, const Utils::ResourceDict& balances) {
+    if (g.Category != Category::Action && g.Category != Category::Job) return true;
+    return !g.Limit || balances[g.Limit->Resource] < g.Limit->Amount;
 }
 
 void GeneratorPanel::UpdateCanBuy(ForestResources resource) {
@@ -358,6 +409,8 @@ void GeneratorPanel::Update(float dt) {
     UpdateHold(dt);
     const Model::Generator* g = CurrentGenerator();
     if (!g) return;
+    sinceOutput += dt;
+    if (sinceOutput >= 1) UpdateOutput();
     if (progress) {
         float value = 1;
         // Compared in double: a cycle stored as the float nearest 0.3 is a little longer and shows its progress.

@@ -1,9 +1,10 @@
 #pragma once
 // One row of the generator list: the generator's picture in its category's
-// frame, its name and description, the progress and time left of its cycle,
-// what the next purchase costs in each resource and how many units a press
-// buys. Pressing its button buys units, or starts the run of a clicker. The
-// row colours itself by the generator's state: new, affordable, default.
+// frame, its name and description, the units owned and what they make per
+// second (for a clicker, what a press makes), the progress and time left of its
+// cycle, what the next purchase costs in each resource and how many units a
+// press buys. Pressing its button buys units, or starts the run of a clicker.
+// The row colours itself by the generator's state: new, affordable, default.
 //
 // Held down, the button of a generator that is bought (not a clicker) buys
 // again and again: a first time after HoldDelay, then every SlowRepeat, every
@@ -50,6 +51,10 @@ namespace Verdalune::Model {
 struct Generator;
 }
 
+namespace Verdalune::Utils {
+class ResourceDict;
+}
+
 namespace Verdalune::UI {
 
 class PopUpController;
@@ -68,6 +73,8 @@ public:
     Engine::Text* description = nullptr;
     Engine::Text* timeLeft = nullptr;
     Engine::Text* countLable = nullptr;
+    Engine::Text* owned = nullptr;  // "12 owned"; inactive on clickers
+    Engine::Text* output = nullptr; // "+12 <icon>/s" per profit line; for a clicker, what one press makes
     Engine::Button* actionButton = nullptr;
     Engine::Slider* progress = nullptr;
     Engine::RectTransform* costPanel = nullptr;
@@ -118,6 +125,8 @@ public:
     // Every price greyed while a run of a clicker is under way or a limit is reached.
     void GreyOutCost();
     void UpdateGeneratorState(Model::GeneratorState state);
+    // The units owned and what they make, as they stand.
+    void UpdateOutput();
     // The action button: buys, or starts the run of an idle clicker (a large
     // purchase asks first when the player wants that).
     void ExecuteGeneratorAction();
@@ -129,6 +138,9 @@ public:
     // A remaining time as the row writes it: hours (whole days dropped), minutes,
     // seconds, and the first digit of the milliseconds ("01:02:03.5").
     static std::string TimeLeftText(double seconds);
+    // Whether the action button takes taps: an action or a job with a limit stops
+    // taking them once the limit is reached.
+    static bool ButtonTakesTaps(const Model::Generator& generator, const Utils::ResourceDict& balances);
 
 private:
     void UpdateHold(double dt);
@@ -157,6 +169,8 @@ private:
     bool holdStopped = false;
     int holdPurchases = 0;
     double heldFor = 0, nextRepeat = 0, lastHoldSound = 0;
+    // Production factors change with upgrades that raise no event: looked at again now and then.
+    float sinceOutput = 0;
 
     Engine::Subscription actionClicks;
     Engine::Subscription balanceChanges; // while enabled

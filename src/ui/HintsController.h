@@ -2,8 +2,13 @@
 // The one-time tutorial hints: each is shown once per install, then marked as
 // seen in the settings store (under the hint's name) for good, across restarts.
 // Clearing the settings store shows them again.
+//
+// One at a time: a hint asked for while another shows, or while its target is
+// hidden, waits its turn, and shows when the one before has gone and its target
+// shows (dropped if its target goes); it is marked as seen when it shows.
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/di/Container.h"
 #include "ui/Hint/HintPopUp.h"
 
@@ -11,8 +16,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Verdalune::Engine {
+class RectTransform;
 class SettingsStore;
 class Transform;
 } // namespace Verdalune::Engine
@@ -26,13 +33,30 @@ public:
 
     void Inject(Verdalune::Engine::Injector& in) override;
 
-    // The bubble for `hint` at `target`, unless it was shown before (then null).
+    // The bubble for `hint` at `target`, aimed at `aim` (a part of the target) when given;
+    // null when it was shown before, or when it waits for the one on screen to go.
     Verdalune::UI::Hint::HintPopUp* ShowHint(Verdalune::Engine::Transform& target, Hints hint,
-                                             Verdalune::UI::Hint::HintPopUp::Direction direction);
+                                             Verdalune::UI::Hint::HintPopUp::Direction direction,
+                                             const Verdalune::Engine::RectTransform* aim = nullptr);
+    // Shows the next waiting hint once the one on screen has gone.
+    void Update(float dt) override;
     // The hint's text; empty for a value that is no hint.
     static std::string GetHintDescription(Hints hint);
 
 private:
+    struct Waiting {
+        Verdalune::Engine::ObjectRef<Verdalune::Engine::Transform> target;
+        Hints hint;
+        Verdalune::UI::Hint::HintPopUp::Direction direction;
+        Verdalune::Engine::ObjectRef<Verdalune::Engine::RectTransform> aim;
+    };
+    bool Shown(Hints hint) const;
+    // A hint is on screen (its target shown).
+    bool OnScreen() const;
+    Verdalune::UI::Hint::HintPopUp* Show(const Waiting& request);
+
+    std::vector<Waiting> waiting;
+    Verdalune::Engine::ObjectRef<Verdalune::UI::Hint::HintPopUp> onScreen;
     Verdalune::UI::Hint::HintPopUp::Factory* _HintFactory = nullptr;
     Verdalune::Engine::SettingsStore* _Settings = nullptr;
 };

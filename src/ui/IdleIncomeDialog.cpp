@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "model/IdleIncomeModel.h"
+#include "model/Extensions.h"
 #include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 
@@ -26,6 +27,21 @@ std::string IdleIncomeDialog::FormatIdleTime(double seconds) {
     return text;
 }
 
+std::string IdleIncomeDialog::FormatAwayTime(double seconds) {
+    const long long total = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
+    const auto part = [](long long n, const char* unit) {
+        return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
+    };
+    const long long days = total / 86400, hours = total / 3600 % 24, minutes = total / 60 % 60, secs = total % 60;
+    const auto two = [&](long long big, const char* bigUnit, long long small, const char* smallUnit) {
+        return small > 0 ? part(big, bigUnit) + " " + part(small, smallUnit) : part(big, bigUnit);
+    };
+    if (days > 0) return two(days, "day", hours, "hour");
+    if (hours > 0) return two(hours, "hour", minutes, "minute");
+    if (minutes > 0) return two(minutes, "minute", secs, "second");
+    return part(secs, "second");
+}
+
 void IdleIncomeDialog::Show() {
     BasePopUp::Show();
     if (!popUpArguments.has_value()) {
@@ -39,13 +55,17 @@ void IdleIncomeDialog::Show() {
         Close();
         return;
     }
+    // The whole time away: the forest's gains cover all of it, however long (the rules count at most
+    // two hours of it as the idle time).
+    const double away = model->AwaySeconds > 0 ? model->AwaySeconds : model->IdleTime;
     if (idleDescription)
-        idleDescription->SetText("You were away:\n" + FormatIdleTime(model->IdleTime) +
-                                 "\n\nYour forest brought you:");
+        idleDescription->SetText("You were away for\n<b>" + FormatAwayTime(away) +
+                                 "</b>\n\nYour forest kept growing and brought you:");
     std::string incomes;
     for (const auto& [resource, amount] : model->Incomes)
-        incomes +=
-            Preferences::IconAmount(_Preferences, resource, amount, 100, 100, "#FFFFFF", " ") + "\n";
+        incomes += Preferences::IconAmount(_Preferences, resource, amount, 100, 100, "#FFFFFF",
+                                           " " + Utils::Extensions::Description(resource) + "  +") +
+                   "\n";
     if (idleIncomes) idleIncomes->SetText(std::move(incomes));
 }
 

@@ -43,6 +43,8 @@ public:
 
     // Hours, minutes and seconds of the time span (not totals), two digits each: 01:05:09.
     static std::string FormatIdleTime(double seconds);
+    // A time away in words, its two largest parts ("3 days 2 hours", "8 hours", "45 seconds").
+    static std::string FormatAwayTime(double seconds);
 
 private:
     Core::SoundsManager* _SoundsManager = nullptr;

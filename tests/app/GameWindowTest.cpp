@@ -7,6 +7,7 @@
 #include "../support/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignal.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
@@ -32,6 +33,7 @@
 
 #include <SDL.h>
 #include <csignal>
+#include <optional>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -335,6 +337,33 @@ TEST(GameWindow, WithoutDeveloperToolsF1ShowsNothing) {
 }
 #endif
 
+TEST(GameWindow, FramesWaitForTheDisplayUnlessTheSettingOrTheOptionSaysOff) {
+    const struct {
+        std::optional<int> setting;
+        std::optional<bool> option;
+        bool vsync;
+    } cases[] = {
+        {std::nullopt, std::nullopt, true}, // a player's window
+        {0, std::nullopt, false},
+        {1, std::nullopt, true},
+        {1, false, false}, // the option wins, for this run
+        {0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << (c.setting ? std::to_string(*c.setting) : "none")
+                                        << ", option " << (c.option ? (*c.option ? "on" : "off") : "none"));
+        TempDir dir;
+        if (c.setting)
+            Engine::SettingsStore(dir.path() / Engine::SettingsStore::FileName)
+                .SetInt(App::Application::VsyncSetting, *c.setting);
+        Testing::TestGame game(Testing::TestGame::Setup{
+            .renderer = App::RendererKind::Window, .dataDirectory = dir.path(), .vsync = c.option});
+        SDL_RendererInfo info{};
+        ASSERT_EQ(SDL_GetRendererInfo(static_cast<Engine::SdlRenderer&>(*game.app.Renderer()).Native(), &info), 0);
+        EXPECT_EQ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0, c.vsync);
+    }
+}
+
 TEST(GameWindow, TheWindowFitsItsAspectIntoWhatTheDisplayLeaves) {
     using Size = Window::Size;
     const struct {
@@ -502,11 +531,15 @@ TEST(GameWindow, HoldingTheMouseOnABuyButtonBuysAgainAndAgain) {
     EXPECT_LE(roots(), 16);
 
     // The wheel turned over the list scrolls it (the pointer is over it still).
-    game.Get<Core::GameHandler>().AddToBalance(Model::ResourceModel(Model::ForestResources::Root, 1000));
-    window.RunFor(0.5); // more rows unlock: the list is taller than its view
+    for (Model::ForestResources r : {Model::ForestResources::Root, Model::ForestResources::Leaf,
+                                     Model::ForestResources::Energy, Model::ForestResources::Branch})
+        game.Get<Core::GameHandler>().AddToBalance(Model::ResourceModel(r, 1000));
+    window.RunFor(2); // their cycles unlock more rows: the list is taller than its view
     auto* scroll = game.Get<UI::GeneratorsListView>().gameObject().GetComponentInChildren<Engine::ScrollRect>();
     ASSERT_NE(scroll, nullptr);
     const float before = scroll->content()->anchoredPosition().y;
+    ASSERT_GT(scroll->content()->WorldRect().height,
+              static_cast<Engine::RectTransform&>(scroll->transform()).WorldRect().height);
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.windowID = SDL_GetWindowID(sdlWindow);

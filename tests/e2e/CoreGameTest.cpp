@@ -52,20 +52,16 @@ TEST(CoreGame, AFirstStartHintsAtWaterWhoseTapsUnlockRootsWithTheirMarkerAndThei
     EXPECT_EQ(game.Find("FilterPanelView/_ListContent/*"),
               std::vector<std::string>{"Canvas/Root/MainPanelController/FilterPanelView/_ListContent/Action"});
 
-    // Each tap is one run of the clicker: one drop, shown with a floating gain.
+    // Each tap is one run of the clicker: one drop, shown with a gain.
     const double start = Balance(state, "Water");
     for (int tap = 1; tap <= 4; ++tap) {
         Press(game, "WaterGenerator/actionButton");
         EXPECT_EQ(Balance(game.State(), "Water"), start + tap);
     }
     EXPECT_EQ(Number(game.Text("ResourceSlot_Water/resourceText")), start + 4);
-    // The slot's first amount floated in whole, then one text per drop.
-    std::vector<std::string> gains;
-    const json slot = game.Ui("ResourceSlot_Water");
-    for (const json& child : slot["children"])
-        if (child["name"] == "GainHint") gains.push_back(child.value("text", ""));
-    std::sort(gains.begin(), gains.end());
-    EXPECT_EQ(gains, (std::vector<std::string>{"+1", "+1", "+1", "+1", "+" + std::to_string(int(start))}));
+    // The first start's balance floated nothing; the slot's one gain text added the drops up.
+    EXPECT_EQ(game.Find("ResourceSlot_Water/GainRoom/GainHint").size(), 1u);
+    EXPECT_EQ(game.Text("ResourceSlot_Water/GainRoom/GainHint"), "+4");
     game.Ok("wait 4.1");
     EXPECT_EQ(game.State()["hints"], json::array()) << "the bubble lives four seconds";
 
@@ -113,9 +109,9 @@ TEST(CoreGame, AnHourAwayIsWelcomedWithWhatTheForestBroughtAndContinueClosesIt) 
     const double brought = Balance(state, "Water") - before;
     EXPECT_NEAR(brought, 3600, 2) << "one root, one drop a second";
     EXPECT_EQ(game.Text("IdleIncomeDialog/Card/Content/idleDescription"),
-              "You were away:\n01:00:00\n\nYour forest brought you:");
+              "You were away for\n1 hour\n\nYour forest kept growing and brought you:");
     const std::string incomes = game.Text("IdleIncomeDialog/Card/Content/Well/Incomes/Content/idleIncomes");
-    EXPECT_NE(incomes.find("3,60"), std::string::npos) << incomes;
+    EXPECT_NE(incomes.find("Water  +3,60"), std::string::npos) << incomes;
     EXPECT_EQ(game.Find("idleIncomes").size(), 1u);
 
     // Nothing behind it takes a tap while it shows.

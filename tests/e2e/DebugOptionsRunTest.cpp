@@ -360,6 +360,30 @@ TEST(DebugOptionsRun, UnlockingAPanelShowsItsLocationButtonAtOnceAndItOpensThePa
     EXPECT_EQ(game.Quit(), 0);
 }
 
+TEST(DebugOptionsRun, AForestChangeWhileTheGameIsAwayLeavesEveryScreenSoundWhenItComesBack) {
+    // Pause, a forest change, resume: the Wisps panel had kept its cards' items
+    // from before the change, and its next look at them used freed memory.
+    for (const char* change : {"ChangeToBurningBasic", "ChangeToStormUnlocked", "OpenBurningForest"}) {
+        SCOPED_TRACE(change);
+        GameSession game;
+        game.Ok("debug Add_Wisps_100");
+        game.Frames(120);
+        game.Ok("pause");
+        game.Ok(std::string("debug ") + change);
+        game.Ok("resume");
+        game.Frames(200); // the list's look at its cards, every 1.5 s
+        game.Ok("debug UnlockWisps");
+        game.Ok("debug Add_Wisps_100");
+        game.Frames(10);
+        game.Tap("LocationButton_Wisps");
+        game.Frames(100);
+        EXPECT_FALSE(game.Find("WispKnowledgeList/WispList/_ListContent/*").empty());
+        const json state = game.State();
+        EXPECT_NE(state["forest"], "Regular");
+        EXPECT_EQ(game.Quit(), 0);
+    }
+}
+
 #else
 
 TEST(DebugOptionsRun, WithoutDeveloperToolsTheCommandSaysTheOptionsAreNotInThisBuild) {

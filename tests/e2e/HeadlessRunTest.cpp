@@ -342,7 +342,8 @@ TEST_F(HeadlessRunTest, ADamagedSaveIsMovedAsideAndTheBackupOrTheFirstStartTakes
     const auto damagedFiles = [&] {
         int n = 0;
         for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
-            n += e.path().filename().string().starts_with("forestdefault.dat.damaged-");
+            n += e.path().filename().string().starts_with("forestdefault.dat.damaged-") &&
+                 e.path().extension() != ".sum"; // the check files moved aside with them
         return n;
     };
 

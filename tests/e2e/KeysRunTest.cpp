@@ -205,7 +205,7 @@ TEST(KeysRun, TheMouseWheelScrollsTheListUnderThePointer) {
     game.Ok("wheel SettingsView/Card/Content/Groups -2");
     EXPECT_LT(groups(), inWindow) << "the window's own list scrolls";
     EXPECT_NEAR(top(), start, 1) << "not the list behind it";
-    EXPECT_EQ(game.Send("wheel SettingsView/Card/Content/Groups 101")["ok"], false);
+    EXPECT_EQ(game.Send("wheel SettingsView/Card/Content/Groups 1001")["ok"], false);
     EXPECT_EQ(game.Quit(), 0);
 }
 

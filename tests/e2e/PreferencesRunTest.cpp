@@ -123,14 +123,15 @@ TEST(PreferencesRun, EveryScreenWritesItsAmountsInTheNotationChosenAtOnceAndTheN
     again.Tap("IdleIncomeDialog/Card/acceptButton");
     again.Ok("wait 5");
     ExpectWrittenIn(again.Text("ResourceSlot_Water/resourceText"), NumberNotation::Engineering, "a balance");
-    // The floating texts of what the forest makes (every one made since the start).
+    // The slots' gain texts of what the forest makes.
     int gains = 0;
-    const json slot = again.Ui("ResourceSlot_Root");
-    for (const json& hint : slot["children"])
-        if (hint["name"] == "GainHint" && !hint.value("text", "").empty()) {
-            ++gains;
-            ExpectWrittenIn(hint["text"], NumberNotation::Engineering, "a floating text");
-        }
+    const json hints = again.Ok("find GainHint")["paths"];
+    for (const json& path : hints) {
+        const std::string text = again.Text(path.get<std::string>());
+        if (text.empty()) continue;
+        ++gains;
+        ExpectWrittenIn(text, NumberNotation::Engineering, "a gain text");
+    }
     EXPECT_GT(gains, 0);
     EXPECT_EQ(again.Quit(), 0);
 }
@@ -257,8 +258,9 @@ TEST(PreferencesRun, AKnowledgePriceFollowsTheNotation) {
     EXPECT_EQ(game.Quit(), 0);
 }
 
-// The travel requirements are plain numbers in the game's own notation, so the
-// rules' form stays; in the others they are written as every other amount.
+// The amount a travel requirement asks is a plain number in the game's own
+// notation, so the rules' form stays; in the others it is written as every other
+// amount, and so is the balance held against it.
 TEST(PreferencesRun, ATravelRequirementIsThePlainNumberInTheGamesNotationAndFollowsTheOthers) {
     auto dir = std::make_shared<TempDir>();
     Model::GameData burning = Testing::LateGame(10, 100, Model::ForestType::Burning);
@@ -270,10 +272,13 @@ TEST(PreferencesRun, ATravelRequirementIsThePlainNumberInTheGamesNotationAndFoll
                                     NumberNotation::SpelledOut}) {
         ChooseNotation(game, notation);
         Show(game, "Travel");
+        // What is held against what is asked.
+        const json state = game.State();
         EXPECT_EQ(game.Text("TravelNeedButton_Energy/_ResourceAmount"),
-                  notation == NumberNotation::Words ? "10000000" : Utils::MoneyFormat::Text(1e7, notation));
+                  Utils::MoneyFormat::Text(Balance(state, "Energy"), notation) + " / " +
+                      (notation == NumberNotation::Words ? "10000000" : Utils::MoneyFormat::Text(1e7, notation)));
         // Below a million every notation writes the same.
-        EXPECT_EQ(game.Text("TravelNeedButton_Oak/_ResourceAmount"), "30");
+        EXPECT_EQ(game.Text("TravelNeedButton_Oak/_ResourceAmount"), "10 / 30");
         Show(game, "Forest");
     }
     EXPECT_EQ(game.Quit(), 0);

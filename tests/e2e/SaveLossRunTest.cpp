@@ -1,13 +1,18 @@
 // The built game run as a player's sessions go wrong, each from its reproduction.
+#include "GameSession.h"
 #include "engine/io/DataDirectory.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,6 +254,26 @@ TEST_F(SaveLossRunTest, AWindowAskedForWithNoDisplayFailsAtOnceTouchingNothing) 
     }
 }
 
+TEST_F(SaveLossRunTest, TheWindowsVsyncOptionIsOnOrOffAndNothingElse) {
+    const fs::path data = dir / "d";
+    const struct {
+        std::string arguments, error;
+    } cases[] = {
+        {"--vsync maybe", "--vsync needs on or off, not 'maybe'"},
+        {"--vsync", "--vsync needs a value"},
+        {"--vsync OFF", "--vsync needs on or off"},
+        {"--vsync off --headless", "usage:"}, // the window's alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Session run = Game("--data-dir '" + data.string() + "' " + c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(data));
+    }
+}
+
 TEST_F(SaveLossRunTest, AnExportedSavePlaysOnAnotherMachineAndAnImportKeepsTheSaveItReplaces) {
     data = dir / "first";
     const Session played = Play(120, 0);
@@ -306,4 +331,231 @@ TEST_F(SaveLossRunTest, AnImportThatIsNoSaveOrFindsTheGameRunningChangesNothing)
     EXPECT_EQ(noSave.exitCode, 1);
     EXPECT_NE(noSave.err.find("no save yet"), std::string::npos) << noSave.err;
     EXPECT_FALSE(fs::exists(dir / "x.dat"));
+}
+
+// ---- a second hostile pass: each from its reproduction ---------------------
+
+namespace {
+
+// The tests run as root on the build machines, who may read and hold anything;
+// the game then runs as an ordinary user, to whom the files it is given belong.
+const std::string AsPlayer = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+void GiveToPlayer(const fs::path& dir) {
+    if (::geteuid() != 0) return;
+    [[maybe_unused]] const int ignored = ::chown(dir.c_str(), 65534, 65534);
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        [[maybe_unused]] const int alsoIgnored = ::lchown(e.path().c_str(), 65534, 65534);
+}
+
+std::string Kind(const fs::path& p) {
+    const fs::file_status s = fs::symlink_status(p);
+    if (fs::is_regular_file(s)) return "file:" + Read(p);
+    if (fs::is_fifo(s)) return "pipe";
+    if (fs::is_character_file(s)) return "device";
+    if (fs::is_directory(s)) return "folder";
+    if (fs::is_symlink(s)) return "link";
+    return fs::exists(s) ? "other" : "none";
+}
+
+} // namespace
+
+TEST_F(SaveLossRunTest, AnImportWhileTheSaveIsDamagedNeverReplacesTheGoodBackup) {
+    data = dir / "d";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    ASSERT_EQ(Play(30, 60).exitCode, 0); // the backup: the first session's save
+    const std::string backup = Read(SaveFile().string() + ".bak");
+    const std::string other = Read(SaveFile());
+    std::ofstream(dir / "other.dat", std::ios::binary) << other;
+    for (const char* damage : {"bytes that are no save", "one flipped bit"}) {
+        SCOPED_TRACE(damage);
+        std::string bytes = other;
+        if (std::string_view(damage) == "one flipped bit")
+            bytes[bytes.size() / 2] ^= 0x10;
+        else
+            bytes = "no save at all";
+        std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << bytes;
+        const Session imported = Game("--import '" + (dir / "other.dat").string() + "' --data-dir '" + data.string() + "'");
+        ASSERT_EQ(imported.exitCode, 0) << imported.err;
+        EXPECT_EQ(Read(SaveFile()), other);
+        EXPECT_EQ(Read(SaveFile().string() + ".bak"), backup) << "the damaged bytes took the good backup's place";
+    }
+}
+
+TEST_F(SaveLossRunTest, TheLockHoldsWhateverBecomesOfItsFileAndNamesItsHolder) {
+    data = dir / "d";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    auto tempDir = std::make_shared<TempDir>();
+    fs::rename(data, tempDir->path() / "data");
+    data = tempDir->path() / "data";
+    const fs::path lockFile = data / "instance.lock";
+    Verdalune::Testing::GameSession running(tempDir, {});
+    running.Frames(10);
+    const std::string pid = std::to_string(running.Pid());
+    // No command of the game writes the lock's file (nor its other bookkeeping).
+    EXPECT_EQ(running.Send("screenshot " + Verdalune::Testing::GameSession::Quoted(lockFile.string()))["ok"], false);
+    const Session exported = Game("--export '" + lockFile.string() + "' --data-dir '" + data.string() + "'");
+    EXPECT_EQ(exported.exitCode, 1) << exported.err;
+    EXPECT_EQ(Read(lockFile), pid + "\n");
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as it is", [] {}},
+        {"emptied", [&] { std::ofstream(lockFile, std::ios::trunc); }},
+        {"removed", [&] { fs::remove(lockFile); }},
+        {"a folder in its place", [&] { fs::create_directories(lockFile / "x"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        const auto before = Snapshot(data);
+        const Session second = Play(30, 30);
+        EXPECT_EQ(second.exitCode, 4) << second.err;
+        EXPECT_NE(second.err.find("in use by another game (process " + pid + ")"), std::string::npos) << second.err;
+        EXPECT_EQ(Snapshot(data), before);
+        // An export would miss the running game's last half minute: refused as an import is.
+        const Session export2 = Game("--export '" + (dir / "copy.dat").string() + "' --data-dir '" + data.string() + "'");
+        EXPECT_EQ(export2.exitCode, 4) << export2.err;
+        EXPECT_NE(export2.err.find("process " + pid), std::string::npos) << export2.err;
+        EXPECT_FALSE(fs::exists(dir / "copy.dat"));
+    }
+    EXPECT_EQ(running.Quit(), 0);
+    fs::remove_all(lockFile);
+    EXPECT_EQ(Play(0, 60).exitCode, 0);
+}
+
+TEST_F(SaveLossRunTest, AGameThatCannotHoldItsDataDirectoryDoesNotPlay) {
+    // A directory the player may write into but not read: it cannot be held.
+    data = dir / "d";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    GiveToPlayer(data);
+    const std::string save = Read(SaveFile());
+    fs::permissions(data, fs::perms::owner_write | fs::perms::owner_exec);
+    const Session run = Game("--headless --data-dir '" + data.string() + "' --play 30 --clock " +
+                                 std::to_string(StartTicks + 60 * TicksPerSecond),
+                             "", AsPlayer);
+    fs::permissions(data, fs::perms::owner_all);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("does not play without holding its data directory"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(Read(SaveFile()), save);
+}
+
+TEST_F(SaveLossRunTest, ASaveThatCannotBeReadForLackOfPermissionIsNoDamage) {
+    data = dir / "d";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    ASSERT_EQ(Play(30, 60).exitCode, 0);
+    GiveToPlayer(data);
+    const auto before = Snapshot(data);
+    fs::permissions(SaveFile(), fs::perms::none);
+    const Session run = Game("--headless --data-dir '" + data.string() + "' --play 30 --clock " +
+                                 std::to_string(StartTicks + 120 * TicksPerSecond),
+                             "", AsPlayer);
+    fs::permissions(SaveFile(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot be read"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
+    // Nothing moved aside, the older backup not played, nothing written (but the
+    // process id of the game that held the directory meanwhile).
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    auto after = Snapshot(data);
+    after.erase("instance.lock");
+    auto expected = before;
+    expected.erase("instance.lock");
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(SaveLossRunTest, NoWriteOfTheGameGoesOverAPipeADeviceOrItsOwnFiles) {
+    data = dir / "d";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    std::ofstream(data / "settings.txt") << "AudioEnabled=1\n";
+    std::ofstream(data / "analytics.jsonl") << "{\"event\": \"Game_started\"}\n";
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::vector<fs::path> targets = {pipe,
+                                     data / "settings.txt",
+                                     data / "analytics.jsonl",
+                                     data / "instance.lock",
+                                     data / "userData" / "forestdefault.dat.sum",
+                                     data / "userData" / "forestdefault.dat.bak",
+                                     data / "userData"};
+    // A device node, where the tests may make one (root): a copy of /dev/null.
+    if (::mknod((dir / "device").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0) targets.push_back(dir / "device");
+    for (const fs::path& target : targets) {
+        SCOPED_TRACE(target.string());
+        const std::string before = Kind(target);
+        const Session run = Game("--export '" + target.string() + "' --data-dir '" + data.string() + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(Kind(target), before);
+    }
+    // A screenshot is refused the same.
+    const fs::path old = data;
+    auto tempDir = std::make_shared<TempDir>();
+    fs::rename(data, tempDir->path() / "data");
+    data = tempDir->path() / "data";
+    {
+        Verdalune::Testing::GameSession game(tempDir, {});
+        for (fs::path target : targets) {
+            if (target.parent_path() == old || target.parent_path().parent_path() == old)
+                target = data / fs::relative(target, old);
+            SCOPED_TRACE(target.string());
+            const std::string before = Kind(target);
+            EXPECT_EQ(game.Send("screenshot " + Verdalune::Testing::GameSession::Quoted(target.string()))["ok"], false);
+            EXPECT_EQ(Kind(target), before);
+        }
+        EXPECT_EQ(game.Quit(), 0);
+    }
+}
+
+TEST_F(SaveLossRunTest, TheGameNeverWritesThroughALinkOutOfItsDataDirectory) {
+    auto tempDir = std::make_shared<TempDir>();
+    const fs::path data = tempDir->path() / "data";
+    fs::create_directories(data);
+    std::ofstream(dir / "theirs-a") << "someone else's\n";
+    std::ofstream(dir / "theirs-b") << "someone else's\n";
+    fs::create_symlink(dir / "theirs-a", data / "instance.lock");
+    fs::create_symlink(dir / "theirs-b", data / "analytics.jsonl");
+    {
+        Verdalune::Testing::GameSession game(tempDir, {});
+        game.Frames(30); // the analytics service answers, and the first start is logged
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    EXPECT_EQ(Read(dir / "theirs-a"), "someone else's\n");
+    EXPECT_EQ(Read(dir / "theirs-b"), "someone else's\n");
+}
+
+TEST_F(SaveLossRunTest, AScriptIsAFileOrAPipeAndAStreamOfNulsIsRefused) {
+    data = dir / "d";
+    const std::string session = "--headless --data-dir '" + data.string() + "'";
+    // Bounded, so that a game reading for ever fails the test instead of hanging it.
+    const Session device = Game(session + " --script /dev/zero", "", "timeout 60");
+    EXPECT_EQ(device.exitCode, 2) << device.err;
+    EXPECT_NE(device.err.find("neither a file nor a pipe"), std::string::npos) << device.err;
+    EXPECT_FALSE(fs::exists(data));
+
+    const Session nuls = Game(session + " </dev/zero", "", "timeout 60");
+    EXPECT_EQ(nuls.exitCode, 2) << nuls.err;
+    EXPECT_NE(nuls.out.find("the input is not text"), std::string::npos) << nuls.out;
+    EXPECT_TRUE(fs::exists(SaveFile())) << "it closed as at the end of input";
+
+    // A named pipe is a script: its commands are played as they come.
+    const fs::path fifo = dir / "commands";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << "frames 2\nquit\n"; });
+    const Session piped = Game(session + " --script '" + fifo.string() + "'", "", "timeout 60");
+    writer.join();
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_NE(piped.out.find("\"frames\": 2"), std::string::npos) << piped.out;
+}
+
+TEST_F(SaveLossRunTest, ASignalWhileTheLibrariesStillStartClosesTheGameAsALaterOneDoes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under the sanitizers the handlers wait for main, where their run-time has started";
+#endif
+    // SIGTERM in the first moments killed the game (143) before its handlers were
+    // there; now it ends it through its close path, which saves and says so.
+    data = dir / "d";
+    ASSERT_EQ(Play(30, 0).exitCode, 0);
+    const Session early = Play(600, 60, "export LD_PRELOAD='" VERDALUNE_RAISE_AT_START "';");
+    EXPECT_EQ(early.exitCode, 0) << early.err;
+    EXPECT_NE(early.err.find("Ending on SIGTERM"), std::string::npos) << early.err;
+    EXPECT_NE(early.err.find("Saved game"), std::string::npos) << early.err;
 }

@@ -93,7 +93,8 @@ TEST(Story, APageWaitsForItsTriggerTheButtonShowsItAndItsHintComesOncePerInstall
         game.Ok("wait 2.1"); // one look for a due page
         EXPECT_TRUE(game.Shows("StoryHandler/StoryCard/_NextStoryButton"));
         EXPECT_TRUE(game.Shows("hintHandle/HintPopUp"));
-        EXPECT_EQ(game.Text("hintHandle/HintPopUp/bubble/Card/description"), "Story unlocked, tap here to see it");
+        // Its bubble is drawn over the whole screen, in the screen's hint layer.
+        EXPECT_EQ(game.Text("Canvas/Root/bubble/Card/description"), "Story unlocked, tap here to see it");
         EXPECT_EQ(game.Text("storyDescription"), Page1) << "a waiting page waits for the tap";
         EXPECT_FALSE(Seen(game.State(), 2));
 

@@ -76,17 +76,19 @@ TEST(WispKnowledgeRun, TheFirstWispOpensThePanelAndAnItemBoughtWithTapsStays) {
         ASSERT_EQ(game.Ok("find LocationButton_Wisps")["paths"].size(), 1u);
         EXPECT_EQ(game.State()["SeenPanels"]["Wisps"], true);
 
-        // The first look finds two items ready: the button pulses and the hint says so.
+        // The first look finds two items ready: the button pulses; its hint says so once the Water
+        // hint has had its four seconds (one hint at a time).
         const double still = IconWidth(game);
         game.Ok("wait 1.6");
-        const Json hints = game.State()["hints"];
-        EXPECT_NE(std::find(hints.begin(), hints.end(), "NewLocation"), hints.end()) << hints;
+        EXPECT_EQ(game.State()["hints"], Json::array({"GetWater"}));
         game.Ok("wait 0.5");
         EXPECT_GT(IconWidth(game), still * 1.1);
+        game.Ok("wait 2.1");
+        EXPECT_EQ(game.State()["hints"], Json::array({"NewLocation"}));
         Shot(game, "wisps-button.png");
         // Once per install: the looks that follow pulse on without it.
-        game.Ok("wait 6");
-        EXPECT_EQ(game.State()["hints"], Json::array()); // the Water hint has gone by now too
+        game.Ok("wait 4.1");
+        EXPECT_EQ(game.State()["hints"], Json::array());
         EXPECT_EQ(game.Ok("settings")["settings"]["NewLocation"], 1);
 
         game.Tap("LocationButton_Wisps");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -320,4 +322,62 @@ TEST_F(GameHandlerTest, LocationChangeIsAnnounced) {
     EventProbe probe;
     handler.LocationChanged(Panels::Summary);
     EXPECT_EQ(probe.lines, (std::vector<std::string>{"panel:3"}));
+}
+
+TEST_F(GameHandlerTest, NoPurchaseOrCreditEverMakesANaNAndAnInfiniteBalanceBuysASaneAmount) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    // A long-played game: balances run to infinity. A Max press then bought
+    // "infinitely many" (the count became the largest double) for an infinite
+    // price, and infinity less infinity left the balance NaN, read as 0 at the
+    // next start.
+    struct Case {
+        const char* name;
+        BuyType mode;
+        double balance, owned;
+        bool bought;
+        double units; // bought by the press
+    };
+    const Case cases[] = {
+        {"Max, infinite balance", BuyType::Max, inf, 12, true, GameHandler::MaxUnitsPerPress},
+        {"1/2 Max, infinite balance", BuyType::HalfMax, inf, 12, true, GameHandler::MaxUnitsPerPress / 2},
+        {"Max, infinite balance, nothing owned", BuyType::Max, inf, 0, true, GameHandler::MaxUnitsPerPress},
+        {"Max, a balance too large to count", BuyType::Max, 1e308, 3, true, GameHandler::MaxUnitsPerPress},
+        {"x100, infinite balance", BuyType::Hundred, inf, 12, true, 100},
+        {"x1, infinitely many owned", BuyType::Single, inf, inf, false, 0},
+        {"Max, infinitely many owned", BuyType::Max, inf, inf, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Res().Set(R::Water, c.balance);
+        Res().Set(R::Root, c.owned);
+        handler.BuyCount = c.mode;
+        const Generator g = MakeGenerator(R::Root, Category::Generator, {{R::Water, 4, 1.07f}});
+        EXPECT_EQ(handler.BuyGenerator(g), c.bought);
+        EXPECT_FALSE(std::isnan(Res()[R::Water]));
+        EXPECT_FALSE(std::isnan(Res()[R::Root]));
+        EXPECT_GE(Res()[R::Water], 0.0);
+        if (c.bought) {
+            EXPECT_EQ(Res()[R::Root], c.owned + c.units);
+            EXPECT_TRUE(std::isfinite(Res()[R::Root]));
+            if (c.balance == inf) {
+                EXPECT_EQ(Res()[R::Water], inf);
+            }
+        } else {
+            EXPECT_EQ(Res()[R::Water], c.balance);
+        }
+    }
+
+    // Credits: a job of an infinite count with no production, a cost of infinity
+    // taken from infinity; each is refused whole, and nothing becomes NaN.
+    Res().Set(R::Water, inf);
+    Res().Set(R::Leaf, 5);
+    EXPECT_FALSE(handler.AddToBalance({{R::Leaf, 1}, {R::Water, 2}}, inf, 0));
+    EXPECT_FALSE(handler.AddToBalance({{R::Leaf, 1}, {R::Water, -inf}}, 1, 1));
+    EXPECT_FALSE(handler.AddToBalance(ResourceModel(R::Water, -inf)));
+    EXPECT_EQ(Res()[R::Water], inf);
+    EXPECT_EQ(Res()[R::Leaf], 5.0);
+    // Finite amounts still come and go on an infinite balance.
+    EXPECT_TRUE(handler.AddToBalance({{R::Leaf, 1}, {R::Water, -7}}, 1, 1));
+    EXPECT_EQ(Res()[R::Water], inf);
+    EXPECT_EQ(Res()[R::Leaf], 6.0);
 }

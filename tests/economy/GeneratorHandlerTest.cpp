@@ -1,4 +1,5 @@
 #include "economy/GeneratorHandler.h"
+#include "engine/core/GameObject.h"
 
 #include "../support/StaticEvents.h"
 #include "ReplayReference.h"
@@ -464,6 +465,24 @@ TEST_F(GeneratorHandlerTest, HugeAbsencesFinishWithTheStateOfEnoughJobs) {
         EXPECT_EQ(fast.unlocked, reference.unlocked);
         EXPECT_EQ(fast.incomeFromIdle, reference.incomeFromIdle);
     }
+}
+
+TEST_F(GeneratorHandlerTest, AReplayOfInfiniteCountsAndBalancesMakesNoNaN) {
+    // Infinitely many planter ants eat an infinite seed stock: one job takes
+    // infinity from infinity, which may not leave a balance that is not a number.
+    // Infinitely many roots fill the water to infinity, which stays.
+    GameData start = NewState(ForestType::Regular);
+    start.Resources.Set(R::PlanterAnt, Inf);
+    start.Resources.Set(R::Seed, Inf);
+    start.Resources.Set(R::Soil, Inf);
+    start.Resources.Set(R::Root, Inf);
+    start.Resources.Set(R::Water, 5);
+    for (Generator& g : start.Generators)
+        g.IdleTime = g.TimerInSeconds * 40;
+    const Outcome fast = ReplayFast(start);
+    // No quiet NaN's bits, of either sign (infinity less infinity has its sign bit set).
+    for (const char* nan : {"=7ff8", "=fff8"}) EXPECT_EQ(fast.resources.find(nan), std::string::npos) << fast.resources;
+    ExpectSameOutcome(fast, ReplayReferenceRun(start));
 }
 
 TEST_F(GeneratorHandlerTest, EndlessAbsenceOfAConsumerThatNeverRunsShortFinishes) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 using namespace Verdalune::Core::ReplayMath;
 
@@ -96,4 +97,79 @@ TEST(ReplayMath, WholeJobsCountsLongAbsencesRight) {
     EXPECT_EQ(WholeJobs(100.0f, -1.0f), 0u);
     EXPECT_EQ(WholeJobs(std::nanf(""), 1.0f), 0u);
     EXPECT_GT(WholeJobs(std::numeric_limits<float>::infinity(), 1.0f), 1'000'000'000'000u);
+}
+
+namespace {
+// The first k in [0, limit] of a listed sequence where the test holds.
+template <class Pred> std::optional<std::uint64_t> Scan(const std::vector<double>& v, std::uint64_t limit, Pred holds) {
+    for (std::uint64_t k = 0; k <= limit && k < v.size(); ++k)
+        if (holds(v[k])) return k;
+    return std::nullopt;
+}
+// The same by bisection over RepeatAdd from the start, for counts no list can hold.
+template <class Pred>
+std::optional<std::uint64_t> Bisect(double x, double inc, std::uint64_t limit, Pred holds) {
+    if (holds(x)) return 0;
+    if (!holds(RepeatAdd(x, inc, limit))) return std::nullopt;
+    std::uint64_t lo = 0, hi = limit;
+    while (hi - lo > 1) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        (holds(RepeatAdd(x, inc, mid)) ? hi : lo) = mid;
+    }
+    return hi;
+}
+} // namespace
+
+// The worked-out runs against the additions done one by one: the balance after
+// every count, and the first count reaching thresholds on, just beside and
+// between the balances the sequence passes, over every kind of start.
+TEST(ReplayMath, AdditionsMatchOneByOneOnRandomInputs) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> mant(1.0, 2.0);
+    std::uniform_int_distribution<int> exp(-40, 80), gap(-60, 5), steps(0, 6000), low(-1074, -1000);
+    for (int i = 0; i < 1200; ++i) {
+        const bool subnormal = i % 10 == 0;
+        const int e = subnormal ? low(rng) : exp(rng);
+        const double start = std::ldexp(mant(rng), e) * (rng() % 5 == 0 ? -1 : 1);
+        const double inc = std::ldexp(mant(rng), subnormal ? e + gap(rng) % 3 : e + gap(rng)) * (rng() % 3 == 0 ? -1 : 1);
+        const std::uint64_t n = static_cast<std::uint64_t>(steps(rng));
+        std::vector<double> v{start};
+        for (std::uint64_t k = 0; k < n; ++k) v.push_back(v.back() + inc);
+        const Additions run(start, inc, n);
+        for (std::uint64_t k = 0; k <= n; ++k)
+            ASSERT_TRUE(Same(run.After(k), v[k])) << std::hexfloat << "start " << start << " inc " << inc << " after " << k;
+        for (int t = 0; t < 12; ++t) {
+            const double at = v[static_cast<std::size_t>(rng() % v.size())];
+            const double other = v[static_cast<std::size_t>(rng() % v.size())];
+            const double threshold = t % 4 == 0   ? at
+                                     : t % 4 == 1 ? std::nextafter(at, INFINITY)
+                                     : t % 4 == 2 ? std::nextafter(at, -INFINITY)
+                                                  : (at + other) / 2;
+            const std::uint64_t limit = t % 3 == 0 ? n : rng() % (n + 1);
+            EXPECT_EQ(run.FirstAtLeast(threshold, limit), Scan(v, limit, [&](double x) { return x >= threshold; }))
+                << std::hexfloat << "start " << start << " inc " << inc << " threshold " << threshold << " limit " << limit;
+            EXPECT_EQ(run.FirstBelow(threshold, limit), Scan(v, limit, [&](double x) { return x < threshold; }))
+                << std::hexfloat << "start " << start << " inc " << inc << " threshold " << threshold << " limit " << limit;
+        }
+    }
+}
+
+TEST(ReplayMath, AdditionsFindCrossingsOverHugeCounts) {
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> mant(1.0, 2.0), where(0.0, 1.0);
+    std::uniform_int_distribution<int> exp(-30, 40);
+    for (int i = 0; i < 200; ++i) {
+        const double start = std::ldexp(mant(rng), exp(rng)) * (i % 4 == 0 ? -1 : 1);
+        const double inc = std::ldexp(mant(rng), exp(rng)) * (i % 3 == 0 ? -1 : 1);
+        const std::uint64_t n = std::uint64_t{1} << (20 + rng() % 30);
+        const Additions run(start, inc, n);
+        const double end = RepeatAdd(start, inc, n);
+        for (int t = 0; t < 4; ++t) {
+            const std::uint64_t k = static_cast<std::uint64_t>(where(rng) * static_cast<double>(n));
+            ASSERT_TRUE(Same(run.After(k), RepeatAdd(start, inc, k))) << std::hexfloat << start << " " << inc << " " << k;
+            const double threshold = start + (end - start) * where(rng);
+            EXPECT_EQ(run.FirstAtLeast(threshold, n), Bisect(start, inc, n, [&](double x) { return x >= threshold; }));
+            EXPECT_EQ(run.FirstBelow(threshold, n), Bisect(start, inc, n, [&](double x) { return x < threshold; }));
+        }
+    }
 }

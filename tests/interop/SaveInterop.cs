@@ -4,7 +4,8 @@
 //
 //   mono Code.exe write DIR     DIR/<state>.dat and DIR/<state>.txt (the values)
 //   mono Code.exe read FILE     prints the values of FILE
-//   mono Code.exe bench N       microseconds per serialise + deserialise of the mid-game record
+//   mono Code.exe bench N       microseconds per serialise + deserialise of the mid-game record,
+//                               then per serialise and per deserialise alone
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -309,16 +310,25 @@ public static class SaveInterop {
             var buffer = new MemoryStream();
             long bytes = 0;
             for (int pass = 0; pass < 2; pass++) { // the first pass warms up the runtime
-                var watch = Stopwatch.StartNew();
+                var encode = new Stopwatch();
+                var decode = new Stopwatch();
                 for (int i = 0; i < n; i++) {
                     buffer.SetLength(0);
+                    encode.Start();
                     formatter.Serialize(buffer, m);
+                    encode.Stop();
                     bytes = buffer.Length;
                     buffer.Position = 0;
+                    decode.Start();
                     formatter.Deserialize(buffer);
+                    decode.Stop();
                 }
-                if (pass == 1)
-                    Console.WriteLine("{0:F1} us per serialise+deserialise of {1} bytes", watch.Elapsed.TotalMilliseconds * 1000 / n, bytes);
+                if (pass == 1) {
+                    double e = encode.Elapsed.TotalMilliseconds * 1000 / n, d = decode.Elapsed.TotalMilliseconds * 1000 / n;
+                    Console.WriteLine("{0:F1} us per serialise+deserialise of {1} bytes", e + d, bytes);
+                    Console.WriteLine("{0:F1} us per serialise", e);
+                    Console.WriteLine("{0:F1} us per deserialise", d);
+                }
             }
             return 0;
         }

@@ -64,11 +64,20 @@ protected:
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
     }
+    // The saves moved aside (without the check files that went with them).
     std::vector<fs::path> DamagedFiles() const {
         std::vector<fs::path> out;
         for (const auto& e : fs::directory_iterator(File().parent_path()))
-            if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
+            if (const std::string name = e.path().filename().string();
+                name.find(".damaged-") != std::string::npos && !name.ends_with(".sum"))
+                out.push_back(e.path());
         return out;
+    }
+    // The save, its backup and their check files: all a save folder should hold.
+    bool SaveFiles(const fs::path& p) const {
+        for (const fs::path& own : {File(), SaveFileStore::BackupPath(File())})
+            if (p == own || p == SaveFileStore::CheckPath(own)) return true;
+        return false;
     }
 
     // A game some way in: balances, generators, story, knowledge with an upgrade, a task.
@@ -355,23 +364,29 @@ TEST_F(PersistDataTest, AFailedWriteKeepsTheOldFileAndIsReported) {
     std::vector<std::string> reported;
     const Engine::Subscription failures =
         PersistData::OnSaveFailed.Subscribe([&](const std::string& why) { reported.push_back(why); });
-    // Each step of replacing the file (the second write, after the backup's) failing.
+    // Each step of replacing the file failing: the writes of its check (the third,
+    // after the backup's check and the backup) and of the file itself (the fourth).
     int cases = 0;
     for (auto step : {Engine::FileStep::Open, Engine::FileStep::Write, Engine::FileStep::Sync,
                       Engine::FileStep::Rename}) {
-        Engine::FileFaults faults;
-        faults.FailAt(step, 2);
-        p->GameData.Resources.Set(ForestResources::Water, 99);
-        LogCapture log;
-        p->Save();
-        ++cases;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "Saving game failed")) << static_cast<int>(step);
-        ASSERT_TRUE(p->LastSaveError());
-        EXPECT_EQ(FileRecord().resources->GetOr(ForestResources::Water, 0), 11.0);
+        for (int occurrence : {3, 4}) {
+            Engine::FileFaults faults;
+            faults.FailAt(step, occurrence);
+            p->GameData.Resources.Set(ForestResources::Water, 99);
+            LogCapture log;
+            p->Save();
+            ++cases;
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "Saving game failed")) << static_cast<int>(step);
+            ASSERT_TRUE(p->LastSaveError());
+            EXPECT_EQ(FileRecord().resources->GetOr(ForestResources::Water, 0), 11.0);
+            // What is on disk still loads as it was, with no word of damage.
+            LogCapture reload;
+            EXPECT_EQ(Make()->LoadSaveFile()->resources->GetOr(ForestResources::Water, 0), 11.0);
+            EXPECT_EQ(reload.Count(LogLevel::Error), 0u) << static_cast<int>(step) << "/" << occurrence;
+        }
     }
     EXPECT_EQ(reported.size(), static_cast<std::size_t>(cases));
-    for (const auto& e : fs::directory_iterator(File().parent_path()))
-        EXPECT_TRUE(e.path() == File() || e.path() == SaveFileStore::BackupPath(File())) << e.path();
+    for (const auto& e : fs::directory_iterator(File().parent_path())) EXPECT_TRUE(SaveFiles(e.path())) << e.path();
     p->Save();
     EXPECT_FALSE(p->LastSaveError());
     EXPECT_EQ(FileRecord().resources->GetOr(ForestResources::Water, 0), 99.0);
@@ -385,11 +400,13 @@ TEST_F(PersistDataTest, AKillAtAnyMomentOfASaveLeavesALoadableSave) {
     p->GameData.Resources.Set(ForestResources::Water, 22);
     p->Save(); // file 22, backup 11
     p->GameData.Resources.Set(ForestResources::Water, 33);
-    // The process stops dead at each step of the backup copy (1st) and of the
-    // replacement (2nd); a restart must find the last complete save.
+    // The process stops dead at each step of the four writes of a save: the
+    // backup's check, the backup, the file's check, the file. A restart must find
+    // the last complete save, and never take a save and a check file left from
+    // two different moments (a stop between two renames) for damage.
     for (auto step : {Engine::FileStep::Open, Engine::FileStep::Write, Engine::FileStep::Sync,
                       Engine::FileStep::Close, Engine::FileStep::Rename, Engine::FileStep::SyncDirectory}) {
-        for (int occurrence : {1, 2}) {
+        for (int occurrence : {1, 2, 3, 4}) {
             {
                 Engine::FileFaults faults;
                 faults.CrashAt(step, occurrence, 100);
@@ -400,7 +417,7 @@ TEST_F(PersistDataTest, AKillAtAnyMomentOfASaveLeavesALoadableSave) {
             q->Load();
             const double water = q->GameData.Resources[ForestResources::Water];
             // Only once the new file has been renamed into place does the new state count.
-            const bool replaced = occurrence == 2 && step == Engine::FileStep::SyncDirectory;
+            const bool replaced = occurrence == 4 && step == Engine::FileStep::SyncDirectory;
             EXPECT_EQ(water, replaced ? 33.0 : 22.0) << static_cast<int>(step) << "/" << occurrence;
             EXPECT_EQ(log.Count(LogLevel::Error), 0u) << static_cast<int>(step) << "/" << occurrence;
             if (replaced) {
@@ -411,8 +428,7 @@ TEST_F(PersistDataTest, AKillAtAnyMomentOfASaveLeavesALoadableSave) {
         }
     }
     // Nothing an interrupted write left behind survives the next load.
-    for (const auto& e : fs::directory_iterator(File().parent_path()))
-        EXPECT_TRUE(e.path() == File() || e.path() == SaveFileStore::BackupPath(File())) << e.path();
+    for (const auto& e : fs::directory_iterator(File().parent_path())) EXPECT_TRUE(SaveFiles(e.path())) << e.path();
 }
 
 } // namespace

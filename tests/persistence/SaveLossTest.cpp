@@ -297,3 +297,133 @@ TEST_F(SaveLossTest, DamagedFilesMovedAsideWithinOneSecondKeepTheirOwnNames) {
 }
 
 } // namespace
+
+namespace {
+
+// The save's bytes with one bit flipped: the n-th bit of the first occurrence
+// of `text` (a member name), or of the 8 bytes of `value` (a balance).
+std::string Flipped(std::string bytes, std::string_view text, int bit) {
+    const std::size_t at = bytes.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    bytes[at + static_cast<std::size_t>(bit / 8)] ^= static_cast<char>(1 << (bit % 8));
+    return bytes;
+}
+std::string Flipped(const std::string& bytes, double value, int bit) {
+    return Flipped(bytes, std::string_view(reinterpret_cast<const char*>(&value), sizeof value), bit);
+}
+
+} // namespace
+
+TEST_F(SaveLossTest, OneFlippedBitIsDamageAndTheBackupTakesItsPlace) {
+    // One bit of the member name `resources` flipped loaded Water 5 and nothing
+    // else, without a word, and the next start's backup held that too; one of a
+    // balance loaded another balance.
+    constexpr double water = 123456789.0;
+    struct Flip {
+        const char* name;
+        std::function<std::string(const std::string&)> flip;
+        bool caughtWithoutCheck; // a save another program wrote has no check file
+    };
+    const Flip flips[] = {
+        {"a bit of the member name resources", [](const std::string& b) { return Flipped(b, "resources", 2); }, true},
+        {"a bit of the member name resourcesDictionary",
+         [](const std::string& b) { return Flipped(b, "resourcesDictionary", 13); }, true},
+        {"a bit of the member name savedGeneratorsState",
+         [](const std::string& b) { return Flipped(b, "savedGeneratorsState", 40); }, true},
+        {"a bit of the Water balance", [&](const std::string& b) { return Flipped(b, water, 3); }, false},
+        {"the sign bit of the Water balance", [&](const std::string& b) { return Flipped(b, water, 63); }, false},
+    };
+    for (const bool withCheck : {false, true}) {
+        for (const Flip& f : flips) {
+            if (!withCheck && !f.caughtWithoutCheck) continue; // only the check file sees a changed number
+            SCOPED_TRACE(std::string(f.name) + (withCheck ? "" : ", no check file"));
+            fs::remove_all(Folder());
+            auto p = Loaded();
+            p->GameData.Resources.Set(ForestResources::Root, 7);
+            SaveWater(*p, 1000);   // the backup to be
+            SaveWater(*p, water); // the file
+            EXPECT_TRUE(fs::exists(SaveFileStore::CheckPath(File())));
+            if (!withCheck) {
+                fs::remove(SaveFileStore::CheckPath(File()));
+                fs::remove(SaveFileStore::CheckPath(Backup()));
+            }
+            const std::string good = Read(File());
+            Write(File(), f.flip(good));
+
+            LogCapture log;
+            auto q = Loaded();
+            EXPECT_EQ(q->GameData.Resources[ForestResources::Water], 1000.0);
+            EXPECT_EQ(q->GameData.Resources[ForestResources::Root], 7.0);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be read")) << log.Lines().size();
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "Loaded the backup save"));
+            EXPECT_EQ(ContentsOf(".damaged-").size(), withCheck ? 2u : 1u); // with its check file
+            // The next saves keep the loaded game, and its backup never the damaged one.
+            q->Save();
+            q->Save();
+            EXPECT_EQ(Decode(Backup()).resources->GetOr(ForestResources::Water, 0), 1000.0);
+        }
+    }
+}
+
+TEST_F(SaveLossTest, ASaveWithoutACheckFileOrWithADamagedOneStillLoads) {
+    auto p = Loaded();
+    SaveWater(*p, 42);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char* note; // the warning, when there is one
+    } cases[] = {
+        {"no check file (another program wrote it)", [&] { fs::remove(SaveFileStore::CheckPath(File())); }, nullptr},
+        {"a check file cut short", [&] { Write(SaveFileStore::CheckPath(File()), "Verdalune save check 1\n12"); },
+         "is damaged"},
+        {"a check file with a bit flipped",
+         [&] {
+             std::string text = Read(SaveFileStore::CheckPath(File()));
+             text[text.size() - 3] ^= 1;
+             Write(SaveFileStore::CheckPath(File()), text);
+         },
+         "is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveWater(*p, 42);
+        c.change();
+        LogCapture log;
+        auto q = Loaded();
+        EXPECT_EQ(q->GameData.Resources[ForestResources::Water], 42.0);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        if (c.note) {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, c.note));
+        }
+        EXPECT_TRUE(ContentsOf(".damaged-").empty());
+    }
+}
+
+TEST_F(SaveLossTest, AClockSetBackOnceNoLongerUnderpaysEveryLaterAbsenceOfTheSession) {
+    // The device clock goes back an hour (the end of summer time), or a day, while
+    // the game runs; then the player leaves twice for two hours. Each absence pays
+    // its two hours, and no hour is paid twice.
+    for (const double setBack : {3600.0, 86400.0}) {
+        SCOPED_TRACE(setBack);
+        fs::remove_all(Folder());
+        clock.Set(DateTime::FromParts(2026, 10, 25, 2, 30, 0));
+        auto p = Loaded();
+        SaveWater(*p, 10);
+        clock.Advance(-setBack);
+        clock.Advance(600); // ten minutes of play
+        for (int absence = 0; absence < 2; ++absence) {
+            SCOPED_TRACE(absence);
+            p->OnApplicationPause(true);
+            clock.Advance(7200);
+            p->OnApplicationPause(false);
+            ASSERT_TRUE(p->IdleIncomeModel);
+            EXPECT_EQ(p->IdleIncomeModel->IdleTime, 7200.0);
+            p->IdleIncomeModel.reset();
+            clock.Advance(300);
+        }
+        // A pause and a resume with no time away pay nothing.
+        p->OnApplicationPause(true);
+        p->OnApplicationPause(false);
+        EXPECT_FALSE(p->IdleIncomeModel);
+    }
+}

@@ -3,6 +3,7 @@
 #include "persistence/SaveSerializer.h"
 
 #include "../interop/SaveModelDump.h"
+#include "RandomSave.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
 
@@ -186,90 +187,41 @@ TEST(SaveSerializer, AcceptsWhatOtherRuntimesAndOlderFilesHold) {
     }
 }
 
-TEST(SaveSerializer, CollectionsClaimingNoBucketsReadEmptyAndMissingMembersKeepDefaults) {
+TEST(SaveSerializer, CollectionsClaimingNoBucketsReadEmptyAndAMissingMemberIsDamage) {
     Document d = SampleDocument();
     MemberOf(d, Target(d, d.root, "seenForests"), "HashSize") = Value::Int32(0);
     MemberOf(d, Target(d, d.root, "seenKnowledge"), "Capacity") = Value::Int32(0);
-    auto& ci = OwnInfo(d, d.root);
-    const auto at = static_cast<std::size_t>(ci.Find("unlockedKnowledge"));
-    ci.memberNames.erase(ci.memberNames.begin() + static_cast<std::ptrdiff_t>(at));
-    ci.memberTypes.erase(ci.memberTypes.begin() + static_cast<std::ptrdiff_t>(at));
-    std::vector<Value> members(d.objects[d.root].Values().begin(), d.objects[d.root].Values().end());
-    members.erase(members.begin() + static_cast<std::ptrdiff_t>(at));
-    d.SetValues(d.root, members);
     const auto r = Decode(d);
     ASSERT_TRUE(r) << r.error;
     ASSERT_TRUE(r.record->seenForests);
     EXPECT_TRUE(r.record->seenForests->Empty());
     ASSERT_TRUE(r.record->seenKnowledge);
     EXPECT_TRUE(r.record->seenKnowledge->Empty());
-    EXPECT_FALSE(r.record->unlockedKnowledge);
     EXPECT_EQ(r.record->resetPoints, 3);
-}
 
-// A state with every member drawn at random: present or absent, empty or filled
-// (past a list's or set's growth steps), texts shared, distinct or absent.
-Model::SaveModel RandomState(std::uint32_t seed) {
-    std::mt19937 rng(seed);
-    auto pick = [&](std::uint32_t n) { return static_cast<int>(rng() % n); };
-    auto chance = [&](int percent) { return pick(100) < percent; };
-    auto size = [&] { return static_cast<std::size_t>(chance(20) ? 0 : pick(chance(80) ? 9 : 90)); };
-    auto number = [&] { return std::bit_cast<double>((std::uint64_t{rng()} << 32) | rng()); };
-    Model::SaveModel m;
-    auto map = [&](auto& member, int keys, auto value) {
-        if (chance(15)) return member.reset();
-        member.emplace();
-        for (std::size_t n = size(), i = 0; i < n; ++i)
-            member->Set(static_cast<std::decay_t<decltype(member->begin()->first)>>(pick(keys)), value());
+    // The runtime writes every member of a class: one missing (its name damaged)
+    // is a damaged file, never a default read in its place. So for the record and
+    // for the classes inside it.
+    const std::pair<const char*, std::function<Index(Document&)>> owners[] = {
+        {"unlockedKnowledge", [](Document& doc) { return doc.root; }},
+        {"resources", [](Document& doc) { return doc.root; }},
+        {"resourcesDictionary", [](Document& doc) { return Target(doc, doc.root, "resources"); }},
     };
-    auto set = [&] {
-        Utils::OrderedSet<int> s;
-        for (std::size_t n = size(), i = 0; i < n; ++i)
-            s.Add(pick(200) - 20);
-        return s;
-    };
-    auto optionalSet = [&](auto& member) { member = chance(15) ? std::nullopt : std::optional(set()); };
-    auto list = [&](auto& member, auto element) {
-        if (chance(15)) return member.reset();
-        member.emplace();
-        for (std::size_t n = size(), i = 0; i < n; ++i)
-            member->push_back(element());
-    };
-    const std::optional<std::string> texts[] = {std::nullopt, "fox", "deer", "fox", ""};
-    auto offer = [&] {
-        return Model::UpgradeOffer{static_cast<ForestResources>(pick(Model::ForestResourcesCount)),
-                                   static_cast<Model::UpgradeType>(pick(Model::UpgradeTypeCount)),
-                                   static_cast<float>(number()), pick(1000), texts[pick(5)]};
-    };
-    map(m.resources, Model::ForestResourcesCount, number);
-    map(m.storyProgress, Model::ForestTypeCount, set);
-    optionalSet(m.currentStory);
-    m.timeStamp = Engine::DateTime(pick(1 << 30) * 1000003LL, static_cast<Engine::DateTimeKind>(pick(3)));
-    m.currentForestBeginDate = Engine::DateTime(pick(1 << 30), Engine::DateTimeKind::Utc);
-    list(m.unlockedKnowledge, [&] { return pick(60); });
-    optionalSet(m.seenKnowledge);
-    m.resetInProgress = chance(50);
-    m.forestHealthProgressed = chance(50);
-    m.resetPoints = static_cast<int>(rng());
-    m.restetsCount = pick(9);
-    m.upgradedDetailLevel = pick(5);
-    m.taskId = pick(40) - 1;
-    m.taskInitialValue = number();
-    m.CurrentForest = static_cast<ForestType>(pick(Model::ForestTypeCount));
-    list(m.ResetForest, [&] { return static_cast<ForestType>(pick(Model::ForestTypeCount)); });
-    m.SavedGeneratorOffer = offer();
-    m.SavedBoostOffer = offer();
-    m.SavedDetailOffer = offer();
-    list(m.SavedStoryQueue, [&] { return pick(60); });
-    list(m.SavedTravelReq, [&] { return chance(50); });
-    map(m.seenForests, Model::ForestTypeCount, [&] { return chance(50); });
-    map(m.seenPanels, Model::PanelsCount, [&] { return chance(50); });
-    map(m.upgradedProduction, Model::ForestResourcesCount, [&] { return static_cast<float>(number()); });
-    map(m.permamentGenerators, Model::ForestResourcesCount, [&] { return static_cast<int>(rng()); });
-    map(m.savedGeneratorsState, Model::ForestResourcesCount, [&] {
-        return Model::GeneratorSaveModel{chance(50), pick(3), static_cast<float>(number())};
-    });
-    return m;
+    for (const auto& [name, owner] : owners) {
+        SCOPED_TRACE(name);
+        Document lacking = SampleDocument();
+        const Index o = owner(lacking);
+        auto& ci = OwnInfo(lacking, o);
+        const auto at = static_cast<std::size_t>(ci.Find(name));
+        ci.memberNames.erase(ci.memberNames.begin() + static_cast<std::ptrdiff_t>(at));
+        ci.memberTypes.erase(ci.memberTypes.begin() + static_cast<std::ptrdiff_t>(at));
+        std::vector<Value> members(lacking.objects[o].Values().begin(), lacking.objects[o].Values().end());
+        members.erase(members.begin() + static_cast<std::ptrdiff_t>(at));
+        lacking.SetValues(o, members);
+        const auto refused = Decode(lacking);
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error.find(std::string("lacks its member ") + name), std::string::npos) << refused.error;
+    }
 }
 
 TEST(SaveSerializer, RandomStatesComeBackAndAreLaidOutAsTheGraphWriterLaysThemOut) {
@@ -277,7 +229,7 @@ TEST(SaveSerializer, RandomStatesComeBackAndAreLaidOutAsTheGraphWriterLaysThemOu
     // runtime's layout, must lay out the graph read from them into the same bytes.
     for (std::uint32_t seed = 0; seed < 400; ++seed) {
         SCOPED_TRACE(seed);
-        const Model::SaveModel m = seed == 0 ? Model::SaveModel{} : RandomState(seed);
+        const Model::SaveModel m = seed == 0 ? Model::SaveModel{} : RandomSave::State(seed);
         const auto bytes = SaveSerializer::Serialize(m);
         const auto graph = Nrbf::Read(bytes);
         ASSERT_TRUE(graph) << graph.error.ToString();

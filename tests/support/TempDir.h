@@ -7,9 +7,11 @@
 
 class TempDir {
 public:
-    TempDir() {
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    // One under `base` (a memory file system, for a test that saves thousands of times).
+    explicit TempDir(const std::filesystem::path& base) {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("verdalune-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = base / ("verdalune-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -51,6 +52,7 @@ struct TestGame {
         std::filesystem::path dataDirectory{};
         Analytics::CheckMode analytics = Analytics::CheckMode::Available;
         std::chrono::milliseconds analyticsCheckTime{0};
+        std::optional<bool> vsync{}; // the window's; unset: the settings store's
     };
 
     explicit TestGame(Engine::DateTime clockStart = TestClockStart(),
@@ -101,6 +103,7 @@ private:
                         setup.renderer);
         options.analytics = setup.analytics;
         options.analyticsCheckTime = setup.analyticsCheckTime;
+        options.vsync = setup.vsync;
         return options;
     }
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "templates/Kit.h"
+#include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
 #include "ui/PopUpController.h"
 
@@ -43,8 +44,9 @@ TEST(GameSceneLook, TheBackgroundAHintAndAPopUpLookAsDesigned) {
                     Kit::Place::BottomRight(Theme::Padding, Theme::Padding, 260, 110), "Collect");
     Kit::RoundButton(root, "SettingsButton", Kit::Place::TopLeft(Theme::ScreenMargin, 20, 110, 110),
                      Kit::Sprite(root, Art::ForestUiAtlas, "panel_Forest"));
-    game.Get<HintsController>().ShowHint(card.transform(), HintsController::Hints::GetWater,
-                                         UI::Hint::HintPopUp::Direction::Up);
+    UI::Hint::HintPopUp* hint = game.Get<HintsController>().ShowHint(
+        card.transform(), HintsController::Hints::GetWater, UI::Hint::HintPopUp::Direction::Up);
+    ASSERT_NE(hint, nullptr);
     screen.Seconds(0.5);
     const Engine::Bitmap hinted = screen.Picture();
     ASSERT_EQ(hinted.width, 540);
@@ -53,7 +55,7 @@ TEST(GameSceneLook, TheBackgroundAHintAndAPopUpLookAsDesigned) {
     // The forest behind everything, a parchment card, and the bubble below it in its own cream.
     EXPECT_LT(Distance(At(hinted, 540, 8), Theme::ForestTop), 24);
     EXPECT_LT(Distance(At(hinted, 700, Theme::PanelContent.top + 120), Theme::Parchment), 24);
-    const Engine::Vector2 bubble = screen.Find("Canvas/Root/Row/HintPopUp/bubble")->transform().Position();
+    const Engine::Vector2 bubble = hint->bubble->Position();
     EXPECT_LT(Distance(At(hinted, bubble.x - 150, 1920 - bubble.y + 70), Theme::Bubble), 24);
 
     // A pop-up over it all: the screen dims, the card is parchment, its button leaf green.

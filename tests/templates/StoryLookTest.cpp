@@ -12,6 +12,7 @@
 #include "features/album/StoryAlbumView.h"
 #include "features/story/StoryHandler.h"
 #include "persistence/PersistData.h"
+#include "templates/ScreenLayout.h"
 #include "templates/Theme.h"
 #include "ui/AlbumButton.h"
 #include "ui/PopUpController.h"
@@ -49,10 +50,10 @@ TEST(StoryLook, TheStoryAreaAndTheAlbumLookAsDesigned) {
     const Engine::Bitmap first = screen.Picture();
     Keep(first, "story_first.png");
 
-    // The card under the resources, the picture on it, the text on parchment.
+    // The card under the resources, open for the first page: the picture on it, the text on parchment.
     const Engine::Rect area = static_cast<Engine::RectTransform&>(story.transform()).WorldRect();
-    EXPECT_EQ(area.height, Theme::StoryAreaHeight);
-    EXPECT_EQ(1920 - (area.y + area.height), Theme::ResourcesPanel.Bottom());
+    EXPECT_EQ(area.height, Theme::StoryOpenHeight);
+    EXPECT_EQ(1920 - (area.y + area.height), Theme::TopBar.Bottom() + Templates::ResourcesCardHeight(1, false));
     EXPECT_GE(Theme::PanelContent.height, 600);
     EXPECT_GT(Colourfulness(first, Centre(*story.storyImage), 120), 40) << "the painted page";
     EXPECT_LT(
@@ -62,20 +63,23 @@ TEST(StoryLook, TheStoryAreaAndTheAlbumLookAsDesigned) {
               Theme::ScreenWidth / 3)
         << "the page's picture leads it";
 
-    // A page waits: the leaf button glows on the picture's corner, the hint points at it from the left.
+    // A page waits: the leaf button glows beside the picture, under the text; the hint points at it.
     game.Get<Core::PersistData>().GameData.Resources.Set(Model::ForestResources::Root, 10);
     screen.Seconds(2.3);
     const Engine::Bitmap queued = screen.Picture();
     Keep(queued, "story_queued.png");
     const Engine::Vector2 button = Centre(*story._NextStoryButton);
     EXPECT_LT(Distance(At(queued, button + Engine::Vector2(110, 30)), Theme::Leaf), 60);
-    Engine::GameObject& hint = Named(story.hintHandle->gameObject(), "bubble");
+    const Engine::Rect picture = static_cast<Engine::RectTransform&>(story.storyImage->transform()).WorldRect();
+    const Engine::Rect next = static_cast<Engine::RectTransform&>(story._NextStoryButton->transform()).WorldRect();
+    EXPECT_GE(next.x, picture.x + picture.width) << "the button beside the picture, not on it";
+    Engine::GameObject& hint = Named(*screen.Find("Canvas/Root"), "bubble");
     const Engine::Rect bubble = static_cast<Engine::RectTransform&>(hint.transform()).WorldRect();
-    EXPECT_LT(bubble.x + bubble.width,
-              static_cast<Engine::RectTransform&>(story._NextStoryButton->transform()).WorldRect().x)
-        << "the bubble leaves the button free";
-    EXPECT_GE(bubble.y, Theme::ScreenHeight - Theme::StoryArea.Bottom())
-        << "the bubble stays in the story area";
+    const auto apart = [](const Engine::Rect& a, const Engine::Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    EXPECT_TRUE(apart(bubble, next)) << "the bubble leaves the button free";
+    EXPECT_GE(bubble.y, Theme::TabBar.height) << "the bubble stays off the tab bar";
     screen.Seconds(4.5);
     Keep(screen.Picture(), "story_button.png");
 

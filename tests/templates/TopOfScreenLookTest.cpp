@@ -7,6 +7,7 @@
 #include "model/IdleIncomeModel.h"
 #include "persistence/PersistData.h"
 #include "templates/Kit.h"
+#include "templates/ScreenLayout.h"
 #include "templates/Theme.h"
 #include "ui/PopUpController.h"
 #include "ui/ResourcesPanel.h"
@@ -44,18 +45,18 @@ const std::pair<ForestResources, double> MidGame[] = {
 
 } // namespace
 
-// The top of the main screen at 540 x 960: the settings button, the balances with
-// their gain texts, folded and open.
+// The top of the main screen at 540 x 960: the settings button, the forest's name,
+// the balances with their rates and gain texts, folded (the ones needed now) and open (all).
 TEST(TopOfScreenLook, TheBalancesSitInAParchmentCardUnderTheTopBar) {
     Look look;
     Testing::Screen screen(look.game);
     const Engine::Bitmap first = look.After(screen, 0.5);
     Keep(first, "top_first_start.png");
     // The card below the top bar, its water slot a dark well.
-    EXPECT_LT(Distance(At(first, 900, Theme::ResourcesPanel.top + 40), Theme::Parchment), 24);
+    EXPECT_LT(Distance(At(first, 1010, Theme::ResourcesPanel.top + 20), Theme::Parchment), 24);
     const Engine::Rect water =
         Templates::Kit::Rect(
-            *screen.Find("Canvas/Root/ResourcesPanel/Card/_ListContent/Content/ResourceSlot_Water"))
+            *screen.Find("Canvas/Root/ResourcesPanel/Card/FoldButton/_ListContent/Content/ResourceSlot_Water"))
             .WorldRect();
     EXPECT_LT(Distance(At(first, water.x + water.width - 20, 1920 - water.center().y), Theme::Hex(0x2A4430)),
               40);
@@ -71,11 +72,20 @@ TEST(TopOfScreenLook, TheBalancesSitInAParchmentCardUnderTheTopBar) {
     economy.AddToBalance(Model::ResourceModel{R::Water, 5000});
     Keep(look.After(screen, 0.5), "top_mid_game_loss.png");
 
+    // Folded, the card holds two rows; where the third would be, the story card's strip begins.
+    const float folded = Templates::ResourcesCardHeight(15, false);
+    EXPECT_EQ(folded, Theme::ResourcesHeight);
+    EXPECT_LT(Distance(At(busy, 1010, Theme::ResourcesPanel.top + folded - 14), Theme::ParchmentLow), 32);
     look.game.Get<UI::ResourcesPanel>().ToggleResourcePanel();
-    const Engine::Bitmap folded = look.After(screen, 0.1);
-    Keep(folded, "top_folded.png");
-    // Folded, the card is only its header: the forest shows where the slots were.
-    EXPECT_GT(Distance(At(folded, 900, Theme::ResourcesPanel.top + 200), Theme::Parchment), 60);
+    const Engine::Bitmap open = look.After(screen, 0.1);
+    Keep(open, "top_open.png");
+    // Open, every balance: eight rows of two, the card's parchment far below the folded card's foot.
+    const float all = Templates::ResourcesCardHeight(15, true);
+    EXPECT_GT(all, folded + 300);
+    EXPECT_LT(Distance(At(open, 1010, Theme::ResourcesPanel.top + all - 14), Theme::ParchmentLow), 32);
+    const auto& slots = look.game.Get<UI::ResourcesPanel>().slotList;
+    for (const auto& [resource, slot] : slots)
+        EXPECT_TRUE(Engine::Canvas::VisibleArea(slot->gameObject()).has_value()) << slot->gameObject().name();
 }
 
 TEST(TopOfScreenLook, TheSettingsWindowAndTheOfflineIncomeWindowAreCardsOnADimmedScreen) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "model/Consts.h"
 #include "model/Extensions.h"
@@ -45,9 +46,14 @@ TEST(GeneratorRow, ShowsItsGeneratorAndGrowsWithItsPriceLines) {
         // A clicker buys one run: no count, no prices, no bar and time for a run this short.
         EXPECT_FALSE(game.Shows("WaterGenerator/countLable"));
         EXPECT_FALSE(game.Shows("WaterGenerator/costPanel"));
-        EXPECT_FALSE(game.Shows("WaterGenerator/progress"));
-        EXPECT_EQ(water.DefaultHeight, 330);
+        EXPECT_FALSE(game.Shows("WaterGenerator/Info/progress"));
+        // Every row is as tall whatever its prices: they share one line (the template's heights).
+        EXPECT_EQ(water.DefaultHeight, 204);
+        EXPECT_EQ(water.HieghtIncreasePerSlot, 0);
         EXPECT_EQ(MainScreen::Height(water), water.DefaultHeight);
+        // A clicker owns nothing: it says what one press makes.
+        EXPECT_FALSE(game.Shows("WaterGenerator/Info/owned"));
+        EXPECT_EQ(Engine::StripRichText(Text(game, "WaterGenerator/Info/output")), "+1 a press");
 
         Row& root = game.Get<Row>("RootGenerator");
         EXPECT_EQ(Text(game, "RootGenerator/title"), "Root");
@@ -56,6 +62,9 @@ TEST(GeneratorRow, ShowsItsGeneratorAndGrowsWithItsPriceLines) {
                   Utils::Extensions::GetColor(Model::Category::Generator));
         EXPECT_NE(root.resourceImage->sprite(), nullptr);
         EXPECT_EQ(MainScreen::Height(root), root.DefaultHeight + root.HieghtIncreasePerSlot);
+        // None owned yet: what one would make.
+        EXPECT_EQ(Engine::StripRichText(Text(game, "RootGenerator/Info/owned")), "0 owned");
+        EXPECT_EQ(Engine::StripRichText(Text(game, "RootGenerator/Info/output")), "+1/s each");
         Row& bark = game.Get<Row>("BarkGenerator");
         EXPECT_EQ(MainScreen::Height(bark), bark.DefaultHeight + 2 * bark.HieghtIncreasePerSlot);
         EXPECT_EQ(bark.costSlots.Count(), 2u);

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "templates/Kit.h"
 #include "templates/Theme.h"
+#include "ui/Hint/HintKeepOut.h"
 #include "ui/Hint/HintLayer.h"
 #include "ui/Hint/HintPopUp.h"
 #include "ui/HintsController.h"
@@ -30,6 +31,17 @@ Engine::Transform& Target(Testing::Screen& screen, float x, float y) {
 
 Engine::RectTransform& Rt(Engine::Component& c) {
     return static_cast<Engine::RectTransform&>(c.transform());
+}
+
+// The game's own screen put away: the bubbles meet only what a test puts there.
+void EmptyScreen(Testing::Screen& screen) {
+    for (const char* part : {"Canvas/Root/MainPanelController", "Canvas/Root/ResourcesPanel",
+                             "Canvas/Root/StoryHandler", "Canvas/Root/TaskPanelController"})
+        screen.Find(part)->SetActive(false);
+}
+
+bool Apart(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
 }
 
 } // namespace
@@ -68,9 +80,17 @@ TEST(Hints, EachIsShownOncePerInstallAlsoAcrossRestarts) {
               "New location unlocked! Check out what it brings to you");
     EXPECT_EQ(HintsController::GetHintDescription(static_cast<Hints>(7)), "");
 
-    // A cleared settings store shows them again.
+    // A cleared settings store shows them again: one at a time, this one once the story's has gone.
     again.app.Settings().DeleteAll();
-    EXPECT_NE(hints.ShowHint(target, Hints::GetWater, Direction::Up), nullptr);
+    EXPECT_EQ(hints.ShowHint(target, Hints::GetWater, Direction::Up), nullptr);
+    EXPECT_EQ(hints.ShowHint(target, Hints::GetWater, Direction::Up), nullptr); // waits once
+    EXPECT_EQ(again.app.Settings().GetInt("GetWater", 0), 0) << "marked when it shows";
+    screen.Seconds(HintPopUp::LifeSeconds + 0.1);
+    EXPECT_EQ(again.app.Settings().GetInt("GetWater", 0), 1);
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < target.gameObject().childCount(); ++i)
+        shown.push_back(target.gameObject().GetChild(i).GetComponent<HintPopUp>()->description->text());
+    EXPECT_EQ(shown, std::vector<std::string>{"Water is base of life, tap here to collect first drops"});
     again.app.Quit();
     Testing::ExpectNoStaticListeners();
 }
@@ -90,6 +110,7 @@ TEST(Hints, ABubbleSitsBesideItsTargetWithThePointerOfItsDirection) {
     Testing::TestGame game;
     game.Boot();
     Testing::Screen screen(game);
+    EmptyScreen(screen);
     auto& factory = *game.app.GameContainer()->Resolve<HintPopUp::Factory>();
     for (const Case& c : cases) {
         Engine::Transform& target = Target(screen, c.targetX, 960);
@@ -102,6 +123,7 @@ TEST(Hints, ABubbleSitsBesideItsTargetWithThePointerOfItsDirection) {
                 << c.arrow << ": " << arrow->gameObject().name();
         // With room around it nothing needs to move.
         EXPECT_EQ(hint.bubble->Position(), hint.transform().Position());
+        Engine::Component::DestroyImmediate(target.gameObject()); // bubbles keep clear of each other
     }
 }
 
@@ -109,6 +131,7 @@ TEST(Hints, ABubbleNearAnEdgeStaysOnScreenAndStillPointsAtItsTarget) {
     Testing::TestGame game;
     game.Boot();
     Testing::Screen screen(game);
+    EmptyScreen(screen);
     auto& factory = *game.app.GameContainer()->Resolve<HintPopUp::Factory>();
     const auto onScreen = [](const HintPopUp& hint) {
         const Engine::Rect r = hint.bubble->rect();
@@ -124,19 +147,68 @@ TEST(Hints, ABubbleNearAnEdgeStaysOnScreenAndStillPointsAtItsTarget) {
     EXPECT_TRUE(onScreen(below));
     EXPECT_GT(Rt(*below.upArrow).Position().x, below.bubble->Position().x);
     EXPECT_TRUE(below.upArrow->gameObject().activeSelf());
+    Engine::Component::DestroyImmediate(corner.gameObject()); // bubbles keep clear of each other
 
-    // Pointing right at a tab at the bottom left: it slides in from the left and up off the
-    // bottom edge, its pointer moving down its right edge towards the tab.
+    // Pointing right at a tab in the bottom-left corner: kept on screen on its left it would cover
+    // the tab, so it takes a side that leaves the tab free, with the pointer of that side aimed at it.
     Engine::Transform& tab = Target(screen, 200, 85);
     HintPopUp& side = *factory.Create(&tab, Direction::Right, "New location unlocked!");
     EXPECT_EQ(side.transform().Position(), tab.Position() + Engine::Vector2(-300, 0));
     EXPECT_TRUE(onScreen(side));
-    EXPECT_TRUE(side.rightArrow->gameObject().activeSelf());
-    const Engine::Vector2 centre = side.bubble->Position();
-    const Engine::Vector2 tip = Rt(*side.rightArrow).Position();
-    EXPECT_GT(tip.x, centre.x);
-    EXPECT_LT(tip.y, centre.y);
-    EXPECT_LT(std::abs(tip.y - tab.Position().y), std::abs(centre.y - tab.Position().y));
+    EXPECT_NE(side.PlacedSide(), HintPopUp::Side::Left);
+    EXPECT_TRUE(Apart(side.bubble->WorldRect(), Rt(tab).WorldRect()));
+    int pointers = 0;
+    for (Engine::Image* arrow : {side.upArrow, side.leftArrow, side.rightArrow, side.downArrow}) {
+        if (!arrow->gameObject().activeSelf()) continue;
+        ++pointers;
+        const Engine::Vector2 d = Rt(*arrow).Position() - tab.Position();
+        const Engine::Vector2 c = side.bubble->Position() - tab.Position();
+        EXPECT_LT(d.Magnitude(), c.Magnitude()) << arrow->gameObject().name() << " points at the tab";
+    }
+    EXPECT_EQ(pointers, 1);
+}
+
+// What a bubble keeps clear of: what it points at, a part kept clear of hints (the tab bar), and
+// words that came to lie under it; it takes another side and turns its pointer that way.
+TEST(Hints, ABubbleKeepsClearOfItsAimTheKeptClearBarAndNewRows) {
+    namespace Kit = Templates::Kit;
+    using Kit::Place;
+    Testing::TestGame game;
+    game.Boot();
+    Testing::Screen screen(game);
+    EmptyScreen(screen);
+    auto& factory = *game.app.GameContainer()->Resolve<HintPopUp::Factory>();
+    Engine::GameObject& root = *screen.Find("Canvas/Root");
+    const auto card = [](HintPopUp& h) { return h.bubble->WorldRect(); };
+
+    // A tab in a bar at the foot of the screen that no hint may cover: the bubble sits above the bar.
+    Engine::GameObject& bar = Kit::Box(root, "Bar", Place::BottomLeft(0, 0, 1080, 150));
+    bar.AddComponent<UI::Hint::HintKeepOut>();
+    Engine::GameObject& tab = Kit::Box(bar, "Tab", Place::BottomLeft(240, 10, 180, 130));
+    HintPopUp& above = *factory.Create(&tab.transform(), Direction::Right, "New location unlocked!");
+    screen.Frame();
+    EXPECT_TRUE(Apart(card(above), Rt(bar.transform()).WorldRect())) << "off the bar";
+    EXPECT_EQ(above.PlacedSide(), HintPopUp::Side::Above);
+    EXPECT_TRUE(above.downArrow->gameObject().activeSelf());
+    EXPECT_FALSE(above.rightArrow->gameObject().activeSelf());
+    Engine::Component::Destroy(bar);
+
+    // A row whose button the preferred place would cover: it moves beside the button, on the row.
+    Engine::GameObject& row = Kit::Box(root, "Row", Place::TopLeft(40, 600, 1000, 230));
+    Engine::GameObject& button = Kit::Box(row, "Button", Place::BottomRight(20, 20, 230, 84));
+    HintPopUp& aimed = *factory.Create(&row.transform(), Direction::Up, "Tap the button");
+    aimed.AimAt(Rt(button.transform()));
+    screen.Frame();
+    EXPECT_TRUE(Apart(card(aimed), Rt(button.transform()).WorldRect()));
+    // Then a row comes under it: it moves off the new row.
+    const Engine::Rect before = card(aimed);
+    Engine::GameObject& later = Kit::Box(root, "LaterRow", Place::TopLeft(40, 846, 1000, 230));
+    Kit::Label(later, "title", Place::Fill(20, 20, 20, 20), "A new row with its words all over it",
+               Templates::Theme::HeadingText);
+    screen.Frame();
+    EXPECT_TRUE(Apart(card(aimed), Rt(later.transform()).WorldRect()))
+        << "from " << before.y << " to " << card(aimed).y;
+    EXPECT_TRUE(Apart(card(aimed), Rt(button.transform()).WorldRect()));
 }
 
 TEST(Hints, ABubbleGoesAwayAfterFourSecondsOrWithItsTarget) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "model/Extensions.h"
 #include "model/ResourceDict.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
@@ -68,8 +69,10 @@ struct Forest {
     }
 };
 
+// A line names the resource beside its icon, then what it gained.
 std::string Line(ForestResources resource, double amount) {
-    return Utils::ResourceTools::IconAmountFormatted(resource, amount, 100, 100, "#FFFFFF", " ");
+    return Utils::ResourceTools::IconAmountFormatted(resource, amount, 100, 100, "#FFFFFF",
+                                                     " " + Utils::Extensions::Description(resource) + "  +");
 }
 
 // The dialog's lines, one per resource.
@@ -95,7 +98,8 @@ TEST(IdleIncome, AnAbsenceOfTenSecondsOrLessIsNotReported) {
     }
 }
 
-TEST(IdleIncome, ThreeHoursAwayShowTwoHoursButListEverythingTheThreeHoursBrought) {
+// The rules count two hours of it as the idle time; the window says how long the player was really away.
+TEST(IdleIncome, ThreeHoursAwayReadAsThreeHoursAndListEverythingTheyBrought) {
     Forest f;
     f.Own(R::Root, 3);
     f.screen.Frames(30);
@@ -114,10 +118,12 @@ TEST(IdleIncome, ThreeHoursAwayShowTwoHoursButListEverythingTheThreeHoursBrought
     ASSERT_EQ(f.Dialogs().size(), 1u);
     IdleIncomeDialog& dialog = *f.Dialogs()[0];
     EXPECT_EQ(dialog.gameObject().name(), "IdleIncomeDialog");
-    EXPECT_EQ(dialog.idleDescription->text(), "You were away:\n02:00:00\n\nYour forest brought you:");
+    EXPECT_EQ(dialog.idleDescription->text(),
+              "You were away for\n<b>3 hours</b>\n\nYour forest kept growing and brought you:");
     EXPECT_EQ(Lines(dialog), std::set<std::string>{Line(R::Water, gained)});
     ASSERT_TRUE(f.persist.IdleIncomeModel);
     EXPECT_EQ(f.persist.IdleIncomeModel->IdleTime, 7200);
+    EXPECT_EQ(f.persist.IdleIncomeModel->AwaySeconds, 3 * Hour);
     EXPECT_EQ(f.persist.IdleIncomeModel->Incomes.Get(R::Water), gained);
 
     // Accepting: the light click, and the window goes.
@@ -181,8 +187,9 @@ TEST(IdleIncome, AStartHoursAfterTheLastGameReportsTheTimeAway) {
                                      .dataDirectory = f.game.dir.path()});
         again.screen.Frames(10);
         ASSERT_EQ(again.Dialogs().size(), 1u);
+        // Saved as the first game closed, a few frames after its clock started: just short of three hours.
         EXPECT_EQ(again.Dialogs()[0]->idleDescription->text(),
-                  "You were away:\n02:00:00\n\nYour forest brought you:");
+                  "You were away for\n<b>2 hours 59 minutes</b>\n\nYour forest kept growing and brought you:");
         again.game.app.Quit();
     }
     Testing::ExpectNoStaticListeners();
@@ -238,4 +245,16 @@ TEST(IdleIncome, TheTimeAwayReadsAsHoursMinutesAndSecondsOfADay) {
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(IdleIncomeDialog::FormatIdleTime(seconds), text) << seconds;
+}
+
+// What the window says: the whole time away in words, its two largest parts, however long.
+TEST(IdleIncome, TheWholeTimeAwayReadsInItsTwoLargestParts) {
+    const std::pair<double, const char*> cases[] = {
+        {11.4, "11 seconds"},          {1, "1 second"},           {59.9996, "59 seconds"},
+        {61, "1 minute 1 second"},     {125, "2 minutes 5 seconds"}, {3909, "1 hour 5 minutes"},
+        {7200, "2 hours"},             {8 * Hour + 59, "8 hours"}, {3 * 24 * Hour + 2 * Hour + 40, "3 days 2 hours"},
+        {24 * Hour, "1 day"},          {-5, "0 seconds"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(IdleIncomeDialog::FormatAwayTime(seconds), text) << seconds;
 }

@@ -71,7 +71,9 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_EQ(main.Path(), "Canvas/Root/MainPanelController");
         std::vector<std::string> children;
         for (std::size_t i = 0; i < main.childCount(); ++i) children.push_back(main.GetChild(i).name());
-        EXPECT_EQ(children, (std::vector<std::string>{"GeneratorsListView", "FilterPanelView", "WispKnowledgeList",
+        // The forest's name in the top bar first, then what it took under itself, in order.
+        EXPECT_EQ(children, (std::vector<std::string>{"ForestName", "GeneratorsListView", "FilterPanelView",
+                                                      "WispKnowledgeList",
                                                       "SummaryController", "ForestHealthController", "TravelPanel",
                                                       "LocationsToggler", "BuyCountButton", "AlbumButton",
                                                       "SettingsButton"}));
@@ -216,8 +218,12 @@ TEST(MainPanel, ALocationButtonSwitchesPanelsAndItsOwnClosesAndReopens) {
     EXPECT_EQ(wisps.opened, 2);
     EXPECT_EQ(shown, (std::vector<Panels>{Panels::Wisps, Panels::Wisps}));
 
-    // A filter shows the Forest panel.
-    ASSERT_TRUE(game.Tap("FilterPanelView/_ListContent/Action"));
+    // The filters act on the Forest panel only and are not there to tap elsewhere; applying one
+    // shows the Forest panel.
+    EXPECT_FALSE(Engine::Canvas::FindTapPoint(*game.Find("FilterPanelView/_ListContent/Action")).has_value());
+    EXPECT_FALSE(Engine::Canvas::FindTapPoint(*game.Find("BuyCountButton")).has_value());
+    game.game.Get<UI::FilterPanelView>().FilterPanel(Model::Category::Action);
+    game.screen.Frame();
     EXPECT_EQ(wisps.closed, 2);
     EXPECT_EQ(ListGroup(game).alpha(), 1);
     EXPECT_TRUE(Selected(game, "LocationButton_Forest"));
@@ -232,6 +238,8 @@ TEST(MainPanel, TheWispsButtonPulsesWhenKnowledgeIsReadyUntilPressed) {
     game.screen.Frames(1);
     auto& button = game.Get<UI::LocationButton>("LocationButton_Wisps");
     Engine::Image& icon = *button._Icon;
+    // One hint at a time: the first start's (on the Water row) put away first.
+    Engine::Component::DestroyImmediate(*game.Find("WaterGenerator/HintPopUp"));
 
     Core::PersistData::OnKnowledgeReqMet.Invoke(4);
     EXPECT_TRUE(button.Highlighting());

@@ -146,9 +146,9 @@ TEST(MainScreenLook, ALateToolbarAndResourcesCardShowWholePieces) {
         EXPECT_TRUE(game.Get<UI::FilterButton>("_ListContent/" + chip).Toggled()) << chip;
     }
 
-    const Engine::Rect view = WorldRect(game, "ResourcesPanel/Card/_ListContent");
+    const Engine::Rect view = WorldRect(game, "ResourcesPanel/Card/FoldButton/_ListContent");
     int whole = 0, hidden = 0;
-    const Engine::GameObject& content = *game.Find("ResourcesPanel/Card/_ListContent/Content");
+    const Engine::GameObject& content = *game.Find("ResourcesPanel/Card/FoldButton/_ListContent/Content");
     for (std::size_t i = 0; i < content.childCount(); ++i) {
         const Engine::GameObject* slot = &content.GetChild(i);
         const Engine::Rect r = static_cast<Engine::RectTransform&>(slot->transform()).WorldRect();

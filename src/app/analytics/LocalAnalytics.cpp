@@ -181,13 +181,37 @@ void LocalAnalytics::RunCheck(std::stop_token stop, const Continuation& then) {
     }
 }
 
+namespace {
+
+// The log opened to append, created when missing: only ever a plain file of its
+// own, never followed through a link out of the data directory (nor a pipe or a
+// device put in its place). -1 and why otherwise.
+int OpenLog(const std::filesystem::path& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a link, which the game does not follow" : ErrorText(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "it is not a plain file";
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
 DependencyStatus LocalAnalytics::ProbeFile() const {
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);
     const std::filesystem::path path = FilePath();
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::string why;
+    const int fd = OpenLog(path, why);
     if (fd < 0) {
-        Engine::Log::Error("Analytics log '" + path.string() + "' cannot be opened: " + ErrorText(errno));
+        Engine::Log::Error("Analytics log '" + path.string() + "' cannot be opened: " + why);
         return DependencyStatus::CheckFailed;
     }
     ::close(fd);
@@ -214,8 +238,9 @@ std::optional<std::string> LocalAnalytics::Append(std::string_view line) {
     const auto failure = [&](std::string_view what) {
         return "Cannot append analytics event to '" + path.string() + "': " + std::string(what);
     };
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return failure(ErrorText(errno));
+    std::string why;
+    const int fd = OpenLog(path, why);
+    if (fd < 0) return failure(why);
     struct Closer {
         int fd;
         ~Closer() {
@@ -229,8 +254,7 @@ std::optional<std::string> LocalAnalytics::Append(std::string_view line) {
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) return failure(ErrorText(errno));
-    const bool regular = S_ISREG(st.st_mode);
-    const off_t before = regular ? st.st_size : 0;
+    const off_t before = st.st_size;
 
     std::string bytes;
     // A line a crash left unfinished is ended first, so this one starts a line of its own.
@@ -252,7 +276,7 @@ std::optional<std::string> LocalAnalytics::Append(std::string_view line) {
     std::string error = written < 0 ? ErrorText(errno)
                                     : "only " + std::to_string(written) + " of " + std::to_string(bytes.size()) +
                                           " bytes written";
-    if (regular && ::ftruncate(fd, before) != 0) error += "; cutting back failed: " + ErrorText(errno);
+    if (::ftruncate(fd, before) != 0) error += "; cutting back failed: " + ErrorText(errno);
     return failure(error);
 }
 

@@ -36,6 +36,14 @@ LineReader::Got LineReader::Next(std::string& line) {
         const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(start_);
         const auto stop = buffer_.begin() + static_cast<std::ptrdiff_t>(end_);
         const auto newline = std::find(begin, stop, '\n');
+        if (std::find(begin, newline, '\0') != newline) {
+            // An endless stream of them would otherwise be one line read for ever.
+            ended_ = true;
+            start_ = end_ = 0;
+            partial_.clear();
+            partialTooLong_ = partialAny_ = false;
+            return Got::NotText;
+        }
         const auto take = static_cast<std::size_t>(newline - begin);
         // Up to one byte past the limit is kept, so a "\r" can still be dropped.
         const std::size_t room = max_ + 1 - std::min(partial_.size(), max_ + 1);

@@ -13,6 +13,7 @@ class LineReader {
 public:
     // `wakeFd` may be -1 (nothing wakes it). Lines longer than `maxBytes`
     // (without their line end) are read to their end and reported as too long.
+    // Commands are text: at the first NUL byte the input is refused whole.
     LineReader(int fd, int wakeFd, std::size_t maxBytes);
 
     enum class Got {
@@ -20,6 +21,7 @@ public:
         TooLong, // a line over the limit went by
         End,     // the end of input (or an input that cannot be read)
         Woken,   // the wake descriptor fired; reading again goes on where it was
+        NotText, // a NUL byte came: the input is no text (say /dev/zero), and reading ends
     };
     Got Next(std::string& line);
 

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "features/story/StoryHandler.h"
+#include "model/ForestResources.h"
 #include "persistence/PersistData.h"
 #include "persistence/SaveSerializer.h"
 
@@ -190,18 +191,20 @@ private:
             Tap(false);
         } else if (roll < 700) {
             Tap(true);
-        } else if (roll < 950) {
+        } else if (roll < 940) {
             ++report_.waits;
             Send("frames " + std::to_string(std::min<std::int64_t>(FramesLeft(), 1 + Below(30))));
-        } else if (roll < 960) {
+        } else if (roll < 950) {
             // Past an autosave now and then.
             ++report_.waits;
             Send("frames " + std::to_string(std::min<std::int64_t>(FramesLeft(), 1800 + Below(600))));
-        } else if (roll < 980) {
+        } else if (roll < 970) {
             ++report_.pauses;
             Send("pause");
             if (Below(2) == 0) Send("frames " + std::to_string(std::min<std::int64_t>(FramesLeft(), 1 + Below(30))));
             Send("resume");
+        } else if (roll < 985) {
+            ReplaceWhileAway();
         } else if (roll < 995) {
             static constexpr int Aways[] = {5, 11, 90, 3600, 7300, 86400, -60, -7200};
             ++report_.aways;
@@ -209,6 +212,31 @@ private:
         } else {
             Restart();
         }
+    }
+
+    // The state replaced whole while the game is in the background, where screens
+    // stop listening: a migration (a debug option, in builds that have them) or a
+    // load of the save, then the game comes back. A screen that kept what it built
+    // from the replaced state would now use freed memory (the sanitizer build tells).
+    void ReplaceWhileAway() {
+        ++report_.replacements;
+        Send("pause");
+#if VERDALUNE_DEVTOOLS
+        if (Below(2) == 0) {
+            const std::uint64_t pick = Below(Model::ForestTypeCount * 2 + 1);
+            if (pick == Model::ForestTypeCount * 2) {
+                Send("debug OpenBurningForest");
+            } else {
+                Send("debug ChangeTo" + std::string(Model::ForestTypeNames[pick / 2]) +
+                     (pick % 2 ? "Unlocked" : "Basic"));
+            }
+        } else
+#endif
+            if (persist_) {
+            persist_->Load();
+        }
+        if (Below(2) == 0) Send("frames " + std::to_string(std::min<std::int64_t>(FramesLeft(), 1 + Below(30))));
+        Send("resume");
     }
 
     void Tap(bool drag) {
@@ -324,6 +352,7 @@ std::string MonkeyReport::Json() const {
     j.Set("waits", waits);
     j.Set("pauses", pauses);
     j.Set("aways", aways);
+    j.Set("replacements", replacements);
     j.Set("restarts", restarts);
     j.Set("saves", saves);
     j.Set("peakObjects", static_cast<std::int64_t>(peakObjects));

@@ -1,7 +1,8 @@
 #pragma once
 // A monkey at the screen: the composed game played by random taps on whatever
-// visible object takes taps, now and then a drag, a pause, a time away, a quit
-// and a restart, for a number of frames. It plays through the automation
+// visible object takes taps, now and then a drag, a pause, the state replaced
+// while in the background (a migration or a load), a time away, a quit and a
+// restart, for a number of frames. It plays through the automation
 // protocol as any script does, and checks after every frame what must always
 // hold: no balance is NaN or negative, the objects and listeners stay bounded,
 // memory stays bounded, every save reads back to the bytes it was written
@@ -28,6 +29,8 @@ struct MonkeyOptions {
 struct MonkeyReport {
     std::int64_t frames = 0;
     std::int64_t taps = 0, drags = 0, waits = 0, pauses = 0, aways = 0, restarts = 0, saves = 0;
+    // Times the state was replaced while the game was in the background.
+    std::int64_t replacements = 0;
     std::size_t peakObjects = 0, peakListeners = 0;
     std::int64_t peakResidentKiB = 0;
     double seconds = 0; // wall-clock time of the run

@@ -1,5 +1,6 @@
 #include "app/automation/Session.h"
 
+#include "app/OwnFiles.h"
 #include "app/automation/CommandLine.h"
 #include "app/automation/GameState.h"
 #include "app/automation/Json.h"
@@ -45,7 +46,7 @@ constexpr double kMaxWaitSeconds = static_cast<double>(kMaxFrames) / Application
 constexpr double kMaxClockSeconds = 3.2e11;
 constexpr int kDragFrames = 10;
 constexpr double kMaxHoldSeconds = 600;
-constexpr double kMaxNotches = 100;
+constexpr double kMaxWheelNotches = 1000;
 constexpr std::int64_t kDefaultLogLines = 20;
 
 struct Refusal : std::runtime_error {
@@ -271,17 +272,7 @@ std::optional<std::string> Session::CheckScreenshotPath(const fs::path& path) co
     const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
     if (!fs::is_directory(parent, ec)) return "the folder of '" + path.string() + "' does not exist";
     // The game's own files are never written over.
-    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    const fs::path data = fs::weakly_canonical(fs::absolute(options_.dataDirectory, ec), ec);
-    const auto inside = [&](const fs::path& dir) {
-        auto t = target.begin();
-        for (auto d = dir.begin(); d != dir.end(); ++d, ++t)
-            if (t == target.end() || *t != *d) return false;
-        return true;
-    };
-    if (!data.empty() && (inside(data / "userData") || target == data / Engine::SettingsStore::FileName ||
-                          target == data / "analytics.jsonl"))
-        return "'" + path.string() + "' is one of the game's own files";
+    if (auto own = RefuseOwnFile(options_.dataDirectory, path)) return own;
     return std::nullopt;
 }
 
@@ -368,9 +359,9 @@ Session::Answer Session::Dispatch(const std::vector<std::string>& words) {
         return {answer.Dump()};
     }
     if (name == "wheel") {
-        Expect(words, 2, 2, "wheel PATH NOTCHES (positive: away from the player)");
+        Expect(words, 2, 2, "wheel PATH NOTCHES (positive away from the player)");
         const std::string path = PathArgument(words[1]);
-        const double notches = Number(words[2], "NOTCHES", -kMaxNotches, kMaxNotches);
+        const double notches = Number(words[2], "NOTCHES", -kMaxWheelNotches, kMaxWheelNotches);
         GameObject* target = first(path);
         TapPoint point = TapPointOf(*target);
         if (!point.world) throw Refusal(point.error);
@@ -531,6 +522,11 @@ int RunSession(Session& session, int input, std::ostream& out) {
         const LineReader::Got got = lines.Next(line);
         if (got == LineReader::Got::Woken) continue;
         if (got == LineReader::Got::End) break;
+        if (got == LineReader::Got::NotText) {
+            out << Failure("the input is not text (it holds a NUL byte); no more of it is read") << '\n' << std::flush;
+            const int closed = session.Close();
+            return closed == Session::ExitOk ? Session::ExitBadInput : closed;
+        }
         std::optional<Session::Answer> answer = got == LineReader::Got::TooLong
                                                     ? Session::Answer{Failure("the line is longer than 64 KiB")}
                                                     : session.Handle(line);

@@ -39,7 +39,7 @@ public:
     static constexpr std::size_t MaxLineBytes = 64 * 1024;
     static constexpr std::size_t LogLinesKept = 10'000;
     // Exit codes of the process that runs a session.
-    static constexpr int ExitOk = 0, ExitCannotStart = 1, ExitSaveFailed = 3, ExitOutputFailed = 5;
+    static constexpr int ExitOk = 0, ExitCannotStart = 1, ExitBadInput = 2, ExitSaveFailed = 3, ExitOutputFailed = 5;
 
     explicit Session(SessionOptions options);
     ~Session();

@@ -1,6 +1,7 @@
 #include "devtools/gallery/WidgetGallery.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace Verdalune::Engine {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Verdalune::Engine {
@@ -49,6 +50,7 @@ public:
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
 
+    // Defined with GameObject (engine/core/GameObject.h), which a caller includes.
     template <class T>
     T* GetComponent() const;
 
@@ -85,11 +87,19 @@ public:
     bool IsDestroyPending() const { return destroyPending_; }
     bool HasStarted() const { return started_; }
 
+    // The engine's kinds this component is one of, as bits (see OwnsKind).
+    std::uint32_t kinds() const { return kinds_; }
+
+protected:
+    // The constructor of a class owning a kind adds it.
+    void AddKind(std::uint32_t kind) { kinds_ |= kind; }
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class Container;
 
+    std::uint32_t kinds_ = 0;
     GameObject* gameObject_ = nullptr;
     std::size_t registryIndex_ = 0;
     bool enabled_ = true;
@@ -100,6 +110,23 @@ private:
     bool injected_ = false;
 };
 
-} // namespace Verdalune::Engine
+// A component class the engine looks for in every frame's walks names a kind
+// bit of its own (`static constexpr std::uint32_t Kind`, `using KindOf` itself)
+// and its constructor adds it: a component is one of those classes, or derives
+// from one, exactly when it carries the bit, so finding it takes no cast.
+template <class T>
+concept OwnsKind = requires {
+    T::Kind;
+    typename T::KindOf;
+} && std::is_same_v<typename T::KindOf, T>;
 
-#include "engine/core/GameObject.h"
+// The component as a T, or null: a bit test for a class owning a kind, a cast otherwise.
+template <class T> T* ComponentAs(Component* c) {
+    if constexpr (OwnsKind<T>)
+        return c && (c->kinds() & T::Kind) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+template <class T> const T* ComponentAs(const Component* c) { return ComponentAs<T>(const_cast<Component*>(c)); }
+
+} // namespace Verdalune::Engine

@@ -82,5 +82,13 @@ DateTime Clock::RealNow() {
     return DateTime(DateTime::UnixEpochTicks + unixTicks + offset, DateTimeKind::Local);
 }
 
+std::int64_t Clock::RealElapsedTicks() {
+    // The boot clock, not the monotonic one: that one stops while the system sleeps,
+    // and a game left in the background overnight was away all night.
+    timespec t{};
+    if (::clock_gettime(CLOCK_BOOTTIME, &t) != 0) ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * TimeSpan::TicksPerSecond + t.tv_nsec / 100;
+}
+
 
 } // namespace Verdalune::Engine

@@ -89,15 +89,33 @@ public:
     DateTime Now() const { return pinned_ ? *pinned_ : RealNow(); }
     bool IsPinned() const { return pinned_.has_value(); }
     // Each pins the clock (moving a real clock pins it where it was moved to).
-    void Set(DateTime now) { pinned_ = now; }
-    void Advance(double seconds) { pinned_ = Now().AddSeconds(seconds); }
-    void AdvanceTicks(std::int64_t ticks) { pinned_ = Now().AddTicks(ticks); }
+    // Set is the device clock set to a date; Advance is time going by (forward),
+    // or the device clock set back (a negative step).
+    void Set(DateTime now) {
+        if (!pinned_) pinnedElapsed_ = RealElapsedTicks();
+        pinned_ = now;
+    }
+    void Advance(double seconds) { AdvanceTicks(TimeSpan::FromSeconds(seconds).Ticks()); }
+    void AdvanceTicks(std::int64_t ticks) {
+        if (!pinned_) pinnedElapsed_ = RealElapsedTicks();
+        pinned_ = Now().AddTicks(ticks);
+        if (ticks > 0) pinnedElapsed_ = ticks > INT64_MAX - pinnedElapsed_ ? INT64_MAX : pinnedElapsed_ + ticks;
+    }
     void UseRealClock() { pinned_.reset(); }
 
+    // Time gone by, in ticks from an arbitrary start, that only ever moves on,
+    // whatever the device clock is set to: measures how long something took
+    // within one run where the date could mislead (a clock set back). The real
+    // one counts while the system sleeps too; a pinned one moves with the forward
+    // steps only.
+    std::int64_t ElapsedTicks() const { return pinned_ ? pinnedElapsed_ : RealElapsedTicks(); }
+
     static DateTime RealNow();
+    static std::int64_t RealElapsedTicks();
 
 private:
     std::optional<DateTime> pinned_;
+    std::int64_t pinnedElapsed_ = 0;
 };
 
 } // namespace Verdalune::Engine

@@ -19,7 +19,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.gameObject_ = this;
     scene_->Register(c);
     components_.push_back(std::move(component));
+    kinds_ |= c.kinds();
     if (activeInHierarchy_) scene_->ActivateComponent(c);
+}
+
+void GameObject::RecountKinds() {
+    kinds_ = 0;
+    for (const auto& c : components_)
+        kinds_ |= c->kinds();
 }
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
@@ -35,6 +42,8 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
         components_.insert(components_.begin(), std::move(replacement));
     }
     transform_ = &t;
+    Transform::PlacementChanged();
+    RecountKinds();
     if (activeInHierarchy_) scene_->ActivateComponent(t);
 }
 
@@ -74,6 +83,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     GameObject* old = parent_;
     std::unique_ptr<GameObject> self = scene_->Detach(*this);
     parent_ = parent;
+    Transform::PlacementChanged();
     Siblings().push_back(std::move(self));
     transform_->OnAfterParentChange(worldPositionStays);
 

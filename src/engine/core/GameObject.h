@@ -64,6 +64,8 @@ public:
     std::string Path() const;
 
     bool IsDestroyPending() const { return destroyPending_; }
+    // The kinds of all its components together (Component::kinds).
+    std::uint32_t componentKinds() const { return kinds_; }
 
 private:
     friend class Scene;
@@ -77,6 +79,7 @@ private:
     void ReplaceTransform(std::unique_ptr<Transform> replacement);
     std::vector<std::unique_ptr<GameObject>>& Siblings();
     void RefreshActive();
+    void RecountKinds();
     bool SubtreeBusy() const;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -87,6 +90,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t kinds_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
@@ -113,16 +117,20 @@ T& GameObject::AddComponent(A&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    if constexpr (OwnsKind<T>)
+        if (!(kinds_ & T::Kind)) return nullptr;
     for (const auto& c : components_)
-        if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    if constexpr (OwnsKind<T>)
+        if (!(kinds_ & T::Kind)) return out;
     for (const auto& c : components_)
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -130,7 +138,9 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
-        if (T* t = dynamic_cast<T*>(c.get())) {
+        if constexpr (OwnsKind<T>)
+            if (!(kinds_ & T::Kind)) break;
+        if (T* t = ComponentAs<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

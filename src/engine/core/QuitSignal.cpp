@@ -39,13 +39,33 @@ void Handle(int signal) {
 
 } // namespace
 
+// Above the standard streams: one that was closed at the start must not become
+// the pipe (what is printed would go down it).
+static int AboveStandardStreams(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    return moved;
+}
+
 void Install() {
-    if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
     struct sigaction action {};
     action.sa_handler = Handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int s : Signals) ::sigaction(s, &action, nullptr);
+    // A signal before the pipe exists is kept in the flag, which the loops read first.
+    if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        wakePipe[0] = AboveStandardStreams(wakePipe[0]);
+        wakePipe[1] = AboveStandardStreams(wakePipe[1]);
+        for (int& end : wakePipe)
+            if (end >= 0) ::fcntl(end, F_SETFL, O_NONBLOCK);
+    }
+}
+
+void Release() {
+    for (int s : Signals) ::signal(s, SIG_DFL);
+    if (const int signal = received.load()) ::raise(signal);
 }
 
 int Received() { return received.load(); }

@@ -10,8 +10,12 @@
 
 namespace Verdalune::Engine::QuitSignal {
 
-// Installs the handlers; the executable calls it once, in the modes that play.
+// Installs the handlers; the executable calls it first of all, so that a signal
+// never finds the game without them.
 void Install();
+// Gives the signals their default action back (and ends the process by one that
+// came already): for the modes that do not play, which never look for them.
+void Release();
 // The signal that arrived first, or 0.
 int Received();
 inline bool Requested() { return Received() != 0; }

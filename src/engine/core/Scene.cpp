@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -38,6 +39,7 @@ GameObject& Scene::Place(GameObject& o, GameObject* parent) {
         o.transform_->OnBeforeParentChange(false);
         std::unique_ptr<GameObject> self = Detach(o);
         o.parent_ = parent;
+        Transform::PlacementChanged();
         parent->children_.push_back(std::move(self));
         o.transform_->OnAfterParentChange(false);
         for (auto& c : Snapshot(parent->components_))
@@ -50,6 +52,12 @@ GameObject& Scene::Place(GameObject& o, GameObject* parent) {
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject& o = CreateDetached(std::move(name));
     o.AddComponent<Transform>();
+    return Place(o, parent);
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent, std::unique_ptr<Transform> transform) {
+    GameObject& o = CreateDetached(std::move(name));
+    o.ReplaceTransform(std::move(transform));
     return Place(o, parent);
 }
 
@@ -326,6 +334,7 @@ void Scene::DestroyComponentNow(Component& c) {
     for (auto it = o.components_.begin(); it != o.components_.end(); ++it) {
         if (it->get() == &c) {
             o.components_.erase(it);
+            o.RecountKinds();
             break;
         }
     }

@@ -5,13 +5,16 @@
 // Components are updated in the order they were added. RunFrame takes the frame
 // time from the caller: the window loop measures it, headless runs pass a fixed step.
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -22,6 +25,7 @@ namespace Verdalune::Engine {
 class AssetStore;
 class AudioDevice;
 class FontLibrary;
+class GameObject;
 class RoutineScheduler;
 class TweenManager;
 
@@ -51,9 +55,11 @@ public:
     // An object whose transform is a Transform subclass (RectTransform for UI).
     template <class TTransform>
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr) {
-        GameObject& o = CreateDetached(std::move(name));
-        o.AddComponent<TTransform>();
-        return Place(o, parent);
+        static_assert(std::is_base_of_v<Transform, TTransform>, "an object's transform is a Transform");
+        if constexpr (std::is_same_v<TTransform, Transform>)
+            return CreateObject(std::move(name), parent);
+        else
+            return CreateObject(std::move(name), parent, std::make_unique<TTransform>());
     }
 
     std::size_t rootCount() const { return roots_.size(); }
@@ -94,6 +100,7 @@ private:
     friend class Component;
 
     GameObject& CreateDetached(std::string name);
+    GameObject& CreateObject(std::string name, GameObject* parent, std::unique_ptr<Transform> transform);
     GameObject& Place(GameObject& object, GameObject* parent);
     void Register(Component& c);
     void Unregister(Component& c);

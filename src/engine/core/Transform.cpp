@@ -10,10 +10,16 @@ float Unscale(float value, float scale, float fallback) { return scale == 0.0f ?
 } // namespace
 
 Vector2 Transform::Position() const {
+    if (positionEpoch_ == placementEpoch_) return position_;
     const GameObject* p = gameObject().parent();
-    if (!p) return localPosition_;
-    const Transform& pt = p->transform();
-    return pt.Position() + Vector2::Scale(pt.LossyScale(), localPosition_);
+    if (!p) {
+        position_ = localPosition_;
+    } else {
+        const Transform& pt = p->transform();
+        position_ = pt.Position() + Vector2::Scale(pt.LossyScale(), localPosition_);
+    }
+    positionEpoch_ = placementEpoch_;
+    return position_;
 }
 
 void Transform::SetPosition(Vector2 world) {
@@ -29,8 +35,11 @@ void Transform::SetPosition(Vector2 world) {
 }
 
 Vector2 Transform::LossyScale() const {
+    if (scaleEpoch_ == placementEpoch_) return lossyScale_;
     const GameObject* p = gameObject().parent();
-    return p ? Vector2::Scale(p->transform().LossyScale(), localScale_) : localScale_;
+    lossyScale_ = p ? Vector2::Scale(p->transform().LossyScale(), localScale_) : localScale_;
+    scaleEpoch_ = placementEpoch_;
+    return lossyScale_;
 }
 
 Transform* Transform::parent() const {
@@ -57,6 +66,7 @@ void Transform::OnAfterParentChange(bool worldPositionStays) {
 }
 
 void Transform::CopyPlacementFrom(const Transform& other) {
+    PlacementChanged();
     localPosition_ = other.localPosition_;
     localScale_ = other.localScale_;
 }

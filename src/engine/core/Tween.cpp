@@ -1,5 +1,6 @@
 #include "engine/core/Tween.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 

@@ -1,5 +1,7 @@
 #include "engine/di/Container.h"
 
+#include "engine/core/GameObject.h"
+
 namespace Verdalune::Engine {
 
 Container::Container(Scene& scene, const TemplateRegistry& templates) : scene_(scene), templates_(templates) {}
@@ -86,6 +88,18 @@ void Container::InjectScene() {
     for (std::size_t i = 0; i < scene_.rootCount(); ++i) roots.emplace_back(scene_.GetRoot(i));
     for (auto& r : roots)
         if (r && r.get() != staging_.get()) InjectGameObject(*r);
+}
+
+Component* Container::FindOn(GameObject& root, bool (*is)(Component*)) {
+    for (Component* c : root.Components())
+        if (is(c)) return c;
+    return nullptr;
+}
+
+Component& Container::AddTo(GameObject& root, std::unique_ptr<Component> component) {
+    Component& placed = *component;
+    root.Attach(std::move(component));
+    return placed;
 }
 
 GameObject& Container::Staging() {

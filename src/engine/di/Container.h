@@ -219,6 +219,10 @@ private:
 
     template <class T>
     static T* ProductOn(GameObject& root, const std::string& path);
+    // The first component on the object that `is` picks; null for none.
+    static Component* FindOn(GameObject& root, bool (*is)(Component*));
+    // A new component placed on the object (as AddComponent places it).
+    static Component& AddTo(GameObject& root, std::unique_ptr<Component> component);
     template <class T, class C, class R, class... P, class... A>
     void CallPoint(T& object, R (C::*method)(P...), A&&... leading);
     template <class P>
@@ -245,7 +249,7 @@ T* Injector::Get() {
 
 template <class T>
 T* Container::ProductOn(GameObject& root, const std::string& path) {
-    T* product = root.GetComponent<T>();
+    T* product = ComponentAs<T>(FindOn(root, [](Component* c) { return ComponentAs<T>(c) != nullptr; }));
     if (!product) throw std::logic_error("Template '" + path + "' has no " + TypeNameOf<T>() + " on its root");
     return product;
 }
@@ -294,7 +298,7 @@ Container::FactoryBinding<F> Container::BindFactory() {
     factory->create_ = [this, bp](auto&&... args) -> T* {
         const bool bare = bp->path.empty();
         GameObject& root = MakeStaged(bp->path, bare ? TypeNameOf<T>() : std::string());
-        T* object = bare ? &root.AddComponent<T>() : ProductOn<T>(root, bp->path);
+        T* object = bare ? static_cast<T*>(&AddTo(root, std::make_unique<T>())) : ProductOn<T>(root, bp->path);
         InjectGameObject(root);
         InjectInto(*object, std::forward<decltype(args)>(args)...);
         Activate(root, nullptr);

@@ -151,7 +151,10 @@ IoResult<std::vector<std::uint8_t>> ReadAll(const fs::path& path, std::size_t ma
         return Injected("Cannot read", path);
     // Non-blocking open, so a pipe put in place of a file cannot hang the game.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return IoStatus::Fail(Describe("Cannot open", path, errno));
+    if (fd < 0) {
+        const int err = errno;
+        return IoStatus::Fail(Describe("Cannot open", path, err), err);
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -204,6 +207,12 @@ IoStatus WriteAtomic(const fs::path& target, std::string_view text) {
 
 IoStatus WriteAtomic(const fs::path& target, std::span<const std::uint8_t> bytes) {
     if (target.filename().empty()) return IoStatus::Fail("Cannot write '" + target.string() + "': not a file name");
+    // Only a file (or a link, which the rename replaces, never follows) gives way to
+    // the new one: a folder, a pipe, a socket or a device stays as it is.
+    if (struct stat st {}; ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return IoStatus::Fail("Cannot write '" + target.string() + "': " +
+                                  (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a plain file"),
+                              S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
     const fs::path dir = DirectoryOf(target);
     std::string pattern = (dir / (target.filename().string() + TempMarker + "XXXXXX")).string();
 

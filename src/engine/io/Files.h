@@ -21,32 +21,37 @@ namespace Verdalune::Engine {
 class IoStatus {
 public:
     static IoStatus Ok() { return IoStatus(); }
-    static IoStatus Fail(std::string message) { return IoStatus(std::move(message)); }
+    // `code`: the system's error number behind it, when there is one.
+    static IoStatus Fail(std::string message, int code = 0) { return IoStatus(std::move(message), code); }
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return error_; }
+    int code() const { return code_; }
 
 private:
     IoStatus() = default;
-    explicit IoStatus(std::string message) : failed_(true), error_(std::move(message)) {}
+    IoStatus(std::string message, int code) : failed_(true), error_(std::move(message)), code_(code) {}
     bool failed_ = false;
     std::string error_;
+    int code_ = 0;
 };
 
 template <class T>
 class IoResult {
 public:
     IoResult(T value) : value_(std::move(value)) {}
-    IoResult(IoStatus failure) : error_(failure.error()) {}
+    IoResult(IoStatus failure) : error_(failure.error()), code_(failure.code()) {}
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
     const T& value() const { return *value_; }
     T& value() { return *value_; }
     const std::string& error() const { return error_; }
+    int code() const { return code_; }
 
 private:
     std::optional<T> value_;
     std::string error_;
+    int code_ = 0;
 };
 
 namespace Files {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace Verdalune::Engine {
 
@@ -82,6 +83,32 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Bitmap& bitmap) {
     return t;
 }
 
+// A copy of part of a texture to a float rectangle, colour and alpha modulated:
+// stretched unless it lands on whole pixels at the part's own size, unmirrored.
+Draw Copied(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod, int flip) {
+    Draw d;
+    d.texture = texture;
+    d.src = {src.x, src.y, src.w, src.h};
+    d.r = mod.r;
+    d.g = mod.g;
+    d.b = mod.b;
+    d.a = mod.a;
+    const bool whole = dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) && dst.w == static_cast<float>(src.w) &&
+                       dst.h == static_cast<float>(src.h) && std::abs(dst.x) < 1e8f && std::abs(dst.y) < 1e8f;
+    if (whole && flip == 0) {
+        d.kind = Draw::Kind::Copy;
+        d.dst = {static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h};
+    } else {
+        d.kind = Draw::Kind::Scaled;
+        d.flip = static_cast<std::uint8_t>(flip);
+        d.fx = dst.x;
+        d.fy = dst.y;
+        d.fw = dst.w;
+        d.fh = dst.h;
+    }
+    return d;
+}
+
 constexpr int kDotSize = 64;
 
 // Destroys the cached textures whose entries `drop` picks, and forgets them.
@@ -117,7 +144,8 @@ std::size_t SdlRenderer::BitmapKeyHash::operator()(const BitmapKey& k) const {
     return std::hash<const void*>{}(k.bitmap) ^ (static_cast<std::size_t>(k.w) << 20) ^ static_cast<std::size_t>(k.h);
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height, FontLibrary& fonts) {
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height, FontLibrary& fonts,
+                                                         Repaint repaint) {
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -131,7 +159,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height, 
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, fonts));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, fonts, repaint));
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {
@@ -141,10 +169,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_
     FitCanvas(OutputSize());
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, FontLibrary& fonts)
-    : renderer_(renderer), fonts_(fonts), target_(target), ownsRenderer_(true), presents_(false) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, FontLibrary& fonts, Repaint repaint)
+    : renderer_(renderer), fonts_(fonts), target_(target), ownsRenderer_(true), presents_(false),
+      keeps_(repaint == Repaint::WhatChanged) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     FitCanvas(OutputSize());
+    fastFills_ = keeps_ && FillTablesMatchSdl();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -168,21 +198,234 @@ Vec2 SdlRenderer::OutputSize() const {
 }
 
 void SdlRenderer::BeginFrame(Color background) {
+    if (inFrame_) EndKeptFrame(); // a frame begun again without its end
     ++frame_;
     stats_ = RenderStats{};
     FitCanvas(OutputSize());
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(background);
+    if (keeps_) {
+        // Painted at the end of the frame, over the picture of the frame before.
+        inFrame_ = true;
+        painted_ = false;
+        background_ = {c.r, c.g, c.b, 255};
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::EndFrame() {
+    EndKeptFrame();
     Evict();
     stats_.cachedTexts = static_cast<int>(texts_.size());
     stats_.cachedBitmaps = static_cast<int>(bitmaps_.size());
     if (presents_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::EndKeptFrame() {
+    if (!inFrame_) return;
+    PaintIfKept();
+    inFrame_ = false;
+    lastDraws_.swap(draws_);
+    draws_.clear();
+    lastBackground_ = background_;
+    lastOutput_ = OutputRect();
+    lastValid_ = !repaintAll_;
+    repaintAll_ = false;
+}
+
+SDL_Renderer* SdlRenderer::Native() {
+    if (keeps_) {
+        PaintIfKept();
+        keeps_ = fastFills_ = false;
+        repaintAll_ = lastValid_ = false;
+        if (!clips_.empty()) {
+            const SDL_Rect sr{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+            SDL_RenderSetClipRect(renderer_, &sr);
+        }
+    }
+    return renderer_;
+}
+
+PixelRect SdlRenderer::OutputRect() const {
+    const Vec2 out = OutputSize();
+    return {0, 0, static_cast<int>(out.x), static_cast<int>(out.y)};
+}
+
+void SdlRenderer::Submit(Draw draw) {
+    if (!clips_.empty()) {
+        draw.clipped = true;
+        draw.clip = clips_.back();
+    }
+    if (!keeps_) return Run(draw, nullptr); // the clip is set already
+    draw.Bound(OutputRect());
+    if (!inFrame_) {
+        // Outside a frame: drawn at once, and the next frame paints everything.
+        repaintAll_ = lastValid_ = false;
+        Run(draw, nullptr);
+        return;
+    }
+    if (painted_) Run(draw, nullptr); // after a look at the picture: onto it at once
+    draws_.push_back(draw);
+}
+
+void SdlRenderer::PaintIfKept() {
+    if (keeps_ && inFrame_ && !painted_) Paint();
+}
+
+void SdlRenderer::Paint() {
+    painted_ = true;
+    const PixelRect out = OutputRect();
+    const Rgba bg = background_;
+    if (!lastValid_ || bg != lastBackground_ || out != lastOutput_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer_);
+        for (const Draw& d : draws_)
+            Run(d, nullptr);
+        return;
+    }
+    for (const PixelRect& area : ChangedAreas(lastDraws_, draws_, out)) {
+        // What the frame's clear left there, then every draw that reaches it, in order.
+        Draw clear;
+        clear.kind = Draw::Kind::Fill;
+        clear.blend = SDL_BLENDMODE_NONE;
+        clear.r = bg.r;
+        clear.g = bg.g;
+        clear.b = bg.b;
+        clear.dst = area;
+        Run(clear, &area);
+        for (const Draw& d : draws_)
+            if (d.bounds.Overlaps(area)) Run(d, &area);
+    }
+}
+
+void SdlRenderer::Run(const Draw& d, const PixelRect* area) {
+    PixelRect clip = d.clip;
+    if (keeps_) {
+        bool clipped = d.clipped;
+        if (area) {
+            clip = clipped ? clip.Intersect(*area) : *area;
+            clipped = true;
+        }
+        if (clipped && clip.Empty()) return; // nothing of it shows
+        const SDL_Rect sr{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(renderer_, clipped ? &sr : nullptr);
+        if (!clipped) clip = OutputRect();
+    }
+    auto* t = static_cast<SDL_Texture*>(const_cast<void*>(d.texture));
+    switch (d.kind) {
+    case Draw::Kind::Fill: {
+        if (fastFills_ && d.blend == SDL_BLENDMODE_BLEND) return BlendFill(d, clip);
+        SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(d.blend));
+        SDL_SetRenderDrawColor(renderer_, d.r, d.g, d.b, d.a);
+        const SDL_Rect fr{d.dst.x, d.dst.y, d.dst.w, d.dst.h};
+        SDL_RenderFillRect(renderer_, &fr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    case Draw::Kind::Copy: {
+        SDL_SetTextureColorMod(t, d.r, d.g, d.b);
+        SDL_SetTextureAlphaMod(t, d.a);
+        const SDL_Rect src{d.src.x, d.src.y, d.src.w, d.src.h}, dst{d.dst.x, d.dst.y, d.dst.w, d.dst.h};
+        SDL_RenderCopy(renderer_, t, &src, &dst);
+        return;
+    }
+    case Draw::Kind::Scaled: {
+        SDL_SetTextureColorMod(t, d.r, d.g, d.b);
+        SDL_SetTextureAlphaMod(t, d.a);
+        const SDL_Rect src{d.src.x, d.src.y, d.src.w, d.src.h};
+        const SDL_FRect dst{d.fx, d.fy, d.fw, d.fh};
+        if (d.flip != 0)
+            SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(d.flip));
+        else
+            SDL_RenderCopyF(renderer_, t, &src, &dst);
+        return;
+    }
+    }
+}
+
+SdlRenderer::FillTable SdlRenderer::MakeFillTable(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                                  std::uint8_t a) const {
+    // Every value of every channel, blended by SDL itself on a strip of the picture's format.
+    FillTable table{};
+    SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, target_->format->format);
+    SDL_Renderer* blender = strip ? SDL_CreateSoftwareRenderer(strip) : nullptr;
+    if (blender) {
+        auto* px = static_cast<std::uint8_t*>(strip->pixels);
+        for (int i = 0; i < 256; ++i)
+            std::memset(px + 4 * i, i, 4);
+        SDL_SetRenderDrawBlendMode(blender, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(blender, r, g, b, a);
+        SDL_RenderFillRect(blender, nullptr);
+        SDL_RenderFlush(blender);
+        for (int i = 0; i < 256; ++i)
+            for (int c = 0; c < 4; ++c)
+                table.channel[c][static_cast<std::size_t>(i)] = px[4 * i + c];
+        SDL_DestroyRenderer(blender);
+    }
+    if (strip) SDL_FreeSurface(strip);
+    return table;
+}
+
+bool SdlRenderer::FillTablesMatchSdl() {
+    // The tables hold only if each channel's result depends on that channel alone:
+    // checked once against SDL on pixels of every kind, else SDL fills them all.
+    const SDL_PixelFormat* f = target_->format;
+    if (f->BytesPerPixel != 4 || target_->pitch % 4 != 0 || SDL_MUSTLOCK(target_)) return false;
+    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, f->format);
+    SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, f->format);
+    SDL_Renderer* ra = a ? SDL_CreateSoftwareRenderer(a) : nullptr;
+    bool same = ra && b;
+    if (same) {
+        std::uint32_t seed = 12345;
+        auto* pa = static_cast<std::uint8_t*>(a->pixels);
+        for (int i = 0; i < 64 * a->pitch; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            pa[i] = static_cast<std::uint8_t>(seed >> 16);
+        }
+        std::memcpy(b->pixels, a->pixels, static_cast<std::size_t>(64 * a->pitch));
+        for (const SDL_Color c : {SDL_Color{0, 0, 0, 140}, SDL_Color{23, 201, 77, 97}, SDL_Color{255, 255, 255, 1}}) {
+            SDL_SetRenderDrawBlendMode(ra, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(ra, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(ra, nullptr);
+            SDL_RenderFlush(ra);
+            const FillTable t = MakeFillTable(c.r, c.g, c.b, c.a);
+            auto* pb = static_cast<std::uint8_t*>(b->pixels);
+            for (int i = 0; i < 64 * b->pitch; ++i)
+                pb[i] = t.channel[i % 4][pb[i]];
+        }
+        same = std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(64 * a->pitch)) == 0;
+    }
+    if (ra) SDL_DestroyRenderer(ra);
+    if (a) SDL_FreeSurface(a);
+    if (b) SDL_FreeSurface(b);
+    return same;
+}
+
+void SdlRenderer::BlendFill(const Draw& d, const PixelRect& clip) {
+    const PixelRect area = d.dst.Intersect(clip).Intersect(OutputRect());
+    if (area.Empty()) return;
+    const std::uint32_t key = (std::uint32_t{d.r} << 24) | (std::uint32_t{d.g} << 16) | (std::uint32_t{d.b} << 8) | d.a;
+    auto it = fillTables_.find(key);
+    if (it == fillTables_.end()) {
+        if (fillTables_.size() > 64) fillTables_.clear(); // a few colours, as a rule
+        it = fillTables_.emplace(key, MakeFillTable(d.r, d.g, d.b, d.a)).first;
+    }
+    const FillTable& t = it->second;
+    SDL_RenderFlush(renderer_); // what SDL has queued goes first
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* p = static_cast<std::uint8_t*>(target_->pixels) + static_cast<std::ptrdiff_t>(y) * target_->pitch +
+                  static_cast<std::ptrdiff_t>(area.x) * 4;
+        for (int x = 0; x < area.w; ++x, p += 4) {
+            p[0] = t.channel[0][p[0]];
+            p[1] = t.channel[1][p[1]];
+            p[2] = t.channel[2][p[2]];
+            p[3] = t.channel[3][p[3]];
+        }
+    }
 }
 
 void SdlRenderer::Evict() {
@@ -263,11 +506,15 @@ void SdlRenderer::FillRoundedRect(const RectF& rect, float radius, Color top, Co
     const SDL_Color ct = ToSdl(top), cb = ToSdl(bottom);
     const bool flat = ct.r == cb.r && ct.g == cb.g && ct.b == cb.b && ct.a == cb.a;
     if (flat && r < 0.5f && f <= 1) {
-        SDL_SetRenderDrawBlendMode(renderer_, ct.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, ct.r, ct.g, ct.b, ct.a);
-        SDL_Rect fr{x0, y0, w, h};
-        SDL_RenderFillRect(renderer_, &fr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        Draw fill;
+        fill.kind = Draw::Kind::Fill;
+        fill.blend = ct.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        fill.r = ct.r;
+        fill.g = ct.g;
+        fill.b = ct.b;
+        fill.a = ct.a;
+        fill.dst = {x0, y0, w, h};
+        Submit(fill);
         return;
     }
     // Wide panels are drawn from a narrow picture: the two caps, and its
@@ -293,26 +540,40 @@ void SdlRenderer::FillRoundedRect(const RectF& rect, float radius, Color top, Co
     it->second.used = frame_;
     SDL_Texture* t = it->second.texture;
     if (!t) return;
+    // Unscaled copies of parts of the picture.
+    const auto copy = [&](PixelRect src, PixelRect dst) {
+        Draw part;
+        part.kind = Draw::Kind::Copy;
+        part.texture = t;
+        part.src = src;
+        part.dst = dst;
+        Submit(part);
+    };
     if (!sliced) {
-        SDL_Rect dst{x0, y0, w, h};
-        SDL_RenderCopy(renderer_, t, nullptr, &dst);
+        copy({0, 0, w, h}, {x0, y0, w, h});
         return;
     }
-    const SDL_Rect srcL{0, 0, cap, h}, srcR{cap + kMiddle, 0, cap, h};
-    const SDL_Rect dstL{x0, y0, cap, h}, dstR{x1 - cap, y0, cap, h};
-    SDL_RenderCopy(renderer_, t, &srcL, &dstL);
+    const PixelRect srcL{0, 0, cap, h}, srcR{cap + kMiddle, 0, cap, h};
+    const PixelRect dstL{x0, y0, cap, h}, dstR{x1 - cap, y0, cap, h};
+    copy(srcL, dstL);
     if (!software_) { // a graphics card stretches for free
-        const SDL_Rect src{cap, 0, 1, h}, dst{x0 + cap, y0, w - 2 * cap, h};
-        SDL_RenderCopy(renderer_, t, &src, &dst);
-        SDL_RenderCopy(renderer_, t, &srcR, &dstR);
+        Draw middle;
+        middle.kind = Draw::Kind::Scaled;
+        middle.texture = t;
+        middle.src = {cap, 0, 1, h};
+        middle.fx = static_cast<float>(x0 + cap);
+        middle.fy = static_cast<float>(y0);
+        middle.fw = static_cast<float>(w - 2 * cap);
+        middle.fh = static_cast<float>(h);
+        Submit(middle);
+        copy(srcR, dstR);
         return;
     }
     for (int x = x0 + cap; x < x1 - cap; x += kMiddle) {
         const int n = std::min(kMiddle, x1 - cap - x);
-        const SDL_Rect src{cap, 0, n, h}, dst{x, y0, n, h};
-        SDL_RenderCopy(renderer_, t, &src, &dst);
+        copy({cap, 0, n, h}, {x, y0, n, h});
     }
-    SDL_RenderCopy(renderer_, t, &srcR, &dstR);
+    copy(srcR, dstR);
 }
 
 SDL_Texture* SdlRenderer::DotTexture() {
@@ -340,10 +601,7 @@ void SdlRenderer::FillCircle(Vec2 centre, float radius, Color color) {
     SDL_Rect src;
     if (!FitCopy(OutputSize(), kDotSize, kDotSize, false, false, dst, src)) return;
     ++stats_.drawCalls;
-    const SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    Submit(Copied(t, src, dst, ToSdl(color), 0));
 }
 
 void SdlRenderer::DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint, bool flipX, bool flipY) {
@@ -373,15 +631,8 @@ void SdlRenderer::DrawBitmap(const Bitmap& bitmap, const RectF& rect, Color tint
     SDL_Rect src;
     if (!FitCopy(OutputSize(), tw, th, flipX, flipY, dst, src)) return;
     ++stats_.drawCalls;
-    const SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(it->second.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(it->second.texture, c.a);
-    if (flipX || flipY) {
-        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(renderer_, it->second.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    } else {
-        SDL_RenderCopyF(renderer_, it->second.texture, &src, &dst);
-    }
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    Submit(Copied(it->second.texture, src, dst, ToSdl(tint), flip));
 }
 
 void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topLeft, Color color, float stretch) {
@@ -414,50 +665,58 @@ void SdlRenderer::DrawText(std::string_view utf8, int size, bool bold, Vec2 topL
     it->second.used = frame_;
     if (!it->second.texture) return;
     const Vec2 p = ToPixels(topLeft);
+    // The colour is in the picture: only its alpha modulates.
+    const SDL_Color alpha{255, 255, 255, c.a};
     if (std::abs(stretch - 1) < 1e-3f) {
         ++stats_.drawCalls;
-        SDL_SetTextureAlphaMod(it->second.texture, c.a);
-        SDL_Rect dst{PixelInt(std::round(p.x)), PixelInt(std::round(p.y)), it->second.w, it->second.h};
-        SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+        Draw words;
+        words.kind = Draw::Kind::Copy;
+        words.texture = it->second.texture;
+        words.a = c.a;
+        words.src = {0, 0, it->second.w, it->second.h};
+        words.dst = {PixelInt(std::round(p.x)), PixelInt(std::round(p.y)), it->second.w, it->second.h};
+        Submit(words);
     } else {
         SDL_FRect dst{p.x, p.y, static_cast<float>(it->second.w) * stretch, static_cast<float>(it->second.h) * stretch};
         SDL_Rect src;
         if (!FitCopy(OutputSize(), it->second.w, it->second.h, false, false, dst, src)) return;
         ++stats_.drawCalls;
-        SDL_SetTextureAlphaMod(it->second.texture, c.a);
-        SDL_RenderCopyF(renderer_, it->second.texture, &src, &dst);
+        Submit(Copied(it->second.texture, src, dst, alpha, 0));
     }
 }
 
 void SdlRenderer::PushClip(const RectF& rect) {
     const Vec2 a = ToPixels({rect.x, rect.y});
     const Vec2 b = ToPixels({rect.Right(), rect.Bottom()});
-    Clip c{PixelInt(std::floor(a.x)), PixelInt(std::floor(a.y)), 0, 0};
+    PixelRect c{PixelInt(std::floor(a.x)), PixelInt(std::floor(a.y)), 0, 0};
     c.w = std::max(0, PixelInt(std::ceil(b.x)) - c.x);
     c.h = std::max(0, PixelInt(std::ceil(b.y)) - c.y);
     if (!clips_.empty()) {
-        const Clip& o = clips_.back();
+        const PixelRect& o = clips_.back();
         const int l = std::max(c.x, o.x), t = std::max(c.y, o.y);
         const int r = std::min(c.x + c.w, o.x + o.w), btm = std::min(c.y + c.h, o.y + o.h);
-        c = Clip{l, t, std::max(0, r - l), std::max(0, btm - t)};
+        c = PixelRect{l, t, std::max(0, r - l), std::max(0, btm - t)};
     }
     clips_.push_back(c);
+    if (keeps_) return; // each draw carries its clip
     SDL_Rect sr{c.x, c.y, c.w, c.h};
     SDL_RenderSetClipRect(renderer_, &sr);
 }
 
 void SdlRenderer::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
+    if (keeps_) return;
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
     } else {
-        const Clip& c = clips_.back();
+        const PixelRect& c = clips_.back();
         SDL_Rect sr{c.x, c.y, c.w, c.h};
         SDL_RenderSetClipRect(renderer_, &sr);
     }
 }
 
 Bitmap SdlRenderer::Screenshot() {
+    PaintIfKept();
     const Vec2 size = OutputSize();
     Bitmap out(static_cast<int>(size.x), static_cast<int>(size.y));
     if (out.Empty()) return out;
@@ -470,8 +729,20 @@ Bitmap SdlRenderer::Screenshot() {
     return out;
 }
 
-void SdlRenderer::ForgetBitmaps() { DestroyTextures(bitmaps_, [](const auto&) { return true; }); }
+// Kept draws name textures: they are painted before any goes, and the next
+// frame paints everything (a new texture may take the address of one gone).
+void SdlRenderer::ForgetBitmaps() {
+    PaintIfKept();
+    repaintAll_ = true;
+    lastValid_ = false;
+    DestroyTextures(bitmaps_, [](const auto&) { return true; });
+}
 
-void SdlRenderer::ForgetTexts() { DestroyTextures(texts_, [](const auto&) { return true; }); }
+void SdlRenderer::ForgetTexts() {
+    PaintIfKept();
+    repaintAll_ = true;
+    lastValid_ = false;
+    DestroyTextures(texts_, [](const auto&) { return true; });
+}
 
 } // namespace Verdalune::Engine

@@ -137,6 +137,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, flags);
     if (!w->sdlRenderer_) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->sdlRenderer_) return fail("Cannot draw in the window");
+    // Said again whichever renderer it is: the software one may take a default of its own.
+    SDL_RenderSetVSync(w->sdlRenderer_, vsync ? 1 : 0);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(w->sdlRenderer_, &info);
     int ow = 0, oh = 0;

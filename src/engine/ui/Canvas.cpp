@@ -55,8 +55,9 @@ void RefreshLooks(GameObject& o, bool interactable) {
     if (!o.activeInHierarchy()) return;
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
         if (g->enabled()) interactable = interactable && g->interactable();
-    for (Component* c : o.Components())
-        if (auto* s = dynamic_cast<Selectable*>(c)) s->RefreshLook(interactable);
+    if (o.componentKinds() & UiKind::Selectable)
+        for (Component* c : o.Components())
+            if (auto* s = ComponentAs<Selectable>(c)) s->RefreshLook(interactable);
     for (std::size_t i = 0; i < o.childCount(); ++i) RefreshLooks(o.GetChild(i), interactable);
 }
 
@@ -68,17 +69,18 @@ void DrawTree(GameObject& o, Renderer& renderer, float alpha, bool interactable,
         interactable = interactable && g->interactable();
     }
     if (alpha <= 0.001f) return; // nothing of it shows
-    auto* rt = dynamic_cast<RectTransform*>(&o.transform());
+    auto* rt = ComponentAs<RectTransform>(&o.transform());
     const bool masks = EnterMask(o, rt, clip);
     if (masks) renderer.PushClip(WorldToRender(clip.rect.x, clip.rect.y, clip.rect.width, clip.rect.height));
     DrawContext context{&renderer, alpha};
-    for (Component* c : o.Components()) {
-        if (auto* s = dynamic_cast<Selectable*>(c)) s->RefreshLook(interactable);
-    }
-    for (Component* c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c);
+    if (o.componentKinds() & UiKind::Selectable)
+        for (Component* c : o.Components()) {
+            if (auto* s = ComponentAs<Selectable>(c)) s->RefreshLook(interactable);
+        }
+    for (Component* c : (o.componentKinds() & UiKind::Graphic) ? o.Components() : std::vector<Component*>{}) {
+        auto* g = ComponentAs<Graphic>(c);
         if (!g || !g->enabled()) continue;
-        const bool particles = dynamic_cast<ParticleSystem*>(g) != nullptr;
+        const bool particles = ComponentAs<ParticleSystem>(g) != nullptr;
         if (!rt && !particles) continue; // a graphic needs a rect to be drawn in
         if (clip.active && rt && !particles && !Overlaps(clip.rect, rt->WorldRect())) continue;
         g->Draw(context);
@@ -94,10 +96,10 @@ void RaycastTree(GameObject& o, Vector2 p, Clip clip, GameObject*& hit) {
     if (!o.activeInHierarchy()) return;
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
         if (g->enabled() && !g->blocksRaycasts()) return;
-    auto* rt = dynamic_cast<RectTransform*>(&o.transform());
+    auto* rt = ComponentAs<RectTransform>(&o.transform());
     if (EnterMask(o, rt, clip) && !clip.rect.Contains(p)) return; // nothing under a mask shows outside it
     for (Component* c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c);
+        auto* g = ComponentAs<Graphic>(c);
         if (!g || !g->enabled() || !g->raycastTarget() || !rt) continue;
         if (clip.active && !clip.rect.Contains(p)) continue;
         if (g->HitTest(p)) hit = &o;
@@ -144,7 +146,7 @@ PointerTarget* AsTarget(const ObjectRef<Component>& ref) {
 } // namespace
 
 void Canvas::Awake() {
-    if (auto* rt = dynamic_cast<RectTransform*>(&transform())) {
+    if (auto* rt = ComponentAs<RectTransform>(&transform())) {
         if (!transform().parent()) {
             rt->SetPivot({0.5f, 0.5f});
             rt->Stretch();
@@ -174,13 +176,13 @@ std::vector<Canvas*> Canvas::All(Scene& scene) {
 void Canvas::UpdateLayout() { LayoutUtility::LayoutTree(gameObject()); }
 
 void Canvas::Draw(Renderer& renderer) {
-    if (!dynamic_cast<RectTransform*>(&transform())) return;
+    if (!ComponentAs<RectTransform>(&transform())) return;
     UpdateLayout();
     DrawTree(gameObject(), renderer, 1, true, Clip{});
 }
 
 GameObject* Canvas::Raycast(Vector2 world) const {
-    if (!dynamic_cast<RectTransform*>(&transform())) return nullptr;
+    if (!ComponentAs<RectTransform>(&transform())) return nullptr;
     GameObject* hit = nullptr;
     RaycastTree(gameObject(), world, Clip{}, hit);
     return hit;
@@ -207,12 +209,12 @@ void Canvas::LayoutAll(Scene& scene) {
 }
 
 std::optional<Rect> Canvas::VisibleArea(const GameObject& target) {
-    auto* rt = dynamic_cast<RectTransform*>(&target.transform());
+    auto* rt = ComponentAs<RectTransform>(&target.transform());
     if (!rt || !target.activeInHierarchy()) return std::nullopt;
     Rect area = rt->WorldRect();
     area = Intersect(area, Rect{0, 0, Renderer::ReferenceCanvas.x, Renderer::ReferenceCanvas.y});
     for (const GameObject* o = target.parent(); o; o = o->parent()) {
-        auto* prt = dynamic_cast<RectTransform*>(&o->transform());
+        auto* prt = ComponentAs<RectTransform>(&o->transform());
         if (prt && ActiveMask(*o)) area = Intersect(area, prt->WorldRect());
     }
     if (area.width <= 0 || area.height <= 0) return std::nullopt;
@@ -238,6 +240,12 @@ std::optional<Vector2> Canvas::FindTapPoint(GameObject& target) {
 }
 
 GameObject* Canvas::LastPressed(Scene& scene) { return Of(scene).lastPressed.get(); }
+
+void Canvas::CancelPress(Scene& scene) {
+    PointerState& s = Of(scene).pointer;
+    if (PointerTarget* t = AsTarget(s.press)) t->OnPointerCancel();
+    s.press = ObjectRef<Component>{};
+}
 
 void Canvas::ResetPointerState(Scene& scene) {
     Of(scene).pointer = PointerState{};

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/Kinds.h"
 
 #include <optional>
 #include <vector>
@@ -21,6 +22,10 @@ struct Rect;
 
 class Canvas : public Component {
 public:
+    static constexpr std::uint32_t Kind = UiKind::Canvas;
+    using KindOf = Canvas;
+    Canvas() { AddKind(Kind); }
+
     int sortingOrder = 0;
 
     void Awake() override;
@@ -53,6 +58,9 @@ public:
     // the graphic it hit; null when it hit nothing or that object is gone.
     static GameObject* LastPressed(Scene& scene);
 
+    // The press in progress takes no click when it is released (a long press that
+    // showed something else); a drag it turns into still scrolls.
+    static void CancelPress(Scene& scene);
     // Forgets a press in progress (a scene being torn down).
     static void ResetPointerState(Scene& scene);
 

@@ -5,11 +5,16 @@
 // pass through its whole subtree to what lies beneath.
 
 #include "engine/core/Component.h"
+#include "engine/ui/Kinds.h"
 
 namespace Verdalune::Engine {
 
 class CanvasGroup : public Component {
 public:
+    static constexpr std::uint32_t Kind = UiKind::CanvasGroup;
+    using KindOf = CanvasGroup;
+    CanvasGroup() { AddKind(Kind); }
+
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
     bool interactable() const { return interactable_; }
@@ -24,6 +29,11 @@ private:
 };
 
 // Clips everything under its object to its rect (scroll views).
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+public:
+    static constexpr std::uint32_t Kind = UiKind::RectMask2D;
+    using KindOf = RectMask2D;
+    RectMask2D() { AddKind(Kind); }
+};
 
 } // namespace Verdalune::Engine

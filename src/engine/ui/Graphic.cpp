@@ -1,6 +1,5 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,7 +12,7 @@ RectF WorldToRender(float x, float y, float w, float h) { return {x, Renderer::R
 Vec2 WorldToRender(Vector2 p) { return {p.x, Renderer::ReferenceCanvas.y - p.y}; }
 
 RectTransform& Graphic::rectTransform() const {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = ComponentAs<RectTransform>(&transform());
     if (!rt) throw std::logic_error("a graphic needs a RectTransform on " + name());
     return *rt;
 }

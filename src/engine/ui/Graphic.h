@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/render/Geometry.h"
+#include "engine/ui/Kinds.h"
 
 namespace Verdalune::Engine {
 
@@ -18,6 +19,10 @@ struct DrawContext {
 
 class Graphic : public Component {
 public:
+    static constexpr std::uint32_t Kind = UiKind::Graphic;
+    using KindOf = Graphic;
+    Graphic() { AddKind(Kind); }
+
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     float alpha() const { return color_.a; }

@@ -16,7 +16,7 @@ float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
 bool TakesPart(GameObject& child) {
     if (!child.activeSelf()) return false;
-    if (!dynamic_cast<RectTransform*>(&child.transform())) return false;
+    if (!ComponentAs<RectTransform>(&child.transform())) return false;
     if (auto* e = child.GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) return false;
     return true;
 }
@@ -72,10 +72,10 @@ float Flexible(GameObject& o, int axis) {
 
 } // namespace
 
-RectTransform& LayoutGroup::Rt() const { return *dynamic_cast<RectTransform*>(&transform()); }
+RectTransform& LayoutGroup::Rt() const { return *ComponentAs<RectTransform>(&transform()); }
 
 float LayoutUtility::GetPreferredSize(GameObject& object, int axis, float otherAxisSize) {
-    auto* rt = dynamic_cast<RectTransform*>(&object.transform());
+    auto* rt = ComponentAs<RectTransform>(&object.transform());
     if (auto* e = object.GetComponent<LayoutElement>(); e && e->enabled()) {
         const float p = axis == 0 ? e->preferredWidth : e->preferredHeight;
         const float m = axis == 0 ? e->minWidth : e->minHeight;
@@ -98,7 +98,7 @@ float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) {
     const float pad = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
     float total = 0;
     for (GameObject* c : children) {
-        auto* rt = dynamic_cast<RectTransform*>(&c->transform());
+        auto* rt = ComponentAs<RectTransform>(&c->transform());
         float otherSize = -1;
         if (axis == 1 && mainAxis_ == 1 && childControlWidth) otherSize = Rt().Size().x - padding.left - padding.right;
         const float s = controls ? LayoutUtility::GetPreferredSize(*c, axis, otherSize) : Along(rt->Size(), axis);
@@ -124,7 +124,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
 
     std::vector<float> crossSizes(children.size()), mainSizes(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
-        auto* rt = dynamic_cast<RectTransform*>(&children[i]->transform());
+        auto* rt = ComponentAs<RectTransform>(&children[i]->transform());
         float cs = Along(rt->Size(), cross);
         if (controlCross) {
             cs = expandCross ? crossAvail
@@ -162,7 +162,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     }
     float pos = offset;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        auto* rt = dynamic_cast<RectTransform*>(&children[i]->transform());
+        auto* rt = ComponentAs<RectTransform>(&children[i]->transform());
         const float crossFree = crossAvail - crossSizes[i];
         const float crossPos = crossFree * (cross == 0 ? Horizontal(childAlignment) : Vertical(childAlignment));
         if (mainAxis_ == 1)
@@ -212,7 +212,7 @@ void GridLayoutGroup::Arrange() {
     const float x0 = padding.left + (size.x - padding.left - padding.right - usedW) * Horizontal(childAlignment);
     const float y0 = padding.top + (size.y - padding.top - padding.bottom - usedH) * Vertical(childAlignment);
     for (int i = 0; i < count; ++i) {
-        auto* rt = dynamic_cast<RectTransform*>(&children[static_cast<std::size_t>(i)]->transform());
+        auto* rt = ComponentAs<RectTransform>(&children[static_cast<std::size_t>(i)]->transform());
         const int c = i % cols, r = i / cols;
         PlaceChild(*rt, x0 + static_cast<float>(c) * (cellSize.x + spacing.x),
                    y0 + static_cast<float>(r) * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
@@ -222,7 +222,7 @@ void GridLayoutGroup::Arrange() {
 void LayoutUtility::LayoutTree(GameObject& root) {
     if (!root.activeInHierarchy()) return;
     if (auto* fitter = root.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(&root.transform())) {
+        if (auto* rt = ComponentAs<RectTransform>(&root.transform())) {
             using Fit = ContentSizeFitter::FitMode;
             if (fitter->horizontalFit != Fit::Unconstrained)
                 rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, GetPreferredSize(root, 0));

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/Kinds.h"
 
 namespace Verdalune::Engine {
 
@@ -24,6 +25,10 @@ enum class ChildAlignment {
 
 class LayoutElement : public Component {
 public:
+    static constexpr std::uint32_t Kind = UiKind::LayoutElement;
+    using KindOf = LayoutElement;
+    LayoutElement() { AddKind(Kind); }
+
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1; // -1: not set
@@ -32,6 +37,10 @@ public:
 
 class LayoutGroup : public Component {
 public:
+    static constexpr std::uint32_t Kind = UiKind::LayoutGroup;
+    using KindOf = LayoutGroup;
+    LayoutGroup() { AddKind(Kind); }
+
     Padding padding;
     ChildAlignment childAlignment = ChildAlignment::UpperLeft;
 
@@ -94,6 +103,10 @@ private:
 
 class ContentSizeFitter : public Component {
 public:
+    static constexpr std::uint32_t Kind = UiKind::ContentSizeFitter;
+    using KindOf = ContentSizeFitter;
+    ContentSizeFitter() { AddKind(Kind); }
+
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

@@ -27,7 +27,12 @@ public:
         int maxParticles = 600;
     };
 
-    ParticleSystem() { raycastTarget_ = false; }
+    static constexpr std::uint32_t Kind = UiKind::ParticleSystem;
+    using KindOf = ParticleSystem;
+    ParticleSystem() {
+        AddKind(Kind);
+        raycastTarget_ = false;
+    }
 
     Settings& settings() { return settings_; }
     // Emits one burst at the system's position.

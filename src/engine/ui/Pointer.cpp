@@ -17,6 +17,7 @@ void Pointer::Press(Vector2 canvas) {
     if (down_) Release(position_); // a second press without a release: close the first
     events_.push_back({Event::Type::Down, canvas, 0});
     down_ = true;
+    hovering_ = false;
     pressedThisFrame_ = true;
     position_ = canvas;
     pressPosition_ = canvas;
@@ -25,12 +26,14 @@ void Pointer::Press(Vector2 canvas) {
 void Pointer::Move(Vector2 canvas) {
     events_.push_back({Event::Type::Move, canvas, 0});
     position_ = canvas;
+    hovering_ = !down_;
 }
 
 void Pointer::Release(Vector2 canvas) {
     if (!down_) return;
     events_.push_back({Event::Type::Up, canvas, 0});
     down_ = false;
+    hovering_ = false;
     releasedThisFrame_ = true;
     position_ = canvas;
 }
@@ -67,7 +70,7 @@ Vector2 Pointer::CanvasToScreen(Vector2 canvas) const {
 
 void Pointer::Reset() {
     events_.clear();
-    pressedThisFrame_ = releasedThisFrame_ = down_ = false;
+    pressedThisFrame_ = releasedThisFrame_ = down_ = hovering_ = false;
     position_ = pressPosition_ = {};
 }
 

@@ -39,6 +39,9 @@ public:
     bool PressedThisFrame() const { return pressedThisFrame_; }
     bool ReleasedThisFrame() const { return releasedThisFrame_; }
     bool IsDown() const { return down_; }
+    // A mouse resting over the screen, no button held: it moved since its last press or
+    // release. Touches never hover.
+    bool Hovering() const { return hovering_; }
     // Where the pointer is, or was last.
     Vector2 Position() const { return position_; }
     // Where the last press of this frame happened (the touch effect's spot).
@@ -59,6 +62,7 @@ private:
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
     bool down_ = false;
+    bool hovering_ = false;
     Vector2 position_{};
     Vector2 pressPosition_{};
     float scale_ = 1;

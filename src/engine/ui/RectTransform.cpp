@@ -21,8 +21,7 @@ Vector2 SafeDivide(Vector2 a, Vector2 b) {
 } // namespace
 
 RectTransform* RectTransform::ParentRectTransform() const {
-    Transform* p = parent();
-    return p ? dynamic_cast<RectTransform*>(p) : nullptr;
+    return ComponentAs<RectTransform>(parent());
 }
 
 Rect RectTransform::ParentRect() const {
@@ -32,10 +31,13 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    if (rectEpoch_ == PlacementEpoch()) return rect_;
     const Rect parentRect = ParentRect();
     const Vector2 size{parentRect.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                        parentRect.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectEpoch_ = PlacementEpoch();
+    return rect_;
 }
 
 void RectTransform::SyncLocal() {
@@ -47,7 +49,7 @@ void RectTransform::SyncLocal() {
 void RectTransform::SyncChildren() {
     GameObject& go = gameObject();
     for (std::size_t i = 0; i < go.childCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&go.GetChild(i).transform())) {
+        if (auto* child = ComponentAs<RectTransform>(&go.GetChild(i).transform())) {
             child->SyncLocal();
             if (child->anchorMin_ != child->anchorMax_) child->SyncChildren();
         }
@@ -55,6 +57,7 @@ void RectTransform::SyncChildren() {
 }
 
 void RectTransform::Refresh() {
+    PlacementChanged(); // the anchors, size or pivot moved
     SyncLocal();
     SyncChildren();
 }
@@ -126,12 +129,6 @@ void RectTransform::SetLocalPosition(Vector2 p) {
     Transform::SetLocalPosition(p);
 }
 
-Vector2 RectTransform::Position() const {
-    Transform* p = parent();
-    if (!p) return LocalPosition();
-    return p->Position() + Vector2::Scale(p->LossyScale(), LocalPosition());
-}
-
 void RectTransform::SetPosition(Vector2 world) {
     Transform* p = parent();
     if (!p) {
@@ -166,6 +163,7 @@ void RectTransform::OnBeforeParentChange(bool worldPositionStays) {
 }
 
 void RectTransform::OnAfterParentChange(bool worldPositionStays) {
+    PlacementChanged();
     if (worldPositionStays) {
         if (Transform* p = parent()) {
             const Vector2 ps = p->LossyScale();
@@ -181,6 +179,7 @@ void RectTransform::OnAfterParentChange(bool worldPositionStays) {
 }
 
 void RectTransform::CopyPlacementFrom(const Transform& other) {
+    PlacementChanged();
     SetLocalScale(other.LocalScale());
     SetLocalPosition(other.LocalPosition());
 }

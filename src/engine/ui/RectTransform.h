@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/Geometry.h"
+#include "engine/ui/Kinds.h"
 
 #include <array>
 #include <optional>
@@ -30,6 +31,13 @@ struct Rect {
 
 class RectTransform : public Transform {
 public:
+    static constexpr std::uint32_t Kind = UiKind::RectTransform;
+    using KindOf = RectTransform;
+    RectTransform() {
+        AddKind(Kind);
+        PlacementChanged(); // it may take the place of a plain transform
+    }
+
     enum class Axis { Horizontal, Vertical };
 
     Vector2 anchorMin() const { return anchorMin_; }
@@ -54,7 +62,6 @@ public:
     void Stretch(Vector2 minInset = {}, Vector2 maxInset = {});
 
     void SetLocalPosition(Vector2 p) override;
-    Vector2 Position() const override;
     void SetPosition(Vector2 world) override;
 
     // A local point to world and back (scale applied, no rotation).
@@ -88,6 +95,9 @@ private:
     Vector2 anchoredPosition_{};
     Vector2 savedWorld_{};
     Vector2 savedLossy_{1, 1};
+    // rect(), worked out once while no placement changes.
+    mutable Rect rect_{};
+    mutable std::uint64_t rectEpoch_ = 0;
 };
 
 namespace RectTransformUtility {

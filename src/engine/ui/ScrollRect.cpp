@@ -74,6 +74,8 @@ void ScrollRect::OnBeginDrag(const PointerData& data) {
     // From where the finger went down, so the content sticks to it.
     dragStartPointer_ = View().InverseTransformPoint(data.pressPosition);
     lastPointer_ = dragStartPointer_;
+    samples_.assign(1, Sample{Time::time, dragStartPointer_});
+    lastMoved_ = Time::time;
 }
 
 void ScrollRect::OnDrag(const PointerData& data) {
@@ -86,17 +88,28 @@ void ScrollRect::OnDrag(const PointerData& data) {
     const Rect v = View().rect();
     if (over.y != 0) target.y = target.y - over.y + Rubber(over.y, v.height);
     if (over.x != 0) target.x = target.x - over.x + Rubber(over.x, v.width);
-    const float dt = Time::deltaTime > 0 ? Time::deltaTime : 1.0f / 60;
-    const Vector2 step = local - lastPointer_;
-    const Vector2 instant{horizontal ? step.x / dt : 0, vertical ? step.y / dt : 0};
-    velocity_ = Vector2::Lerp(velocity_, instant, std::min(1.0f, dt * 10));
+    if ((local - lastPointer_).Magnitude() > 0.5f) lastMoved_ = Time::time;
     lastPointer_ = local;
+    samples_.push_back({Time::time, local});
+    // Enough to span the window, and a little more.
+    while (samples_.size() > 2 && samples_[1].time <= Time::time - SampleWindow) samples_.erase(samples_.begin());
     Move(target);
 }
 
 void ScrollRect::OnEndDrag(const PointerData&) {
     dragging_ = false;
-    if (!inertia) velocity_ = {};
+    velocity_ = {};
+    if (!inertia || samples_.size() < 2) return;
+    const Sample& first = samples_.front();
+    const Sample& last = samples_.back();
+    const double span = last.time - first.time;
+    if (span <= 1e-4) return;
+    const Vector2 moved = last.position - first.position;
+    const float rest = static_cast<float>(std::clamp((last.time - lastMoved_) / RestToStop, 0.0, 1.0));
+    Vector2 v{horizontal ? moved.x : 0, vertical ? moved.y : 0};
+    v = v * static_cast<float>((1 - rest) / span);
+    if (v.Magnitude() > MaxFlingSpeed) v = v * (MaxFlingSpeed / v.Magnitude());
+    velocity_ = v;
 }
 
 void ScrollRect::OnScroll(float notches) {

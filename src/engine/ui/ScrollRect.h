@@ -1,12 +1,17 @@
 #pragma once
 // A scroll view: the content moves inside the viewport (which clips it) when
-// dragged, keeps going after a fling and slows down, and springs back when
-// pulled past an end.
+// dragged, as far as the finger moves; a fling keeps it going for a moment
+// (gone within half a second); pulled past an end it springs back.
+//
+// The fling's speed is the finger's over its last tenth of a second, less for
+// each moment it rested before lifting: a finger that stopped flings nothing.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerTarget.h"
+
+#include <vector>
 
 namespace Verdalune::Engine {
 
@@ -24,7 +29,7 @@ public:
     bool vertical = true;
     bool horizontal = false;
     bool inertia = true;
-    float decelerationRate = 0.135f; // velocity kept after one second
+    float decelerationRate = 3.7e-6f; // velocity kept after one second: a fling glides 0.08 s worth of its speed
     float elasticity = 0.1f;         // seconds to spring back
     Event<Vector2> onValueChanged;   // normalised position
 
@@ -57,6 +62,17 @@ private:
 
     ObjectRef<RectTransform> content_;
     ObjectRef<RectTransform> viewport_;
+    // Where the finger was lately while dragging (viewport units) and when.
+    struct Sample {
+        double time;
+        Vector2 position;
+    };
+    static constexpr double SampleWindow = 0.1;  // seconds of finger the fling speed is read over
+    static constexpr double RestToStop = 0.03;   // resting this long before lifting flings nothing
+    static constexpr float MaxFlingSpeed = 8000; // units per second
+    std::vector<Sample> samples_;
+    double lastMoved_ = 0;
+
     Vector2 velocity_{};
     bool dragging_ = false;
     Vector2 dragStartContent_{};

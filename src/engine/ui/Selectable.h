@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Kinds.h"
 #include "engine/ui/PointerTarget.h"
 
 namespace Verdalune::Engine {
@@ -13,6 +14,10 @@ class Graphic;
 
 class Selectable : public Component, public PointerTarget {
 public:
+    static constexpr std::uint32_t Kind = UiKind::Selectable;
+    using KindOf = Selectable;
+    Selectable() { AddKind(Kind); }
+
     enum class State { Normal, Pressed, Disabled };
 
     bool interactable() const { return interactable_; }

@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Verdalune::Engine {
@@ -54,7 +55,23 @@ void Text::SetLineSpacing(float s) {
     Invalidate();
 }
 
-TextLayout Text::LayOut(const TextLayoutOptions& options) {
+void Text::SetMinScale(float minScale) {
+    minScale = minScale <= 0 ? 1 : (minScale > 1 ? 1 : minScale);
+    if (minScale == minScale_) return;
+    minScale_ = minScale;
+    Invalidate();
+}
+
+std::vector<RichItem> Text::Parse(float size) const {
+    TextStyle base;
+    base.size = size;
+    base.bold = bold_;
+    return ParseRichText(text_, base, scene().services().defaultSpriteAtlas);
+}
+
+TextLayout Text::LayOut(const TextLayoutOptions& options) { return LayOut(options, items_); }
+
+TextLayout Text::LayOut(const TextLayoutOptions& options, const std::vector<RichItem>& items) {
     const SceneServices& services = scene().services();
     if (!services.fonts) {
         if (!items_.empty() && !reportedNoFonts_) {
@@ -63,16 +80,13 @@ TextLayout Text::LayOut(const TextLayoutOptions& options) {
         }
         return {};
     }
-    return LayoutRichText(items_, options, *services.fonts, services.assets);
+    return LayoutRichText(items, options, *services.fonts, services.assets);
 }
 
 const TextLayout& Text::Layout() {
     const Vector2 size = rectTransform().Size();
     if (itemsDirty_) {
-        TextStyle base;
-        base.size = fontSize_;
-        base.bold = bold_;
-        items_ = ParseRichText(text_, base, scene().services().defaultSpriteAtlas);
+        items_ = Parse(fontSize_);
         itemsDirty_ = false;
         dirty_ = true;
     }
@@ -85,6 +99,16 @@ const TextLayout& Text::Layout() {
         o.valign = valign_;
         o.lineSpacing = lineSpacing_;
         layout_ = LayOut(o);
+        fitScale_ = 1;
+        // Too big for its rect: smaller until it fits, or as small as it may be.
+        const auto overflow = [&](const TextLayout& l) {
+            return std::max(l.width / std::max(size.x, 1.0f), l.height / std::max(size.y, 1.0f));
+        };
+        for (int tries = 0; minScale_ < 1 && tries < 4 && overflow(layout_) > 1.001f && fitScale_ > minScale_;
+             ++tries) {
+            fitScale_ = std::max(minScale_, fitScale_ / overflow(layout_) * 0.995f);
+            layout_ = LayOut(o, Parse(fontSize_ * fitScale_));
+        }
         laidWidth_ = size.x;
         laidHeight_ = size.y;
         dirty_ = false;

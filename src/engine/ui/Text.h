@@ -15,7 +15,12 @@ namespace Verdalune::Engine {
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget_ = false; }
+    static constexpr std::uint32_t Kind = UiKind::Text;
+    using KindOf = Text;
+    Text() {
+        AddKind(Kind);
+        raycastTarget_ = false;
+    }
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);
@@ -30,6 +35,12 @@ public:
     bool wrap() const { return wrap_; }
     void SetWrap(bool w);
     void SetLineSpacing(float s);
+    // Shrinks the words, down to `minScale` of the font size, when they would not fit the
+    // rect (wider than it on one line, or taller when wrapped); 1 (the default) never shrinks.
+    // The preferred sizes stay those of the full size.
+    void SetMinScale(float minScale);
+    // The fraction of the font size the words are laid out at now (1 unless shrunk to fit).
+    float FitScale() { Layout(); return fitScale_; }
     // A rounded pill behind the words (as wide as they are, plus `padding` each
     // side; as tall as the rect), fading with them: a text that may land on other
     // texts stays readable.
@@ -48,6 +59,8 @@ public:
 
 private:
     TextLayout LayOut(const TextLayoutOptions& options);
+    TextLayout LayOut(const TextLayoutOptions& options, const std::vector<RichItem>& items);
+    std::vector<RichItem> Parse(float size) const;
 
     struct Backing {
         Color color;
@@ -66,6 +79,8 @@ private:
     bool bold_ = false;
     bool wrap_ = true;
     float lineSpacing_ = 1;
+    float minScale_ = 1;
+    float fitScale_ = 1;
     TextAlign align_ = TextAlign::Left;
     TextVAlign valign_ = TextVAlign::Top;
 

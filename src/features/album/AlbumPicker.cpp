@@ -44,10 +44,10 @@ void AlbumPicker::AnimateToAlbumView() {
     _MainButton->SetInteractable(false);
     gameObject().SetParent(&_ParentView->PickerAlbumParent().gameObject(), true);
     _SavedPosition = transform().LocalPosition();
-    Engine::Tweens::LocalMove(transform(), {0, 0}, MoveSeconds)
-        .SetEase(Engine::Ease::InSine)
-        .OnComplete([this] { _ParentView->AlbumChosen(*this, _BoundForest); });
+    Engine::Tweens::LocalMove(transform(), {0, 0}, MoveSeconds).SetEase(Engine::Ease::InSine);
     Engine::Tweens::Scale(transform(), ChosenScale, ScaleSeconds);
+    // The book opens as the card flies: it takes taps at once.
+    _ParentView->AlbumChosen(*this, _BoundForest);
 }
 
 void AlbumPicker::AnimateToForestList() {

@@ -37,7 +37,7 @@ public:
     class Factory : public Engine::PlaceholderFactory<AlbumPicker, StoryAlbumView*, Model::ForestType,
                                                       const Engine::Bitmap*, bool> {};
 
-    static constexpr float MoveSeconds = 0.5f, ScaleSeconds = 1;
+    static constexpr float MoveSeconds = 0.3f, ScaleSeconds = 0.4f;
     static constexpr float ChosenScale = 1.3f;
 
     // Set by the template.

@@ -43,11 +43,11 @@ void AlbumZoom::Animate(bool show) {
     // Only the latest zoom moves the view (and shows the arrows when it ends).
     zooming.Kill();
     if (show) {
-        transform().SetLocalScale({0, 0});
-        zooming = Engine::Tweens::Scale(transform(), 1, ZoomSeconds).OnComplete([this] {
-            CheckInteractablesForButtons();
-            ShowArrows(true);
-        });
+        // The arrows come with the page, so a tap while it grows reaches them.
+        CheckInteractablesForButtons();
+        ShowArrows(true);
+        transform().SetLocalScale({0.6f, 0.6f});
+        zooming = Engine::Tweens::Scale(transform(), 1, ZoomSeconds).SetEase(Engine::Ease::OutBack);
     } else {
         ShowArrows(false);
         CheckInteractablesForButtons();

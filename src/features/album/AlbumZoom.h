@@ -30,7 +30,7 @@ class AlbumZoom : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.Story.AlbumZoom";
 
-    static constexpr float ZoomSeconds = 0.5f;
+    static constexpr float ZoomSeconds = 0.25f;
     static constexpr std::string_view LockedText = "Explore the forest to know it's story";
 
     // Set by the template; the arrows run MoveToNext(-1) and MoveToNext(+1).

@@ -70,10 +70,11 @@ void StoryAlbumView::PlayCanelSound() {
 
 void StoryAlbumView::ShowPanel(Engine::GameObject& panel, float animTime, std::function<void()> callback) {
     Engine::CanvasGroup& group = GroupOf(panel);
+    // It takes taps while it fades in: a tap lands on what it is on.
+    group.SetBlocksRaycasts(true);
     Engine::Tweens::NewSequence(*this)
         .Append(Engine::Tweens::Fade(group, 1, animTime))
-        .AppendCallback([&group, callback = std::move(callback)] {
-            group.SetBlocksRaycasts(true);
+        .AppendCallback([callback = std::move(callback)] {
             if (callback) callback();
         });
 }
@@ -90,20 +91,19 @@ void StoryAlbumView::HidePanel(Engine::GameObject& panel, float animTime, std::f
 
 void StoryAlbumView::AlbumChosen(AlbumPicker& picker, Model::ForestType forest) {
     LoadStories(forest);
-    HidePanel(_ForestList->gameObject(), PanelFadeSeconds, [this] {
-        ShowPanel(_StoriesList->gameObject(), PanelFadeSeconds);
-        _GoBackButton->gameObject().SetActive(true);
-    });
+    // The list goes as the book comes, together: the book takes taps at once.
+    HidePanel(_ForestList->gameObject(), PanelFadeSeconds);
+    ShowPanel(_StoriesList->gameObject(), PanelFadeSeconds);
+    _GoBackButton->gameObject().SetActive(true);
     _BoundPicker = &picker;
     SwitchedToAlbum();
 }
 
 void StoryAlbumView::ShowAlbumList(std::function<void()> callback) {
     _GoBackButton->gameObject().SetActive(false);
-    HidePanel(_StoriesList->gameObject(), PanelFadeSeconds, [this, callback = std::move(callback)] {
-        if (callback) callback();
-        ShowPanel(_ForestList->gameObject(), PanelFadeSeconds);
-    });
+    HidePanel(_StoriesList->gameObject(), PanelFadeSeconds);
+    if (callback) callback();
+    ShowPanel(_ForestList->gameObject(), PanelFadeSeconds);
 }
 
 void StoryAlbumView::SwitchedToZoom(std::function<void()> backCallback) {

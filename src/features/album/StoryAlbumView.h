@@ -43,7 +43,7 @@ public:
     class Factory : public Engine::PlaceholderFactory<StoryAlbumView> {};
 
     // How long a level takes to fade out or in.
-    static constexpr float PanelFadeSeconds = 0.7f;
+    static constexpr float PanelFadeSeconds = 0.25f;
     // Between two forest cards in the list.
     static constexpr float PickerSpacing = 50;
 
@@ -64,12 +64,12 @@ public:
     void QuitClicked();
     void PlayCanelSound();
 
-    // Fades a panel (an object with a canvas group) in, then lets it take taps,
+    // Fades a panel (an object with a canvas group) in, taking taps from the start,
     // then runs the callback; HidePanel stops its taps at once, then fades it out.
     void ShowPanel(Engine::GameObject& panel, float animTime, std::function<void()> callback = {});
     void HidePanel(Engine::GameObject& panel, float animTime, std::function<void()> callback = {});
 
-    // A card reached the pivot: its forest's book opens.
+    // A card was chosen (it flies to the pivot meanwhile): its forest's book opens.
     void AlbumChosen(AlbumPicker& picker, Model::ForestType forest);
     // Back from a book to the list; the callback flies the card home.
     void ShowAlbumList(std::function<void()> callback);

@@ -1,6 +1,7 @@
 #include "features/knowledge/BonusWispSchedule.h"
 
 #include "engine/core/Random.h"
+#include "engine/ui/Pointer.h"
 #include "persistence/PersistData.h"
 #include "ui/MainPanelController.h"
 
@@ -20,6 +21,9 @@ void BonusWispSchedule::Update(float dt) {
     if (!secondsLeft) secondsLeft = Engine::Random::Range(ShortestWaitSeconds, LongestWaitSeconds);
     *secondsLeft -= dt;
     if (*secondsLeft > 0) return;
+    // Not while a finger is down: a wisp appearing under it would take the
+    // release from the button it pressed, and the tap would be lost.
+    if (Engine::Pointer::Of(scene()).IsDown()) return;
     secondsLeft.reset();
     wisp = dynamic_cast<BonusWisp*>(_MainPanel->SpawnBonusWisp());
 }

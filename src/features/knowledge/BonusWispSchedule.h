@@ -2,7 +2,8 @@
 // When bonus wisps come: once the Wisps location is available, one wisp after
 // 8 to 12 minutes of play (drawn from the game's seeded random numbers, so a
 // session with the same seed repeats), never two at once; the wait for the next
-// one begins when the last is gone. Not saved: every session waits afresh.
+// one begins when the last is gone. A wisp due while a finger is down comes when
+// it lifts. Not saved: every session waits afresh.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

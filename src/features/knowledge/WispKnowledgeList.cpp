@@ -40,12 +40,18 @@ void WispKnowledgeList::OnApplicationPause(bool paused) {
 void WispKnowledgeList::Listen() {
     loads = Core::PersistData::OnloadDataComplete.Subscribe(this, &WispKnowledgeList::ShowAllWispKnowledges);
     resets = Core::PersistData::OnResetCompleted.Subscribe(this, &WispKnowledgeList::ResetWispKnowledgeList);
+    // A load or a migration while it was not listening replaced the items its
+    // cards show: they are built anew before anything looks at them.
+    if (_PersistData)
+        if (const auto missed = missedWhileAway.Listening(*_PersistData); missed.load || missed.reset)
+            ShowAllWispKnowledges();
 }
 
 void WispKnowledgeList::StopListening() {
     loads.Reset();
     resets.Reset();
     StopRefreshing();
+    if (_PersistData) missedWhileAway.StopListening(*_PersistData);
 }
 
 void WispKnowledgeList::StopRefreshing() {
@@ -80,8 +86,7 @@ void WispKnowledgeList::ShowAllWispKnowledges() {
     Model::GameData& data = _PersistData->GameData;
     const Model::ForestType forest = data.CurrentForest ? data.CurrentForest->Type : Model::ForestType::Regular;
     for (Model::WispKnowledgeModel& item : data.WispKnowledge) {
-        const auto& forests = item.RequiredForest;
-        if (!forests.empty() && std::find(forests.begin(), forests.end(), forest) == forests.end()) continue;
+        if (!ListedIn(item, forest)) continue;
         WispKnowledgePanel& panel = *_WispPanelFactory->Create(&item);
         if (_ListContent) panel.gameObject().SetParent(&_ListContent->gameObject(), false);
         panel.SetupWispKnowledge();
@@ -100,13 +105,17 @@ void WispKnowledgeList::RefreshView() {
     const bool closed = !IsOpen();
     bool nothingShown = true;
     for (WispKnowledgePanel* panel : wispKnowledgesList) {
-        const Model::WispKnowledgeModel& item = panel->CurrentKnowledge();
+        const Model::WispKnowledgeModel* found = panel->Item();
+        if (!found) { // its item is gone with a state replaced: the card waits for its rebuild
+            panel->gameObject().SetActive(false);
+            continue;
+        }
+        const Model::WispKnowledgeModel& item = *found;
         bool show = false;
         if (item.Unlocked && ShowUnlocked) {
             show = true;
         } else if (!item.Unlocked && !ShowUnlocked) {
-            const bool met = std::all_of(item.Requirements.begin(), item.Requirements.end(),
-                                         [&](const Model::ResourceModel& r) { return r.Amount <= data.Resources[r.Resource]; });
+            const bool met = RequirementsMet(item, data.Resources);
             const bool seen = data.SeenKnowledge.Contains(item.ID);
             if (met || seen) {
                 show = true;
@@ -118,6 +127,20 @@ void WispKnowledgeList::RefreshView() {
         panel->gameObject().SetActive(show);
     }
     if (_EmptyWispInfo) _EmptyWispInfo->gameObject().SetActive(nothingShown && !ShowUnlocked);
+}
+
+bool WispKnowledgeList::ListedIn(const Model::WispKnowledgeModel& item, Model::ForestType forest) {
+    const auto& forests = item.RequiredForest;
+    return forests.empty() || std::find(forests.begin(), forests.end(), forest) != forests.end();
+}
+
+bool WispKnowledgeList::RequirementsMet(const Model::WispKnowledgeModel& item, const Utils::ResourceDict& balances) {
+    return std::all_of(item.Requirements.begin(), item.Requirements.end(),
+                       [&](const Model::ResourceModel& r) { return r.Amount <= balances[r.Resource]; });
+}
+
+bool WispKnowledgeList::Offered(const Model::WispKnowledgeModel& item, const Model::GameData& data) {
+    return !item.Unlocked && (RequirementsMet(item, data.Resources) || data.SeenKnowledge.Contains(item.ID));
 }
 
 void WispKnowledgeList::ShowUnlockedPressed() {

@@ -12,6 +12,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "features/knowledge/WispKnowledgePanel.h"
+#include "model/GameData.h"
+#include "model/ResourceDict.h"
+#include "persistence/PersistData.h"
 
 #include <string_view>
 #include <vector>
@@ -23,7 +26,6 @@ class Transform;
 } // namespace Verdalune::Engine
 
 namespace Verdalune::Core {
-class PersistData;
 class SoundsManager;
 } // namespace Verdalune::Core
 
@@ -60,6 +62,14 @@ public:
     void ResetWispKnowledgeList();
     // Which cards show in the current view; reports available unseen items while closed.
     void RefreshView();
+
+    // The list's rules without the list: whether an item of the forest's knowledge
+    // has a card in this forest at all; whether the balances meet its requirements
+    // (an equal balance does); and whether it is offered for sale (not bought, its
+    // requirements met or its card seen before).
+    static bool ListedIn(const Model::WispKnowledgeModel& item, Model::ForestType forest);
+    static bool RequirementsMet(const Model::WispKnowledgeModel& item, const Utils::ResourceDict& balances);
+    static bool Offered(const Model::WispKnowledgeModel& item, const Model::GameData& data);
     // The toggle button: the other view.
     void ShowUnlockedPressed();
 
@@ -86,6 +96,7 @@ private:
 
     Engine::Subscription loads;  // while enabled and in front
     Engine::Subscription resets; // while enabled and in front
+    Core::PersistData::Missed missedWhileAway;
 };
 
 } // namespace Verdalune::UI

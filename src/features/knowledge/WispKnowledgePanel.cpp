@@ -151,24 +151,37 @@ void WispKnowledgePanel::ApplyKnowledge() {
     Model::WispKnowledgeModel& item = *found;
     // A balance changed without telling anyone (a cheat, a load) must not be
     // paid below zero: look again, and let the prices show why nothing happened.
-    for (const Model::ResourceModel& cost : item.Costs) {
-        if (Balance(cost.Resource) >= cost.Amount) continue;
+    if (!CanPay(item, _PresistData->GameData.Resources)) {
         for (const Model::ResourceModel& c : item.Costs) UpdateCanBuy(c.Resource);
         return;
     }
     BuyKnowledge(item);
-    _GameHandler->CheckUnlocks(item.Unlocks);
-    _PresistData->ApplyWispUpgrade(item);
+    Learn(item, *_GameHandler, *_PresistData);
     if (_SoundsManager) _SoundsManager->PlaySmallClick();
 }
 
-void WispKnowledgePanel::BuyKnowledge(Model::WispKnowledgeModel& item) {
-    Utils::ResourceDict& balances = _PresistData->GameData.Resources;
+bool WispKnowledgePanel::CanPay(const Model::WispKnowledgeModel& item, const Utils::ResourceDict& balances) {
+    return std::all_of(item.Costs.begin(), item.Costs.end(),
+                       [&](const Model::ResourceModel& cost) { return balances.Get(cost.Resource) >= cost.Amount; });
+}
+
+void WispKnowledgePanel::Pay(Model::WispKnowledgeModel& item, Core::GameHandler& gameHandler,
+                             Utils::ResourceDict& balances) {
     for (const Model::ResourceModel& cost : item.Costs) {
         balances.Set(cost.Resource, balances.Get(cost.Resource) - cost.Amount);
-        _GameHandler->UpdateBalances(cost.Resource);
+        gameHandler.UpdateBalances(cost.Resource);
     }
     item.Unlocked = true;
+}
+
+void WispKnowledgePanel::Learn(const Model::WispKnowledgeModel& item, Core::GameHandler& gameHandler,
+                               Core::PersistData& persistData) {
+    gameHandler.CheckUnlocks(item.Unlocks);
+    persistData.ApplyWispUpgrade(item);
+}
+
+void WispKnowledgePanel::BuyKnowledge(Model::WispKnowledgeModel& item) {
+    Pay(item, *_GameHandler, _PresistData->GameData.Resources);
     balanceChanges.Reset();
     buys.Reset();
     if (actionButton) actionButton->SetInteractable(false);

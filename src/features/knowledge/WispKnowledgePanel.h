@@ -14,6 +14,7 @@
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
 #include "model/OrderedMap.h"
+#include "model/ResourceDict.h"
 #include "model/WispKnowledgeModel.h"
 #include "ui/CostPanelSlot.h"
 
@@ -85,11 +86,20 @@ public:
 
     const Model::WispKnowledgeModel& CurrentKnowledge() const { return *_CurrentKnowledge; }
 
-private:
+    // A purchase's rules without the card: whether the balances pay every cost;
+    // paying them (each change announced) and marking the item bought; then what
+    // the item does (its generator unlocked, its multiplier applied).
+    static bool CanPay(const Model::WispKnowledgeModel& item, const Utils::ResourceDict& balances);
+    static void Pay(Model::WispKnowledgeModel& item, Core::GameHandler& gameHandler, Utils::ResourceDict& balances);
+    static void Learn(const Model::WispKnowledgeModel& item, Core::GameHandler& gameHandler,
+                      Core::PersistData& persistData);
+
     // The item in the game state now: a load or a migration replaces the state
     // (and its items) before the list rebuilds its cards, and balances may change
     // in between. Null when the state has no item of this card's id any more.
     Model::WispKnowledgeModel* Item();
+
+private:
     double Balance(Model::ForestResources resource) const;
     void BuyKnowledge(Model::WispKnowledgeModel& item);
     void ShowBadge(const Engine::Bitmap* badge);

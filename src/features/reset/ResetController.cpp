@@ -77,14 +77,16 @@ void ResetController::ResetConfirmed() {
     if (_SoundsManager) _SoundsManager->PlayResetSound();
 }
 
-bool ResetController::CanBuy(UpgradeType type) const {
-    const auto& upgrades = _PersistData->GameData.ResetUpgrades;
+bool ResetController::CanBuy(UpgradeType type) const { return CanBuy(_PersistData->GameData, type); }
+
+bool ResetController::CanBuy(const Model::GameData& data, UpgradeType type) {
+    const auto& upgrades = data.ResetUpgrades;
     if (!upgrades) return false;
     const Model::UpgradeOffer* offer = type == UpgradeType::GENERATOR    ? &upgrades->CurrentGeneratorOffer
                                        : type == UpgradeType::PRODUCTION ? &upgrades->CurrentBoostOffer
                                        : type == UpgradeType::DETAIL     ? &upgrades->CurrentDetailOffer
                                                                          : nullptr;
-    return offer && _PersistData->GameData.ResetPoints >= offer->Price;
+    return offer && data.ResetPoints >= offer->Price;
 }
 
 bool ResetController::CanBuyGenerator() const { return CanBuy(UpgradeType::GENERATOR); }

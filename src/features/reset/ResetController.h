@@ -9,6 +9,7 @@
 #include "engine/di/Container.h"
 #include "features/reset/ResetView.h"
 #include "model/ForestModel.h"
+#include "model/GameData.h"
 #include "model/UpgradeType.h"
 
 #include <optional>
@@ -47,6 +48,8 @@ public:
     bool CanBuyDetail() const;
     // Buys the current offer of that kind while the points cover its price.
     void BuyResetUpgrade(Model::UpgradeType type);
+    // Whether the points cover the current offer of that kind.
+    static bool CanBuy(const Model::GameData& data, Model::UpgradeType type);
     // Every card and the points label, after a purchase.
     void RefreshUpgradePickers();
 

@@ -14,6 +14,7 @@
 #include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -91,8 +92,10 @@ void UpgradePicker::Refresh() {
     _ResourceCount->gameObject().SetActive(namesResource);
     if (namesResource) {
         _ResourceName->SetText(Utils::Extensions::Description(offer->Resource));
-        const std::string count = Utils::GeneralText(offer->Count);
-        _ResourceCount->SetText(_UpgradeType == UpgradeKind::GENERATOR ? "x" + count : "+" + count + "%");
+        // A boost adds its count to the generator's production factor of 1: 0.3 is +30 %.
+        const double percent = std::round(static_cast<double>(offer->Count) * 100 * 100) / 100;
+        _ResourceCount->SetText(_UpgradeType == UpgradeKind::GENERATOR ? "x" + Utils::GeneralText(offer->Count)
+                                                                       : "+" + Utils::GeneralText(percent) + "%");
     }
     _UpgradeButton->SetInteractable(CanBuy());
     _Cost->SetText("Cost: " + Preferences::PlainAmount(_Preferences, offer->Price, std::to_string(offer->Price)) +

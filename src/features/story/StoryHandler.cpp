@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "model/ResourceTools.h"
@@ -39,12 +40,21 @@ void StoryHandler::OnEnable() {
     // A new forest: what waited belongs to the old one, and its page 1 is due at once.
     clearQueueAfterResets = PersistData::OnResetCompleted.Subscribe(this, &StoryHandler::ClearStoryQueue);
     checkAfterResets = PersistData::OnResetCompleted.Subscribe(this, &StoryHandler::CheckStory);
+    // What was announced while it did not listen, caught up now.
+    if (!_PersistData) return;
+    const PersistData::Missed::What missed = missedWhileDisabled.Listening(*_PersistData);
+    if (missed.load) LoadLastStory();
+    if (missed.reset) {
+        ClearStoryQueue();
+        CheckStory();
+    }
 }
 
 void StoryHandler::OnDisable() {
     restoreAfterLoads.Reset();
     clearQueueAfterResets.Reset();
     checkAfterResets.Reset();
+    if (_PersistData) missedWhileDisabled.StopListening(*_PersistData);
 }
 
 void StoryHandler::Start() {
@@ -71,14 +81,28 @@ void StoryHandler::Update(float dt) {
 void StoryHandler::CheckStory() {
     const std::vector<StoryModel>* pages = CurrentForestStories();
     if (!pages) return;
-    const Utils::ResourceDict& balances = _PersistData->GameData.Resources;
-    for (const StoryModel& page : *pages) {
-        if (Seen(page.Id) || Queued(page) || page.StoryTriggers.empty()) continue;
-        if (Utils::ResourceTools::CanAfford(balances, page.StoryTriggers) && RequiredSeen(page)) {
-            DisplayStory(page);
-            return;
-        }
+    if (const StoryModel* page = DueStory(*pages, _PersistData->GameData, StoryQueue)) DisplayStory(*page);
+}
+
+const StoryModel* StoryHandler::DueStory(const std::vector<StoryModel>& pages, const Model::GameData& data,
+                                         const std::deque<const StoryModel*>& queue) {
+    const auto seen = [&data](int id) { return data.CurrentStory.Contains(id); };
+    for (const StoryModel& page : pages) {
+        if (seen(page.Id) || page.StoryTriggers.empty() ||
+            std::find(queue.begin(), queue.end(), &page) != queue.end())
+            continue;
+        if (Utils::ResourceTools::CanAfford(data.Resources, page.StoryTriggers) &&
+            std::all_of(page.RequiredStories.begin(), page.RequiredStories.end(), seen))
+            return &page;
     }
+    return nullptr;
+}
+
+void StoryHandler::PayAndRecord(GameHandler& gameHandler, const StoryModel& page) {
+    // Each award on its own: a debit the balance cannot cover is refused, the others are paid.
+    for (const Model::ResourceModel& award : page.Awards)
+        gameHandler.AddToBalance(Model::ResourceModel(award.Resource, award.Amount));
+    gameHandler.StoryProgressed(page.Id);
 }
 
 void StoryHandler::DisplayStory(const StoryModel& story) {
@@ -114,8 +138,9 @@ void StoryHandler::NotifyNewStory() {
     if (_SoundManager) _SoundManager->PlayNewStorySound();
     if (newStoryParticles) newStoryParticles->Emit(NewStoryParticles);
     if (_HintsController && hintHandle)
-        _HintsController->ShowHint(*hintHandle, HintsController::Hints::ShowStory,
-                                   UI::Hint::HintPopUp::Direction::Right);
+        _HintsController->ShowHint(
+            *hintHandle, HintsController::Hints::ShowStory, UI::Hint::HintPopUp::Direction::Right,
+            _NextStoryButton ? dynamic_cast<const Engine::RectTransform*>(&_NextStoryButton->transform()) : nullptr);
 }
 
 void StoryHandler::ShowNextStory() {
@@ -125,10 +150,7 @@ void StoryHandler::ShowNextStory() {
     currentStory = &page;
     ShowPicture(page);
     DisplayStoryText(page.Description);
-    // Each award on its own: a debit the balance cannot cover is refused, the others are paid.
-    for (const Model::ResourceModel& award : page.Awards)
-        _GameHandler->AddToBalance(Model::ResourceModel(award.Resource, award.Amount));
-    _GameHandler->StoryProgressed(page.Id);
+    PayAndRecord(*_GameHandler, page);
     if (StoryQueue.empty()) ShowNextStoryButton(false);
     NewStoryDisplayed.Invoke(page);
     if (_SoundManager) _SoundManager->PlayNextStorySound();
@@ -187,10 +209,6 @@ bool StoryHandler::Seen(int storyId) const {
 bool StoryHandler::RequiredSeen(const StoryModel& story) const {
     return std::all_of(story.RequiredStories.begin(), story.RequiredStories.end(),
                        [this](int id) { return Seen(id); });
-}
-
-bool StoryHandler::Queued(const StoryModel& story) const {
-    return std::find(StoryQueue.begin(), StoryQueue.end(), &story) != StoryQueue.end();
 }
 
 void StoryHandler::ShowPicture(const StoryModel& story) {

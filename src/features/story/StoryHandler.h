@@ -13,7 +13,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Tween.h"
 #include "model/ForestResources.h"
+#include "model/GameData.h"
 #include "model/StoryModel.h"
+#include "persistence/PersistData.h"
 
 #include <deque>
 #include <optional>
@@ -35,7 +37,6 @@ class Transform;
 namespace Verdalune::Core {
 
 class GameHandler;
-class PersistData;
 class SoundsManager;
 
 class StoryHandler : public Engine::Component {
@@ -82,6 +83,15 @@ public:
     // A forest's pages, the catalogue's own list (empty for a value that is no forest).
     const std::vector<Model::StoryModel>& GetStoryList(Model::ForestType type);
 
+    // The screen-free rules of a page, for whoever plays without the story area:
+    // the first page of `pages` whose trigger the balances meet and whose required
+    // pages were seen, not seen itself nor waiting in `queue` (null when none is due);
+    // and what showing a page does to the game (its awards paid, it is recorded as seen).
+    static const Model::StoryModel* DueStory(const std::vector<Model::StoryModel>& pages,
+                                             const Model::GameData& data,
+                                             const std::deque<const Model::StoryModel*>& queue);
+    static void PayAndRecord(GameHandler& gameHandler, const Model::StoryModel& page);
+
     // The page last shown by ShowNextStory in this run, or null.
     const Model::StoryModel* ShownStory() const { return currentStory; }
 
@@ -98,7 +108,6 @@ private:
     const std::vector<Model::StoryModel>* CurrentForestStories();
     bool Seen(int storyId) const;
     bool RequiredSeen(const Model::StoryModel& story) const;
-    bool Queued(const Model::StoryModel& story) const;
     void ShowPicture(const Model::StoryModel& story);
     void ShowNextStoryButton(bool shown);
 
@@ -120,6 +129,7 @@ private:
     Engine::Subscription restoreAfterLoads;
     Engine::Subscription clearQueueAfterResets;
     Engine::Subscription checkAfterResets;
+    PersistData::Missed missedWhileDisabled;
 };
 
 } // namespace Verdalune::Core

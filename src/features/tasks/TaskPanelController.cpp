@@ -27,12 +27,15 @@ void TaskPanelController::OnEnable() {
     resets = Core::PersistData::OnResetCompleted.Subscribe(this, &TaskPanelController::LoadLastTask);
     if (_Preferences)
         notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &TaskPanelController::RewriteTask);
+    // A migration while it did not listen: the new forest's list, caught up now.
+    if (_PersistData && missedWhileDisabled.Listening(*_PersistData).reset && loaded) LoadLastTask();
 }
 
 void TaskPanelController::OnDisable() {
     balances.Reset();
     resets.Reset();
     notationChanges.Reset();
+    if (_PersistData) missedWhileDisabled.StopListening(*_PersistData);
 }
 
 void TaskPanelController::Start() { LoadLastTask(); }

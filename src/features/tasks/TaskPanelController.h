@@ -10,6 +10,7 @@
 #include "engine/core/Tween.h"
 #include "model/ForestResources.h"
 #include "model/TaskModel.h"
+#include "persistence/PersistData.h"
 
 #include <string_view>
 #include <vector>
@@ -18,10 +19,6 @@ namespace Verdalune::Engine {
 class Slider;
 class Text;
 } // namespace Verdalune::Engine
-
-namespace Verdalune::Core {
-class PersistData;
-}
 
 namespace Verdalune::UI {
 
@@ -78,6 +75,7 @@ private:
     Engine::Subscription balances; // while enabled
     Engine::Subscription resets;   // while enabled
     Engine::Subscription notationChanges; // while enabled
+    Core::PersistData::Missed missedWhileDisabled;
 };
 
 } // namespace Verdalune::UI

@@ -91,8 +91,6 @@ std::string ForestHealthController::CheckTasks() {
     const auto& forest = _PersistData->GameData.CurrentForest;
     if (!forest) return text;
     const Utils::ResourceDict& balances = _PersistData->GameData.Resources;
-    bool allMet = true;
-    double shares = 0;
     for (const Model::ResourceModel& task : forest->ForestHealthTasks) {
         const double balance = balances.Get(task.Resource);
         const bool met = balance >= task.Amount;
@@ -101,13 +99,10 @@ std::string ForestHealthController::CheckTasks() {
                 Utils::Extensions::Description(task.Resource);
         if (met) text += MetTaskClose;
         text += "\n";
-        if (!met) allMet = false;
-        // A task asking for nothing is met by any balance.
-        shares += task.Amount > 0 ? std::min(balance / task.Amount, 1.0) : 1.0;
     }
-    const auto count = static_cast<double>(forest->ForestHealthTasks.size());
-    health = count > 0 ? shares / count : 1.0;
-    canExplore = allMet && balances.Get(ForestResources::Movement) >= forest->DiscoveryCost;
+    const Checkup checkup = Check(_PersistData->GameData);
+    health = checkup.health;
+    canExplore = checkup.canExplore;
 
     if (_PersistData->ForesHealthProgressed)
         ShowExplored();
@@ -116,6 +111,24 @@ std::string ForestHealthController::CheckTasks() {
     if (forestHealthSlider) forestHealthSlider->SetValue(static_cast<float>(health));
     if (percentValue) percentValue->SetText(std::to_string(static_cast<int>(std::floor(health * 100))) + "%");
     return text;
+}
+
+ForestHealthController::Checkup ForestHealthController::Check(const Model::GameData& data) {
+    Checkup checkup;
+    if (!data.CurrentForest) return checkup;
+    const Model::ForestModel& forest = *data.CurrentForest;
+    bool allMet = true;
+    double shares = 0;
+    for (const Model::ResourceModel& task : forest.ForestHealthTasks) {
+        const double balance = data.Resources.Get(task.Resource);
+        if (!(balance >= task.Amount)) allMet = false;
+        // A task asking for nothing is met by any balance.
+        shares += task.Amount > 0 ? std::min(balance / task.Amount, 1.0) : 1.0;
+    }
+    const auto count = static_cast<double>(forest.ForestHealthTasks.size());
+    checkup.health = count > 0 ? shares / count : 1.0;
+    checkup.canExplore = allMet && data.Resources.Get(ForestResources::Movement) >= forest.DiscoveryCost;
+    return checkup;
 }
 
 void ForestHealthController::BalancesUpdated(ForestResources resource) {

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "model/ForestResources.h"
+#include "model/GameData.h"
 #include "ui/IPanelToggle.h"
 
 #include <string>
@@ -70,6 +71,15 @@ public:
     void BalancesUpdated(Model::ForestResources resource);
     // The player explores: the closing pages are revealed (once), the explored look shown.
     void ExploreAction();
+
+    // The panel's rule without the panel: how far the forest is, 0 to 1 (each
+    // task counts up to its share), and whether exploring is possible (every task
+    // met at once and the Movement held reaching the discovery cost).
+    struct Checkup {
+        double health = 0;
+        bool canExplore = false;
+    };
+    static Checkup Check(const Model::GameData& data);
 
     // How far the forest is, 0 to 1: each task counts up to its share.
     double Health() const { return health; }

@@ -43,7 +43,7 @@ void TravelNeedButton::Awake() {
 void TravelNeedButton::OnEnable() {
     balances = Core::GameHandler::OnUpdateBalance.Subscribe(this, &TravelNeedButton::BalanceUpdated);
     if (_Preferences)
-        notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &TravelNeedButton::WriteRequirement);
+        notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &TravelNeedButton::Refresh);
 }
 
 void TravelNeedButton::OnDisable() {
@@ -62,9 +62,6 @@ void TravelNeedButton::WriteRequirement() {
     if (!requirement) return;
     gameObject().SetName("TravelNeedButton_" + Utils::Extensions::Readable(requirement->ResourceNeeded));
     if (_ResourceName) _ResourceName->SetText(Utils::Extensions::Description(requirement->ResourceNeeded));
-    if (_ResourceAmount)
-        _ResourceAmount->SetText(Preferences::PlainAmount(_Preferences, requirement->AmountNeeded,
-                                                          Utils::GeneralText(requirement->AmountNeeded)));
 }
 
 void TravelNeedButton::BalanceUpdated(Model::ForestResources resource) {
@@ -83,7 +80,11 @@ void TravelNeedButton::Refresh() {
     Show(_RequireCountLabel, !bought);
     Show(_UnlockedLabel, bought);
     if (_ResourceAmount) {
+        // What is held against what is asked, as the forest's health tasks show it.
         const double balance = _PersistData->GameData.Resources.Get(requirement->ResourceNeeded);
+        _ResourceAmount->SetText(Preferences::Amount(_Preferences, balance) + " / " +
+                                 Preferences::PlainAmount(_Preferences, requirement->AmountNeeded,
+                                                          Utils::GeneralText(requirement->AmountNeeded)));
         _ResourceAmount->SetColor(balance >= requirement->AmountNeeded ? AffordableColor : UnaffordableColor);
     }
 }

@@ -89,13 +89,18 @@ void TravelPanel::Refresh() {
 }
 
 void TravelPanel::BuyTravelNeed(Model::TravelRequirement& requirement) {
-    if (requirement.Bought || !_GameHandler) return;
-    // A debit the balance cannot cover is refused.
-    if (!_GameHandler->AddToBalance(Model::ResourceModel(requirement.ResourceNeeded, -requirement.AmountNeeded)))
-        return;
-    requirement.Bought = true;
+    if (!_GameHandler || !PayRequirement(*_GameHandler, requirement)) return;
     ++_RequirementFulfilled;
     Refresh();
+}
+
+bool TravelPanel::PayRequirement(Core::GameHandler& gameHandler, Model::TravelRequirement& requirement) {
+    if (requirement.Bought) return false;
+    // A debit the balance cannot cover is refused.
+    if (!gameHandler.AddToBalance(Model::ResourceModel(requirement.ResourceNeeded, -requirement.AmountNeeded)))
+        return false;
+    requirement.Bought = true;
+    return true;
 }
 
 void TravelPanel::TravelClicked() {

@@ -62,6 +62,9 @@ public:
     void Refresh();
     // Pays one requirement when its balance covers it, through the economy core.
     void BuyTravelNeed(Model::TravelRequirement& requirement);
+    // The payment's rule without the panel: the balance lowered by exactly the
+    // amount and the requirement marked paid, when it covers it and it is unpaid.
+    static bool PayRequirement(Core::GameHandler& gameHandler, Model::TravelRequirement& requirement);
     // Starts the migration (once all requirements are paid), then puts the panel
     // away; when the player wants to be asked before a large spend, it asks first.
     void TravelClicked();

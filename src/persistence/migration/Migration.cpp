@@ -137,6 +137,7 @@ void PersistData::ResetGame(Model::ForestModel chosen, GameHandler& gameHandler)
 }
 
 void PersistData::PropagadeResetCompleted() {
+    ++announced.resets;
     OnResetCompleted.Invoke();
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 // A one-time tutorial bubble pointing at part of the screen. It becomes a child
-// of its target, sits beside it (below it for Up, to its left for Right, to its
-// right for Left), shows the pointer of its direction, and goes away after four
-// seconds, or with its target. A bubble that would leave the screen slides back
-// inside, its pointer sliding along its edge to stay aimed at the target as far
-// as the edge allows.
+// of its target and goes away after four seconds, or with its target.
+//
+// Where the bubble goes: beside its target on the side its direction names
+// (below it for Up, to its left for Right, to its right for Left), kept inside
+// the screen, unless that covers what it points at, a part of the screen kept
+// clear of hints (the tab bar: HintKeepOut) or leaves the screen. Then, or when
+// another side covers fewer words and buttons, it sits on the side that does:
+// below, to the left, to the right, or above with its pointer turned down. The
+// pointer shown is the one towards the target, slid along the bubble's edge to
+// stay aimed at it. While the target moves the bubble follows; it looks again
+// for its place now and then, and at once when its target's neighbours change
+// (a new row has come to lie under it).
 //
 // Inside a HintLayer its bubble is drawn in that layer, above everything of it,
 // following the pop-up: shown while the pop-up is, faded with the groups above
@@ -16,10 +23,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/di/Container.h"
+#include "engine/ui/RectTransform.h"
 #include "model/EnumArray.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +36,6 @@ namespace Verdalune::Engine {
 class CanvasGroup;
 class GameObject;
 class Image;
-class RectTransform;
 class Text;
 class Transform;
 } // namespace Verdalune::Engine
@@ -58,17 +66,20 @@ public:
     class Factory : public Engine::PlaceholderFactory<HintPopUp, Engine::Transform*, Direction, std::string> {
     };
 
-    // How far the bubble's centre sits from its target's: below it for Up, beside it otherwise.
+    // How far the pop-up's centre sits from its target's: below it for Up, beside it otherwise.
     static constexpr float UpDistance = 150;
     static constexpr float SideDistance = 300;
     static constexpr float LifeSeconds = 4;
+    // How often it looks again for its place (a row may have come to lie under it).
+    static constexpr float LookAgainSeconds = 0.1f;
 
     // Set by the template.
     Engine::Image* leftArrow = nullptr;
     Engine::Image* rightArrow = nullptr;
     Engine::Image* upArrow = nullptr;
+    Engine::Image* downArrow = nullptr; // for a bubble above its target
     Engine::Text* description = nullptr;
-    // The card with its pointers, the part kept inside the screen, and how far in.
+    // The card with its pointers, the part placed, and how far inside the screen it stays.
     Engine::RectTransform* bubble = nullptr;
     float screenMargin = 0;
 
@@ -77,8 +88,7 @@ public:
     void WhenInjected(Engine::Transform* parent, Direction direction, std::string desc);
     // Sets the text and shows only the pointer of `direction`.
     void DisplayHint(Direction direction, const std::string& desc);
-    // Points at one part of the target (the button its text names) instead of its centre: an Up
-    // bubble moves under that part, its pointer's tip just below it, still kept on screen.
+    // Points at one part of the target (the button its text names) instead of all of it.
     void AimAt(const Engine::RectTransform& part);
     // Starts the countdown to its end.
     void Start() override;
@@ -87,19 +97,34 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
+    // The sides a bubble may take around what it points at; the pointer shown says which.
+    enum class Side { Below, Left, Right, Above };
+    Side PlacedSide() const { return side_; }
+    // What the bubble points at, world units (the aimed part, else the target).
+    std::optional<Engine::Rect> AimedRect() const;
+
 private:
     Engine::Routine DelayedDissapear();
     static bool IsDirection(Direction direction);
-    void KeepOnScreen(Direction direction, Engine::Vector2 target);
+    void Place();
+    void Follow();
+    // How many of its target's siblings are shown.
+    int Neighbours() const;
+    void ShowPointer(Side side, Engine::Rect aim);
     void MoveBubbleToItsLayer();
-    void FollowWithTheBubble();
+    void FadeWithThePopUp();
 
-    // Set while the bubble is drawn in a layer: what it follows and how it fades.
     Engine::ObjectRef<Engine::GameObject> layered_;
     Engine::ObjectRef<Engine::GameObject> target_;
+    Engine::ObjectRef<Engine::RectTransform> aim_;
     Engine::CanvasGroup* layerFade_ = nullptr;
-    Engine::Vector2 bubbleOffset_{};
     Direction direction_ = Direction::Up;
+    Side side_ = Side::Below;
+    // The bubble's centre from the aim's centre, and the aim it was placed for.
+    Engine::Vector2 offset_{};
+    std::optional<Engine::Rect> placedFor_;
+    float sinceLook_ = 0;
+    int neighbours_ = -1;
 };
 
 } // namespace Verdalune::UI::Hint

@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Verdalune::Analytics;
@@ -173,16 +175,28 @@ TEST(LocalAnalytics, AFailedAppendLeavesEarlierLinesAndIsLoggedOnce) {
     }
 }
 
-TEST(LocalAnalytics, TheRealFullDeviceIsLoggedOnce) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
-    TempDir dir;
-    std::filesystem::create_symlink("/dev/full", dir / "analytics.jsonl");
-    LogCapture log;
-    LocalAnalytics service(dir.path(), FixedClock());
-    service.LogEvent("Game_started");
-    service.LogEvent("Bought_water");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "No space left on device"));
+TEST(LocalAnalytics, ALinkOrAPipeInTheLogsPlaceIsNeverWrittenThroughAndIsLoggedOnce) {
+    TempDir dir, outside;
+    const std::filesystem::path target = outside / "someone-elses-file";
+    std::ofstream(target) << "theirs\n";
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> places[] = {
+        {"a link out of the data directory", [&](const auto& log) { std::filesystem::create_symlink(target, log); }},
+        {"a link to the full device", [](const auto& log) { std::filesystem::create_symlink("/dev/full", log); }},
+        {"a named pipe", [](const auto& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
+    };
+    for (const auto& [name, place] : places) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path log = dir / "analytics.jsonl";
+        std::filesystem::remove(log);
+        place(log);
+        LogCapture captured;
+        LocalAnalytics service(dir.path(), FixedClock());
+        service.LogEvent("Game_started");
+        service.LogEvent("Bought_water");
+        EXPECT_EQ(captured.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(ReadFile(target), "theirs\n");
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log)));
+    }
 }
 
 TEST(LocalAnalytics, AnUnwritablePlaceFailsTheCheckAndEventsAreLoggedOnce) {

@@ -5,6 +5,7 @@
 #include "app/automation/Session.h"
 #include "../../support/TempDir.h"
 #include "../../support/StaticEvents.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/assets/Bitmap.h"
 #include "engine/ui/Button.h"
@@ -28,12 +29,15 @@ using namespace Verdalune::Engine;
 using App::Automation::Session;
 using nlohmann::json;
 
-// Takes drags and keeps how far the last one went from its press (world units).
+// Takes drags and keeps how far the last one went from its press (world units),
+// and the wheel notches turned over it.
 class DragProbe : public Component, public PointerTarget {
 public:
     bool TakesDrags() const override { return true; }
     void OnEndDrag(const PointerData& d) override { moved = d.position - d.pressPosition; }
+    void OnScroll(float notches) override { turned += notches; }
     Vector2 moved{};
+    float turned = 0;
 };
 
 struct SessionScene {
@@ -130,6 +134,11 @@ TEST(AutomationSession, ATapThatCannotLandIsRefusedWithTheReasonAndRunsNoFrame) 
         {"tap Gone", "no active object matches"},
         {"tap CompositionRoot", "not an interface object"},
         {"drag Hidden 0 100", "covered by 'Ui/Cover'"},
+        {"wheel Hidden 1", "covered by 'Ui/Cover'"},
+        {"wheel Drag", "usage: wheel PATH NOTCHES"},
+        {"wheel Drag many", "NOTCHES"},
+        {"wheel Drag 1001", "NOTCHES"},
+        {"wheel Gone 1", "no active object matches"},
     };
     const double before = s.session->FrameTime();
     for (const auto& c : cases) {
@@ -155,6 +164,11 @@ TEST(AutomationSession, TapatAndDragSpeakCanvasUnitsFromTheTopLeft) {
     EXPECT_EQ(drag["ok"], true);
     EXPECT_NEAR(s.probe->moved.x, 120, 1e-3);
     EXPECT_NEAR(s.probe->moved.y, 60, 1e-3) << "up the screen is up the world";
+
+    const double before = s.session->FrameTime();
+    EXPECT_EQ(s.Send("wheel Drag -2.5"), json({{"ok", true}}));
+    EXPECT_EQ(s.probe->turned, -2.5f);
+    EXPECT_DOUBLE_EQ(s.session->FrameTime() - before, 1.0 / 60) << "one frame";
 }
 
 TEST(AutomationSession, TheTreeSaysWhereThingsAreWhatTheyShowAndWhatTakesTaps) {

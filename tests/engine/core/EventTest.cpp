@@ -1,4 +1,5 @@
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/core/Scene.h"
 

@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
 
 #include <gtest/gtest.h>

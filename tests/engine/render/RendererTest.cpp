@@ -12,7 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace Verdalune::Engine;
 using namespace Verdalune::DevTools;
@@ -176,4 +180,161 @@ TEST(Renderer, TexturesUnusedForTenSecondsAreDropped) {
     for (int i = 0; i < 720; ++i) frame(false, false);
     EXPECT_EQ(r->Stats().cachedTexts, 0);
     EXPECT_EQ(r->Stats().cachedBitmaps, 0);
+}
+
+namespace {
+
+// A scene of draws of every kind, some moving from frame to frame: panels plain,
+// graded, rounded and feathered (shadows), translucent fills (a pop-up's
+// backdrop), dots, pictures at their size, stretched and mirrored, words at
+// their size and stretched, clipped and not, overlapping each other.
+struct RandomScene {
+    struct Item {
+        int kind;
+        RectF rect;
+        Color top, bottom;
+        float radius, feather;
+        bool clip, flipX, flipY;
+        RectF clipRect;
+        std::string text;
+        const Bitmap* picture;
+    };
+    std::mt19937 rng{17};
+    std::vector<Bitmap> pictures;
+    std::vector<Item> items;
+
+    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    Color Colour(bool opaque) { return {U(0, 1), U(0, 1), U(0, 1), opaque ? 1 : U(0.05f, 1)}; }
+    Item Make() {
+        Item it{};
+        it.kind = static_cast<int>(rng() % 6);
+        it.rect = {U(-200, 1080), U(-200, 1920), U(4, 900), U(4, 900)};
+        it.top = Colour(rng() % 2);
+        it.bottom = rng() % 3 ? it.top : Colour(rng() % 2);
+        it.radius = rng() % 3 ? U(0, 60) : 0;
+        it.feather = rng() % 4 ? 1.5f : U(0, 40);
+        it.clip = rng() % 3 == 0;
+        it.clipRect = {U(0, 900), U(0, 1700), U(50, 600), U(50, 900)};
+        it.flipX = rng() % 4 == 0;
+        it.flipY = rng() % 6 == 0;
+        it.text = std::to_string(rng() % 100000);
+        it.picture = &pictures[rng() % pictures.size()];
+        if (it.kind == 5 && rng() % 3 == 0) it.rect = {0, 0, 1080, 1920}; // a backdrop over everything before it
+        return it;
+    }
+    RandomScene() {
+        for (int n : {8, 40, 96}) {
+            Bitmap b(n, n);
+            for (Rgba& p : b.pixels)
+                p = {static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
+                     static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng() % 3 ? 255 : rng())};
+            pictures.push_back(std::move(b));
+        }
+        for (int i = 0; i < 60; ++i)
+            items.push_back(Make());
+    }
+    // A few items change, move, come or go; sometimes they swap places in the order.
+    void Step() {
+        const int changes = static_cast<int>(rng() % 4);
+        for (int c = 0; c < changes; ++c) {
+            const std::size_t i = rng() % items.size();
+            switch (rng() % 5) {
+            case 0: items[i] = Make(); break;
+            case 1: items[i].rect.x += U(-30, 30); break;
+            case 2: items[i].text = std::to_string(rng() % 100000); break;
+            case 3: std::swap(items[i], items[rng() % items.size()]); break;
+            default: items[i].top.a = U(0, 1); break;
+            }
+        }
+        if (rng() % 10 == 0) items.insert(items.begin() + static_cast<long>(rng() % items.size()), Make());
+        if (rng() % 10 == 0 && items.size() > 20) items.erase(items.begin() + static_cast<long>(rng() % items.size()));
+    }
+    void Draw(Renderer& r) const {
+        for (const Item& it : items) {
+            if (it.clip) r.PushClip(it.clipRect);
+            switch (it.kind) {
+            case 0: r.FillRoundedRect(it.rect, it.radius, it.top, it.bottom, it.feather); break;
+            case 1: r.FillRect(it.rect, it.top); break;
+            case 2: r.FillCircle({it.rect.x, it.rect.y}, it.rect.w / 8, it.top); break;
+            case 3: r.DrawBitmap(*it.picture, it.rect, it.top, it.flipX, it.flipY); break;
+            case 4:
+                r.DrawText(it.text, 20 + static_cast<int>(it.rect.w) % 60, it.flipX, {it.rect.x, it.rect.y}, it.top,
+                           it.flipY ? 1.3f : 1.0f);
+                break;
+            default: r.FillRect(it.rect, {0, 0, 0, 0.55f}); break;
+            }
+            if (it.clip) r.PopClip();
+        }
+    }
+};
+
+} // namespace
+
+// Painting only where a frame's draws differ from the frame before's gives the
+// very pixels of painting all of it, frame after frame.
+TEST(Renderer, PaintingWhatChangedGivesThePixelsOfPaintingEverything) {
+    FontLibrary fonts;
+    ASSERT_FALSE(fonts.Init(FontConfig::Default()).has_value());
+    auto all = SdlRenderer::CreateHeadless(270, 480, fonts, SdlRenderer::Repaint::Everything);
+    auto changed = SdlRenderer::CreateHeadless(270, 480, fonts, SdlRenderer::Repaint::WhatChanged);
+    ASSERT_TRUE(all && changed);
+    // Frames that differ in one way each, from a first frame of a few overlapping draws.
+    const Bitmap picture(16, 16, Rgba{0, 200, 0, 255});
+    struct Step {
+        const char* what;
+        std::function<void(Renderer&)> draw;
+    };
+    const auto panel = [](Renderer& r, float x, Color c) { r.FillRoundedRect({x, 300, 500, 400}, 30, c, c, 1.5f); };
+    const Step steps[] = {
+        {"first", [&](Renderer& r) { panel(r, 100, kRed); panel(r, 300, kBlue); }},
+        {"the same", [&](Renderer& r) { panel(r, 100, kRed); panel(r, 300, kBlue); }},
+        {"their order swapped", [&](Renderer& r) { panel(r, 300, kBlue); panel(r, 100, kRed); }},
+        {"one gone", [&](Renderer& r) { panel(r, 300, kBlue); }},
+        {"one come back under", [&](Renderer& r) { panel(r, 100, kRed); panel(r, 300, kBlue); }},
+        {"a stretched picture over both", [&](Renderer& r) {
+             panel(r, 100, kRed);
+             panel(r, 300, kBlue);
+             r.DrawBitmap(picture, {50, 250, 700, 333}, {1, 1, 1, 1});
+         }},
+        {"a change under part of the picture", [&](Renderer& r) {
+             panel(r, 120, kRed);
+             panel(r, 300, kBlue);
+             r.DrawBitmap(picture, {50, 250, 700, 333}, {1, 1, 1, 1});
+         }},
+        {"a backdrop over it all", [&](Renderer& r) {
+             panel(r, 120, kRed);
+             panel(r, 300, kBlue);
+             r.DrawBitmap(picture, {50, 250, 700, 333}, {1, 1, 1, 1});
+             r.FillRect({0, 0, 1080, 1920}, {0, 0, 0, 0.55f});
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Bitmap shots[2];
+        int i = 0;
+        for (SdlRenderer* r : {all.get(), changed.get()}) {
+            r->BeginFrame(kBlack);
+            step.draw(*r);
+            shots[i++] = r->Screenshot();
+            r->EndFrame();
+        }
+        ASSERT_EQ(shots[0].pixels, shots[1].pixels);
+    }
+
+    RandomScene scene;
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE(frame);
+        const Color background = frame % 97 == 50 ? kBlue : kBlack;
+        Bitmap shots[2];
+        int i = 0;
+        for (SdlRenderer* r : {all.get(), changed.get()}) {
+            r->BeginFrame(background);
+            scene.Draw(*r);
+            shots[i++] = r->Screenshot();
+            r->EndFrame();
+        }
+        ASSERT_EQ(shots[0].pixels, shots[1].pixels);
+        if (frame % 50 == 49) changed->ForgetBitmaps(); // textures made again: the next frame is painted whole
+        scene.Step();
+    }
 }

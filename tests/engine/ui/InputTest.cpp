@@ -206,6 +206,42 @@ TEST(ScrollView, FlingsSlowDownAndEndsSpringBack) {
     EXPECT_NEAR(f.scroll->verticalNormalizedPosition(), 0, 1e-4);
 }
 
+// A drag moves the list about as far as the finger went; a fling glides a little, and is over
+// within half a second; a finger that rested before it lifted flings nothing.
+TEST(ScrollView, ADragGoesAsFarAsTheFingerAndAFlingIsOverInHalfASecond) {
+    struct Case {
+        const char* what;
+        int moves;      // frames of equal steps over 300 units
+        bool restFirst; // the finger stops for a few frames before it lifts
+        float least, most;
+    } const cases[] = {
+        {"an even drag, lifted a frame after it stopped", 10, false, 300, 390},
+        {"a quick fling, lifted as it moves", 3, false, 330, 800},
+        {"a drag that came to rest", 10, true, 299, 301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrollFixture f;
+        const Vector2 from{540, 800};
+        f.ui.Frame([&] { f.ui.pointer.Press(from); });
+        for (int i = 1; i <= c.moves; ++i)
+            f.ui.Frame([&] { f.ui.pointer.Move({from.x, from.y + 300.0f * i / c.moves}); });
+        if (c.restFirst) f.ui.Frame(), f.ui.Frame(), f.ui.Frame();
+        const Vector2 to{from.x, from.y + 300};
+        if (c.moves == 3)
+            f.ui.Frame([&] { f.ui.pointer.Move(to), f.ui.pointer.Release(to); }); // lifted moving
+        else
+            f.ui.Frame([&] { f.ui.pointer.Release(to); });
+        for (int i = 0; i < 30; ++i) f.ui.Frame();
+        const float half = f.content->anchoredPosition().y;
+        EXPECT_GE(half, c.least);
+        EXPECT_LE(half, c.most);
+        for (int i = 0; i < 30; ++i) f.ui.Frame();
+        EXPECT_NEAR(f.content->anchoredPosition().y, half, 2) << "still gliding after half a second";
+        EXPECT_EQ(f.scroll->velocity().y, 0);
+    }
+}
+
 TEST(Widgets, ToggleNotifiesChangesButNotSilentSets) {
     UiTestScene ui;
     GameObject& o = ui.Panel("Toggle", ui.canvasObject, {540, 960}, {200, 100});

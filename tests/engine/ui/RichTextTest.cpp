@@ -1,4 +1,5 @@
 #include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Font.h"
@@ -196,6 +197,43 @@ TEST_F(RichText, ALabelTakesItsFontsPicturesAndDefaultAtlasFromItsScene) {
     EXPECT_EQ(orphan.RenderedWidth(), 0);
     EXPECT_EQ(orphan.PreferredWidth(), 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+// A label allowed to shrink fits its rect, down to the smallest size it may take; its preferred
+// size (what layout groups ask) stays that of the full size.
+TEST_F(RichText, ALabelThatMayShrinkFitsItsRectDownToItsSmallestSize) {
+    Scene scene("Labels", SceneServices{&fonts, nullptr, nullptr, {}});
+    const auto label = [&](float width, float height, bool wrap, float minScale) -> Text& {
+        GameObject& o = scene.CreateObject<RectTransform>("Label");
+        static_cast<RectTransform&>(o.transform()).SetSizeDelta({width, height});
+        Text& t = o.AddComponent<Text>();
+        t.SetFontSize(40);
+        t.SetWrap(wrap);
+        t.SetMinScale(minScale);
+        t.SetText("123.45quattuordecillion owned");
+        return t;
+    };
+    Text& full = label(2000, 100, false, 1);
+    const float natural = full.RenderedWidth();
+    EXPECT_EQ(full.FitScale(), 1);
+
+    Text& shrinks = label(natural * 0.7f, 100, false, 0.5f);
+    EXPECT_LE(shrinks.RenderedWidth(), natural * 0.7f);
+    EXPECT_GT(shrinks.RenderedWidth(), natural * 0.6f) << "no smaller than it needs";
+    EXPECT_NEAR(shrinks.FitScale(), 0.7f, 0.05f);
+    EXPECT_FLOAT_EQ(shrinks.PreferredWidth(), natural);
+
+    Text& floor = label(natural * 0.3f, 100, false, 0.5f);
+    EXPECT_FLOAT_EQ(floor.FitScale(), 0.5f) << "never below its smallest size";
+    EXPECT_GT(floor.RenderedWidth(), natural * 0.3f);
+
+    Text& stays = label(natural * 0.7f, 100, false, 1);
+    EXPECT_FLOAT_EQ(stays.RenderedWidth(), natural) << "unless allowed, words keep their size";
+
+    // Wrapped words shrink until their lines fit the height.
+    Text& lines = label(natural * 0.55f, 60, true, 0.5f);
+    EXPECT_LE(lines.RenderedHeight(), 60);
+    EXPECT_LT(lines.FitScale(), 1);
 }
 
 TEST_F(RichText, ColourTexts) {

@@ -1,6 +1,7 @@
 #pragma once
 // A scene with one canvas and helpers to build widgets and tap them.
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Button.h"

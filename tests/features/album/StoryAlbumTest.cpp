@@ -12,6 +12,7 @@
 #include "features/album/AlbumStoryList.h"
 #include "features/album/AlbumZoom.h"
 #include "features/album/StoryAlbumView.h"
+#include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
 #include "ui/AlbumButton.h"
 #include "ui/PopUpController.h"
@@ -301,11 +302,7 @@ TEST(StoryAlbum, PagesOfAnEarlierForestStayAfterAMigration) {
     save.storyProgress->Set(ForestType::Burning, {1});
     save.currentStory = Utils::OrderedSet<int>{1};
     save.seenForests->Set(ForestType::Burning, true);
-    {
-        const std::vector<std::uint8_t> bytes = Core::SaveSerializer::Serialize(save);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    ASSERT_FALSE(Core::SaveFileStore::Write(file, Core::SaveSerializer::Serialize(save)));
 
     {
         AlbumGame g(Testing::TestGame::Setup{.dataDirectory = first.dir.path()});

@@ -3,6 +3,7 @@
 #include "content/ForestDefinition.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -263,6 +265,58 @@ TEST(WispKnowledgeList, CardsAreRebuiltFromEachLoadedStateAndAfterAMigration) {
     Testing::ExpectNoStaticListeners();
 }
 
+TEST(WispKnowledgeList, ItsCardsFollowAStateReplacedWhileTheGameWasAwayOrTheListDisabled) {
+    // The list stops listening while the game is in the background and while it
+    // is disabled; a migration or a load then replaced the items its cards held,
+    // and its next look at them read freed memory (pause, a forest change, resume).
+    // Card names are read, never the items: a stale card must not be touched.
+    const auto cardNames = [](WispsGame& game) {
+        std::vector<std::string> names;
+        for (UI::WispKnowledgePanel* panel : game.Wisps().Panels()) names.push_back(panel->gameObject().name());
+        return names;
+    };
+    const auto expectedNames = [](WispsGame& game) {
+        const Model::ForestType forest = game.Data().CurrentForest->Type;
+        std::vector<std::string> names;
+        for (const auto& item : game.Data().WispKnowledge)
+            if (item.RequiredForest.empty() || std::ranges::count(item.RequiredForest, forest))
+                names.push_back("WispKnowledgePanel_" + std::to_string(item.ID));
+        return names;
+    };
+    struct Away {
+        const char* name;
+        std::function<void(WispsGame&, bool)> leave; // true: away, false: back
+    };
+    const Away aways[] = {
+        {"in the background", [](WispsGame& g, bool away) { g.game.app.SendApplicationPause(away); }},
+        {"the list disabled", [](WispsGame& g, bool away) { g.Wisps().gameObject().SetActive(!away); }},
+    };
+    const std::pair<const char*, std::function<void(WispsGame&)>> replacements[] = {
+        {"a migration",
+         [](WispsGame& g) {
+             g.Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
+         }},
+        {"a load", [](WispsGame& g) { g.Persist().Load(); }},
+    };
+    for (const Away& away : aways)
+        for (const auto& [what, replace] : replacements) {
+            SCOPED_TRACE(std::string(what) + ", " + away.name);
+            {
+                WispsGame game;
+                game.Set({{R::Wisps, 15}});
+                game.screen.Seconds(2);
+                away.leave(game, true);
+                replace(game);
+                away.leave(game, false);
+                EXPECT_EQ(cardNames(game), expectedNames(game));
+                game.Set({{R::Wisps, 20}, {R::Ants, 3}});
+                game.screen.Seconds(3); // the list looks at its cards again
+                EXPECT_EQ(cardNames(game), expectedNames(game));
+            }
+            Testing::ExpectNoStaticListeners();
+        }
+}
+
 TEST(WispKnowledgePanel, ABalanceChangeBetweenANewStateAndItsCardsReachesTheNewItems) {
     WispsGame game;
     game.Set({{R::Wisps, 1}});
@@ -349,4 +403,65 @@ TEST(BonusWispSchedule, OneWispEightToTwelveMinutesAfterTheWispsArriveNeverTwo) 
         EXPECT_LE(seconds, 12 * 60 + 1);
     }
     Testing::ExpectNoStaticListeners();
+}
+
+// The wisp first shows over the rows' buttons: one due while a finger holds the
+// Water button down comes once it lifts, and the button still takes the tap.
+namespace {
+constexpr const char* WaterButton = "Canvas/Root/MainPanelController/GeneratorsListView/GeneratorList/"
+                                    "GeneratorListContent/WaterGenerator/actionButton";
+
+// A game whose wisp is due within the next frame.
+Core::BonusWispSchedule& WispDue(WispsGame& game) {
+    game.Data().SeenPanels.Set(Model::Panels::Wisps, true);
+    game.screen.Frames(1);
+    auto& schedule = *game.Wisps().gameObject().GetComponent<Core::BonusWispSchedule>();
+    EXPECT_TRUE(schedule.SecondsToNextWisp());
+    schedule.Update(schedule.SecondsToNextWisp().value_or(0) - 0.001f);
+    EXPECT_EQ(schedule.CurrentWisp(), nullptr);
+    Engine::Canvas::LayoutAll(*game.game.app.ActiveScene());
+    return schedule;
+}
+} // namespace
+
+TEST(BonusWispSchedule, AWispDueDuringAPressComesAfterTheReleaseAndTheButtonTakesTheTap) {
+    // Where the wisp shows and the Water button lie both: learnt from a first game left alone.
+    std::optional<Engine::Vector2> point;
+    {
+        WispsGame probe;
+        auto& schedule = WispDue(probe);
+        probe.screen.Frames(1);
+        ASSERT_NE(schedule.CurrentWisp(), nullptr);
+        Engine::Canvas::LayoutAll(*probe.game.app.ActiveScene());
+        auto* wisp = dynamic_cast<Engine::RectTransform*>(&schedule.CurrentWisp()->transform());
+        Engine::GameObject* button = probe.screen.Find(WaterButton);
+        ASSERT_TRUE(wisp && button);
+        const std::optional<Engine::Rect> area = Engine::Canvas::VisibleArea(*button);
+        ASSERT_TRUE(area);
+        const Engine::Rect w = wisp->WorldRect();
+        const float left = std::max(area->x, w.x), right = std::min(area->x + area->width, w.x + w.width);
+        const float bottom = std::max(area->y, w.y), top = std::min(area->y + area->height, w.y + w.height);
+        ASSERT_TRUE(left < right && bottom < top) << "the wisp no longer shows over the Water button: press one it covers";
+        point = Engine::Vector2{(left + right) / 2, (bottom + top) / 2};
+        probe.game.app.Quit();
+    }
+
+    WispsGame game;
+    auto& schedule = WispDue(game);
+    Engine::GameObject* button = game.screen.Find(WaterButton);
+    ASSERT_NE(button, nullptr);
+    Engine::GameObject* under = Engine::Canvas::RaycastAll(*game.game.app.ActiveScene(), *point);
+    ASSERT_TRUE(under && under->IsChildOf(*button)) << "the press lands on the Water button";
+    const double water = game.Data().Resources.Get(R::Water);
+    game.screen.Frame([&] { game.screen.Pointer().Press(*point); });
+    EXPECT_EQ(schedule.CurrentWisp(), nullptr) << "not under the finger";
+    game.screen.Frame([&] { game.screen.Pointer().Release(*point); });
+    ASSERT_NE(schedule.CurrentWisp(), nullptr) << "it comes once the finger lifts";
+    game.screen.Frames(2);
+    EXPECT_EQ(game.Data().Resources.Get(R::Water), water + 1) << "the pressed button took the tap";
+    // And it is where the press was: the next tap there reaches the wisp.
+    Engine::Canvas::LayoutAll(*game.game.app.ActiveScene());
+    Engine::GameObject* hit = Engine::Canvas::RaycastAll(*game.game.app.ActiveScene(), *point);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->IsChildOf(schedule.CurrentWisp()->gameObject()));
 }

@@ -118,6 +118,30 @@ struct ResetGame {
 
 } // namespace
 
+// The boost adds its count to the generator's production factor (1 to start with): its card
+// says by how many percent that raises production, the permanent generator how many units.
+TEST(ResetFlow, TheUpgradeCardsSayWhatTheyGiveAsPlayersCountIt) {
+    struct Case {
+        UpgradeType type;
+        float count;
+        const char* shown;
+    } const cases[] = {
+        {UpgradeType::PRODUCTION, 0.3f, "+30%"}, {UpgradeType::PRODUCTION, 0.05f, "+5%"},
+        {UpgradeType::PRODUCTION, 1.5f, "+150%"}, {UpgradeType::PRODUCTION, 0.125f, "+12.5%"},
+        {UpgradeType::GENERATOR, 5, "x5"},
+    };
+    ResetGame g;
+    g.Controller().ResetStarted();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Model::UpgradeModel& upgrades = *g.Data().ResetUpgrades;
+        (c.type == UpgradeType::GENERATOR ? upgrades.CurrentGeneratorOffer : upgrades.CurrentBoostOffer).Count = c.count;
+        g.Tap("ResetView/StepBar/EntryButton");
+        g.Tap("ResetView/StepBar/UpgradeButton");
+        EXPECT_EQ(g.Get<Engine::Text>("UpgradePicker_" + Name(c.type) + "/Card/_ResourceCount").text(), c.shown);
+    }
+}
+
 TEST(ResetFlow, AnUpgradeSellsAtExactlyItsPriceAndNotForOnePointLess) {
     for (const UpgradeType type : {UpgradeType::GENERATOR, UpgradeType::PRODUCTION, UpgradeType::DETAIL}) {
         SCOPED_TRACE(Name(type));

@@ -105,6 +105,9 @@ TEST(StoryHandler, AWaitingPageIsQueuedOnceAndAnnouncedOnceTheHintOncePerInstall
     StoryGame g;
     Core::StoryHandler& story = g.Story();
     Core::SoundsManager& sounds = g.game.Get<Core::SoundsManager>();
+    // One hint at a time: the first start's own (on the Water row) put away first.
+    Engine::Component::DestroyImmediate(*g.View().Find(
+        "Canvas/Root/MainPanelController/GeneratorsListView/GeneratorList/GeneratorListContent/WaterGenerator/HintPopUp"));
     g.Data().Resources.Set(ForestResources::Root, 10);
     const int chimes = sounds.newStorySound->timesStarted();
     g.View().Seconds(StoryCheck + 0.05);
@@ -251,7 +254,7 @@ TEST(StoryHandler, UnknownPagesAreLoggedAndSkipped) {
     EXPECT_EQ(g.QueuedIds(), (std::vector<int>{14, 15, 3}));
 }
 
-TEST(StoryHandler, ListensToLoadsAndMigrationsOnlyWhileEnabled) {
+TEST(StoryHandler, ListensToLoadsAndMigrationsOnlyWhileEnabledAndCatchesUpOnWhatItMissed) {
     {
         StoryGame g;
         Core::StoryHandler& story = g.Story();
@@ -278,6 +281,15 @@ TEST(StoryHandler, ListensToLoadsAndMigrationsOnlyWhileEnabled) {
         EXPECT_EQ(g.Shown(), g.Picture("burning_story1"));
         EXPECT_TRUE(g.Data().StoryProgress[ForestType::Burning].Contains(1));
         EXPECT_TRUE(g.Data().StoryProgress[ForestType::Regular].Contains(1));
+
+        // A migration while it did not listen: caught up as soon as it is enabled again.
+        story.gameObject().SetActive(false);
+        g.game.Get<Core::GameHandler>().ResetGame(
+            Core::ForestDefinition::GetForestModelFromType(ForestType::Storm));
+        story.gameObject().SetActive(true);
+        EXPECT_TRUE(g.QueuedIds().empty());
+        EXPECT_EQ(g.Shown(), g.Picture("storm_story1"));
+        EXPECT_TRUE(g.Data().StoryProgress[ForestType::Storm].Contains(1));
         g.game.app.Quit();
     }
     Testing::ExpectNoStaticListeners();

@@ -162,6 +162,20 @@ TEST(TaskStrip, AMigrationStartsTheNewForestsFirstTaskAtOnce) {
     EXPECT_EQ(g.Line(), Collect(first.resource, first.amount));
 }
 
+TEST(TaskStrip, AMigrationWhileTheStripWasDisabledStartsTheNewForestsTaskWhenItShowsAgain) {
+    TaskGame g;
+    g.Add(R::Water, 5);
+    ASSERT_EQ(g.Task().task.id, 2);
+    g.Strip().gameObject().SetActive(false);
+    g.game.Get<Core::GameHandler>().ResetGame(
+        Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
+    g.Strip().gameObject().SetActive(true);
+    const Model::TaskModel first = Core::TasksDefinition::PrepareTasks(Model::ForestType::Burning).front();
+    ASSERT_TRUE(g.Data().TaskState);
+    EXPECT_EQ(g.Task(), (TaskState{first, g.Data().Resources.Get(first.resource)}));
+    EXPECT_EQ(g.Line(), Collect(first.resource, first.amount));
+}
+
 TEST(TaskStrip, EveryTaskLineOfEveryForestFitsTheStripOnOneLine) {
     Testing::TestGame::Setup setup;
     setup.renderer = App::RendererKind::Headless;

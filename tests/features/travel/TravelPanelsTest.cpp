@@ -195,9 +195,10 @@ TEST_F(TravelPanels, EachTributeIsGivenOnceAndTheLastOpensTheWayOn) {
     EXPECT_FALSE(Shown("_TravelButton"));
     Core::SoundsManager& sounds = game->Get<Core::SoundsManager>();
 
-    // One short: the tap clicks and changes nothing.
-    EXPECT_EQ(Find("TravelNeedButton_Boar/_ResourceAmount")->GetComponent<Engine::Text>()->color(),
-              UI::TravelNeedButton::UnaffordableColor);
+    // One short: what is held against what is needed, white; the tap clicks and changes nothing.
+    Engine::Text& boar = *Find("TravelNeedButton_Boar/_ResourceAmount")->GetComponent<Engine::Text>();
+    EXPECT_EQ(boar.text(), "99 / 100");
+    EXPECT_EQ(boar.color(), UI::TravelNeedButton::UnaffordableColor);
     const int clicks = sounds.smallClick->timesStarted();
     Tap("TravelNeedButton_Boar");
     EXPECT_EQ(sounds.smallClick->timesStarted(), clicks + 1);
@@ -219,8 +220,8 @@ TEST_F(TravelPanels, EachTributeIsGivenOnceAndTheLastOpensTheWayOn) {
     Tap("TravelNeedButton_Oak");
     EXPECT_FALSE(Shown("_TravelButton"));
     Hold(ForestResources::Boar, 100);
-    EXPECT_EQ(Find("TravelNeedButton_Boar/_ResourceAmount")->GetComponent<Engine::Text>()->color(),
-              UI::TravelNeedButton::AffordableColor);
+    EXPECT_EQ(boar.text(), "100 / 100") << "it follows the balance";
+    EXPECT_EQ(boar.color(), UI::TravelNeedButton::AffordableColor);
     Tap("TravelNeedButton_Boar");
     EXPECT_EQ(Balance(ForestResources::Boar), 0);
     EXPECT_TRUE(Shown("_TravelButton"));

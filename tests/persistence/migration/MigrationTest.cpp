@@ -2,6 +2,7 @@
 #include "content/GeneratorsDefinition.h"
 #include "economy/GameHandler.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/io/DataDirectory.h"
