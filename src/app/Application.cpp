@@ -20,6 +20,7 @@
 #include "persistence/PersistData.h"
 #include "persistence/SaveFileStore.h"
 #include "templates/GameTemplates.h"
+#include "ui/Preferences.h"
 
 #if VERDALUNE_DEVTOOLS
 #include "devtools/DebugOptions.h"
@@ -33,7 +34,7 @@ Application::Application(ApplicationOptions options)
     : options_(std::move(options)), dataDirectory_(options_.dataDirectory),
       clipboard_(options_.renderer == RendererKind::Window),
       scenes_(Engine::SceneServices{&fonts_, &assets_, options_.sound ? &audio_ : nullptr,
-                                    std::string(Art::ResourceIconsAtlas)}) {
+                                    std::string(Art::ResourceIconsAtlas), &textScale_}) {
     if (options_.log) previousLog_ = Engine::Log::SetSink(options_.log);
     if (options_.clockStart) clock_.Set(*options_.clockStart);
     // Only the makers: nothing is painted before it is first shown.
@@ -83,6 +84,8 @@ std::optional<std::string> Application::Start() {
             return *unreadable;
         settings_ = Engine::SettingsStore(dataDirectory_.Path() / Engine::SettingsStore::FileName);
         fullScreen_ = settings_.GetInt(FullScreenKey, 0) == 1;
+        // The loading screen already at the player's text size.
+        textScale_ = static_cast<float>(UI::Preferences::StoredTextSize(settings_)) / 100.0f;
         Analytics::LocalAnalytics::Options analytics;
         analytics.mode = options_.analytics;
         analytics.checkTime = options_.analyticsCheckTime;
@@ -305,13 +308,20 @@ std::shared_ptr<void> Application::BuildGameScene(Engine::Scene& scene) {
     container->Install(binder);
     ConnectGameHooks(*container, hooks_);
     game_ = container;
+    if (handover_) GiveHandover(scene, *container, *std::exchange(handover_, std::nullopt));
 
     // The milestones are reported for as long as the game is loaded (the app's run).
     struct Contents {
         std::shared_ptr<Engine::Container> container;
         std::shared_ptr<Analytics::AnalyticsEventHandler> analytics;
+        Engine::Subscription textSizes;
     };
-    auto contents = std::make_shared<Contents>(Contents{container, nullptr});
+    auto contents = std::make_shared<Contents>(Contents{container, nullptr, {}});
+    // A new text size: the screen is built again at it, showing what it showed.
+    contents->textSizes = container->Resolve<UI::Preferences>()->OnTextSizeChanged.Subscribe([this] {
+        if (const std::shared_ptr<Engine::Container> game = game_.lock()) handover_ = TakeHandover(*game);
+        scenes_.LoadScene(GameScene);
+    });
     if (analytics_) {
         contents->analytics = std::make_shared<Analytics::AnalyticsEventHandler>(settings_, *analytics_);
         ConnectAnalytics(*container, *contents->analytics);

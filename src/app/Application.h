@@ -9,6 +9,7 @@
 
 #include "app/GameHooks.h"
 #include "app/LoadingController.h"
+#include "app/ScreenRebuild.h"
 #include "app/analytics/LocalAnalytics.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
@@ -214,6 +215,8 @@ private:
     Engine::FontLibrary fonts_;
     Engine::AssetStore assets_;
     Engine::AudioDevice audio_;
+    // The player's text size as a factor, lent to every scene (the preferences change it).
+    float textScale_ = 1;
     Engine::Clipboard clipboard_;
     std::unique_ptr<Engine::SdlRenderer> headless_;
     std::unique_ptr<Engine::Window> window_;
@@ -225,6 +228,7 @@ private:
     bool firstFrameShown_ = false;
     bool fullScreen_ = false;
     GameHooks hooks_;
+    std::optional<ScreenHandover> handover_; // for the screen built next
     std::weak_ptr<Engine::Container> game_;
     std::unique_ptr<Analytics::LocalAnalytics> analytics_;
     std::weak_ptr<Analytics::AnalyticsEventHandler> analyticsEvents_;

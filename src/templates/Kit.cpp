@@ -136,6 +136,11 @@ Image& Card(GameObject& parent, std::string name, const Place& place) {
 
 // ---- texts and pictures ----
 
+float TextScale(const GameObject& any) {
+    const float* scale = any.scene().services().textScale;
+    return scale && *scale > 0 ? *scale : 1.0f;
+}
+
 Text& Style(Text& text, const Theme::TextLook& look) {
     text.SetFontSize(look.size);
     text.SetColor(look.color);

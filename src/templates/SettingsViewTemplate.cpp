@@ -67,8 +67,8 @@ Kit::LabeledButton ChoiceRow(Rows& rows, std::string name, std::string label, st
 
 // The pop-up card with its title and a scrolling list of three groups. Sound:
 // the switch for all sound, with a line saying what it covers, and the volumes.
-// Display: the notation of amounts (with a large amount written in it), the
-// question before a large spend, the statistics. Save: to a file and
+// Display: the notation of amounts (with a large amount written in it), the text
+// size, the question before a large spend, the statistics. Save: to a file and
 // back, to the clipboard as text and back, and a line saying what the last of
 // them did. The round close button in the corner.
 void BuildSettingsView(Engine::GameObject& root) {
@@ -76,6 +76,7 @@ void BuildSettingsView(Engine::GameObject& root) {
     Kit::PopUpShell shell = Kit::PopUp(root, "Settings", {CardWidth, CardHeight}, {.closeName = "exitButton"});
     view.exitButton = shell.closeButton;
     const Kit::ScrollView scroll = Kit::Scroll(*shell.content, "Groups", Kit::Place::Fill());
+    view.groups = &scroll.scroll;
     Rows rows{scroll.content.gameObject()};
 
     Heading(rows, "SoundTitle", "Sound");
@@ -89,6 +90,9 @@ void BuildSettingsView(Engine::GameObject& root) {
     view.notationButton = &notation.button;
     view.notationText = &notation.caption;
     view.notationSample = &Kit::Label(rows.content, "notationSample", rows.Next(NoteHeight), "", Theme::SmallText);
+    const Kit::LabeledButton textSize = ChoiceRow(rows, "textSize", "Text size", "textSizeButton");
+    view.textSizeButton = &textSize.button;
+    view.textSizeText = &textSize.caption;
     view.confirmToggle = &Kit::Switch(rows.content, "confirmToggle", rows.Next(RowHeight), "Ask before a large spend");
     Note(rows, "ConfirmNote", "Before a Max or 1/2 Max purchase and before Travel on");
     const float statisticsTop = rows.y;

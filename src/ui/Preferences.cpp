@@ -1,5 +1,6 @@
 #include "ui/Preferences.h"
 
+#include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/io/SettingsStore.h"
 #include "model/MoneyFormat.h"
@@ -21,11 +22,21 @@ int KnownTextSize(int percent) {
 
 void Preferences::Inject(Engine::Injector& in) { in(_Settings); }
 
+int Preferences::StoredTextSize(const Engine::SettingsStore& settings) {
+    return KnownTextSize(settings.GetInt(TextSizeKey, TextSizes.front()));
+}
+
 void Preferences::Awake() {
-    if (!_Settings) return;
-    notation = Model::NumberNotationFromInt(_Settings->GetInt(NotationKey, 0));
-    textSize = KnownTextSize(_Settings->GetInt(TextSizeKey, TextSizes.front()));
-    confirmSpends = _Settings->GetInt(ConfirmSpendsKey, 0) == 1;
+    if (_Settings) {
+        notation = Model::NumberNotationFromInt(_Settings->GetInt(NotationKey, 0));
+        textSize = StoredTextSize(*_Settings);
+        confirmSpends = _Settings->GetInt(ConfirmSpendsKey, 0) == 1;
+    }
+    ApplyTextSize();
+}
+
+void Preferences::ApplyTextSize() {
+    if (float* scale = scene().services().textScale) *scale = static_cast<float>(textSize) / 100.0f;
 }
 
 void Preferences::SetNotation(Model::NumberNotation value) {
@@ -41,6 +52,7 @@ void Preferences::SetTextSize(int percent) {
     if (_Settings) _Settings->SetInt(TextSizeKey, percent);
     if (percent == textSize) return;
     textSize = percent;
+    ApplyTextSize();
     OnTextSizeChanged.Invoke();
 }
 

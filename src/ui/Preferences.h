@@ -35,9 +35,12 @@ public:
 
     Model::NumberNotation Notation() const { return notation; }
     void SetNotation(Model::NumberNotation value);
-    // Percent of the templates' sizes, one of TextSizes.
+    // Percent of the templates' sizes, one of TextSizes: every label of every
+    // scene is laid out that much larger, at once.
     int TextSize() const { return textSize; }
     void SetTextSize(int percent);
+    // The text size a settings store holds (one of TextSizes; anything else is 100).
+    static int StoredTextSize(const Engine::SettingsStore& settings);
     // Ask before a Max or 1/2 Max purchase and before setting off on a migration.
     bool ConfirmSpends() const { return confirmSpends; }
     void SetConfirmSpends(bool on);
@@ -61,6 +64,8 @@ public:
     static std::string PlainAmount(const Preferences* preferences, double amount, std::string plain);
 
 private:
+    void ApplyTextSize();
+
     Engine::SettingsStore* _Settings = nullptr;
     Model::NumberNotation notation = Model::NumberNotation::Words;
     int textSize = TextSizes.front();

@@ -153,10 +153,11 @@ std::map<std::string, Check> Expected() {
         Expect<UI::Settings::SettingsView>([](UI::Settings::SettingsView& v) {
             // The choices' names are their buttons' captions ("Caption").
             EXPECT_TRUE(v.notationText && v.notationText->gameObject().IsChildOf(v.notationButton->gameObject()));
+            EXPECT_TRUE(v.textSizeText && v.textSizeText->gameObject().IsChildOf(v.textSizeButton->gameObject()));
             Fields fields{FIELD(v, musicToggle),    FIELD(v, exitButton),     FIELD(v, exportButton),
                           FIELD(v, importButton),   FIELD(v, copyButton),     FIELD(v, pasteButton),
                           FIELD(v, saveNote),       FIELD(v, notationButton), FIELD(v, notationSample),
-                          FIELD(v, confirmToggle),  FIELD(v, statisticsButton)};
+                          FIELD(v, textSizeButton), FIELD(v, confirmToggle),  FIELD(v, statisticsButton)};
             for (const auto* volume : {&v.effectsVolume, &v.musicVolume})
                 fields.insert(fields.end(), {FIELD(*volume, down), FIELD(*volume, up), FIELD(*volume, bar),
                                              FIELD(*volume, value)});

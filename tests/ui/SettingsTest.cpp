@@ -1,9 +1,18 @@
 #include "../support/Screen.h"
 #include "../support/StaticEvents.h"
 #include "../support/TestGame.h"
+#include "app/automation/SceneQuery.h"
+#include "economy/GameHandler.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "persistence/PersistData.h"
+#include "ui/GeneratorPanel.h"
+#include "ui/LocationsToggler.h"
 #include "ui/PopUpController.h"
 #include "ui/Preferences.h"
 #include "ui/Settings/SettingsView.h"
@@ -141,6 +150,20 @@ TEST(Settings, ThePreferencesReadWhatTheStoreHoldsAndWhatNamesNoChoiceAsTheDefau
         EXPECT_EQ(preferences.Notation(), c.readNotation) << c.notation;
         EXPECT_EQ(preferences.TextSize(), c.readTextSize) << c.textSize;
         EXPECT_EQ(preferences.ConfirmSpends(), c.readConfirm) << c.confirm;
+        // The text size is every label's: the scene lays them out at it.
+        const float* scale = game.app.ActiveScene()->services().textScale;
+        ASSERT_NE(scale, nullptr);
+        EXPECT_FLOAT_EQ(*scale, static_cast<float>(c.readTextSize) / 100) << c.textSize;
+    }
+    // Kept from an earlier run: the loading screen is already at that size.
+    {
+        TempDir dir;
+        Engine::SettingsStore(dir.path() / Engine::SettingsStore::FileName).SetInt(UI::Preferences::TextSizeKey, 125);
+        TestGame kept(TestGame::Setup{.dataDirectory = dir.path()});
+        kept.app.Boot();
+        ASSERT_NE(kept.app.ActiveScene(), nullptr);
+        EXPECT_EQ(kept.app.ActiveScene()->name(), App::Application::LoadingScene);
+        EXPECT_FLOAT_EQ(*kept.app.ActiveScene()->services().textScale, 1.25f);
     }
     // Nothing stored: the game's own choices, and nothing written until the player chooses.
     TestGame fresh;
@@ -171,4 +194,52 @@ TEST(Settings, APlainNumberStaysPlainInTheGamesNotationAndBelowAMillion) {
     EXPECT_EQ(UI::Preferences::PlainAmount(&preferences, 999999, "999999"), "999999");
     EXPECT_EQ(UI::Preferences::PlainAmount(&preferences, std::nan(""), "NaN"), "NaN");
     EXPECT_EQ(UI::Preferences::PlainAmount(nullptr, 12345678, "12345678"), "12345678") << "no preferences: the game's own";
+}
+
+// A new text size builds the screen again at it: every row and window built
+// anew, the game as it was (saved as the old screen went, loaded by the new),
+// and what the player looked at taken over: the panel, the buy count, the
+// settings window scrolled as far.
+TEST(Settings, ANewTextSizeBuildsTheScreenAgainAtItShowingWhatItShowed) {
+    TestGame game;
+    Player player(game);
+    Core::GameHandler& handler = game.Get<Core::GameHandler>();
+    handler.AddToBalance(Model::ResourceModel(Model::ForestResources::Water, 1234));
+    handler.AddToBalance(Model::ResourceModel(Model::ForestResources::Wisps, 1)); // the second tab
+    player.screen.Frames(5);
+    player.screen.Tap(*App::Automation::FindObjects(*game.app.ActiveScene(), "LocationButton_Wisps").front());
+    handler.ChangeBuyCount();
+    handler.ChangeBuyCount();
+    player.screen.Frames(5);
+    const double water = game.Get<Core::PersistData>().GameData.Resources.Get(Model::ForestResources::Water);
+    const Engine::Container* before = game.app.GameContainer();
+    const int rowHeight = App::Automation::FindObjects(*game.app.ActiveScene(), "WaterGenerator")
+                              .front()->GetComponent<UI::GeneratorPanel>()->DefaultHeight;
+
+    SettingsView& view = player.Open();
+    player.screen.Seconds(0.5);
+    Engine::RectTransform& groups = *view.groups->content();
+    groups.SetAnchoredPosition({0, 120});
+    player.screen.Frame();
+    EXPECT_EQ(view.textSizeText->text(), "100 %");
+    player.screen.Tap(view.textSizeButton->gameObject());
+    player.screen.Frames(2);
+
+    ASSERT_NE(game.app.GameContainer(), before) << "a screen of its own";
+    const UI::Preferences& preferences = game.Get<UI::Preferences>();
+    EXPECT_EQ(preferences.TextSize(), 125);
+    EXPECT_EQ(game.app.Settings().GetInt(UI::Preferences::TextSizeKey), 125);
+    EXPECT_EQ(game.Get<Core::PersistData>().GameData.Resources.Get(Model::ForestResources::Water), water);
+    EXPECT_EQ(game.Get<UI::LocationsToggler>().CurrentLocation(), Model::Panels::Wisps);
+    EXPECT_EQ(game.Get<Core::GameHandler>().BuyCount, Core::GameHandler::BuyType::Hundred);
+    const auto open = game.Get<UI::PopUpController>().OpenWindows();
+    ASSERT_EQ(open.size(), 1u);
+    auto* again = dynamic_cast<SettingsView*>(open.front());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->textSizeText->text(), "125 %");
+    EXPECT_FLOAT_EQ(again->groups->content()->anchoredPosition().y, 120);
+    // The rows give their words the room of the new size.
+    EXPECT_GT(App::Automation::FindObjects(*game.app.ActiveScene(), "WaterGenerator")
+                  .front()->GetComponent<UI::GeneratorPanel>()->DefaultHeight,
+              rowHeight);
 }

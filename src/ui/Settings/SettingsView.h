@@ -27,6 +27,7 @@ class Preferences;
 namespace Verdalune::Engine {
 class Button;
 class Clipboard;
+class ScrollRect;
 class Clock;
 class DataDirectory;
 class Slider;
@@ -59,8 +60,7 @@ public:
     Engine::Button* notationButton = nullptr; // the next notation
     Engine::Text* notationText = nullptr;     // the notation's name, on the button
     Engine::Text* notationSample = nullptr;   // a large amount written in it
-    // The next text size; the window shows it once the screens draw every size whole.
-    Engine::Button* textSizeButton = nullptr;
+    Engine::Button* textSizeButton = nullptr; // the next text size
     Engine::Text* textSizeText = nullptr;
     Engine::Toggle* confirmToggle = nullptr;
     Engine::Button* statisticsButton = nullptr;
@@ -69,6 +69,7 @@ public:
     Engine::Button* copyButton = nullptr;
     Engine::Button* pasteButton = nullptr;
     Engine::Text* saveNote = nullptr; // what the last of them did
+    Engine::ScrollRect* groups = nullptr; // the scrolling groups
 
     void Inject(Engine::Injector& in) override;
     // Shows the current settings (without telling the listeners).
