@@ -14,7 +14,10 @@ bool ConfirmDialog::AskFirst(PopUpController* popUps, const Preferences* prefere
     return popUps->ShowWindow(PopUpWindows::Confirm, std::move(request)) != nullptr;
 }
 
-void ConfirmDialog::Inject(Engine::Injector& in) { in(_SoundsManager); }
+void ConfirmDialog::Inject(Engine::Injector& in) {
+    in(_SoundsManager);
+    in(_Preferences);
+}
 
 void ConfirmDialog::Start() {
     if (confirmButton) confirms = confirmButton->onClick.Subscribe(this, &ConfirmDialog::ConfirmClicked);
@@ -29,14 +32,23 @@ void ConfirmDialog::Show() {
         Close();
         return;
     }
-    if (question) question->SetText(request->question);
+    asked = std::move(request->question);
+    WriteQuestion();
+    if (_Preferences) notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &ConfirmDialog::WriteQuestion);
     if (confirmCaption) confirmCaption->SetText(request->confirmCaption);
     confirmed = std::move(request->confirmed);
 }
 
+void ConfirmDialog::WriteQuestion() {
+    if (question) question->SetText(asked ? asked() : std::string());
+}
+
+void ConfirmDialog::OnDestroy() { notationChanges.Reset(); }
+
 void ConfirmDialog::Close() {
     confirms.Reset();
     cancels.Reset();
+    notationChanges.Reset();
     BasePopUp::Close();
 }
 

@@ -27,7 +27,8 @@ class Preferences;
 
 // The argument of the Confirm window.
 struct ConfirmRequest {
-    std::string question;       // rich text
+    // Rich text: written as the window opens, and again when the notation of amounts changes.
+    std::function<std::string()> question;
     std::string confirmCaption; // the button that goes ahead
     std::function<void()> confirmed;
 };
@@ -50,6 +51,7 @@ public:
 
     void Inject(Engine::Injector& in) override;
     void Start() override;
+    void OnDestroy() override;
     void Show() override;
     void Close() override;
 
@@ -57,9 +59,13 @@ public:
     void CancelClicked();
 
 private:
+    void WriteQuestion();
+
     Core::SoundsManager* _SoundsManager = nullptr;
+    Preferences* _Preferences = nullptr;
+    std::function<std::string()> asked;
     std::function<void()> confirmed;
-    Engine::Subscription confirms, cancels;
+    Engine::Subscription confirms, cancels, notationChanges;
 };
 
 } // namespace Verdalune::UI

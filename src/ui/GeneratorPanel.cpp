@@ -324,7 +324,10 @@ void GeneratorPanel::ExecuteGeneratorAction() {
     if (holding && (holdPurchases > 0 || holdStopped)) return;
     if (AsksFirst()) {
         Engine::ObjectRef<GeneratorPanel> row(this);
-        ConfirmRequest request{PurchaseQuestion(), "Buy", [row] {
+        ConfirmRequest request{[row] {
+                                   const GeneratorPanel* panel = row.get();
+                                   return panel ? panel->PurchaseQuestion() : std::string();
+                               }, "Buy", [row] {
                                    if (GeneratorPanel* panel = row.get()) panel->Purchase();
                                }};
         if (ConfirmDialog::AskFirst(_PopUpController, _Preferences, std::move(request))) {

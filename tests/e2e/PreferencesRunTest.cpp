@@ -1,6 +1,7 @@
 // The player's preferences of the settings window, chosen by taps and read back
 // on every screen they change: the notation of amounts, the volumes, the
 // question before a large spend.
+#include "../support/LargeAmounts.h"
 #include "GameSession.h"
 #include "Moves.h"
 #include "SavedGame.h"
@@ -10,7 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,40 +38,11 @@ void ChooseNotation(GameSession& game, NumberNotation notation) {
     game.Frames(30);
 }
 
-// The large amounts in a text (a million and more), each as its digits and what follows them.
-struct Amount {
-    std::string integer, suffix;
-};
-std::vector<Amount> LargeAmounts(const std::string& text) {
-    static const std::regex amount(R"((\d[\d,]*)(?:\.\d\d)?(e\d+| ?[a-z]*illion))");
-    std::vector<Amount> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), amount); it != std::sregex_iterator(); ++it)
-        found.push_back({(*it)[1].str(), (*it)[2].str()});
-    return found;
-}
-
 // Every large amount of the text is written in the notation, and there is one.
 void ExpectWrittenIn(const std::string& text, NumberNotation notation, const std::string& where) {
-    const std::vector<Amount> amounts = LargeAmounts(text);
-    EXPECT_FALSE(amounts.empty()) << where << ": no large amount in '" << text << "'";
-    for (const Amount& a : amounts) {
-        const bool exponent = a.suffix.starts_with('e');
-        switch (notation) {
-        case NumberNotation::Words:
-            EXPECT_TRUE(!exponent && a.suffix[0] != ' ') << where << ": " << text;
-            break;
-        case NumberNotation::SpelledOut:
-            EXPECT_TRUE(!exponent && a.suffix[0] == ' ') << where << ": " << text;
-            break;
-        case NumberNotation::Scientific:
-            EXPECT_TRUE(exponent && a.integer.size() == 1) << where << ": " << text;
-            break;
-        case NumberNotation::Engineering:
-            EXPECT_TRUE(exponent && a.integer.size() <= 3 && std::stoi(a.suffix.substr(1)) % 3 == 0)
-                << where << ": " << text;
-            break;
-        }
-    }
+    EXPECT_FALSE(Testing::LargeAmounts(text).empty()) << where << ": no large amount in '" << text << "'";
+    const std::optional<std::string> wrong = Testing::NotWrittenIn(text, notation);
+    EXPECT_FALSE(wrong.has_value()) << where << ": " << wrong.value_or("") << " in '" << text << "'";
 }
 
 void Show(GameSession& game, const std::string& panel) {

@@ -158,7 +158,8 @@ float Text::PreferredWidth() {
 float Text::PreferredHeight(float width) {
     FollowTextScale();
     if (itemsDirty_) Layout();
-    if (std::abs(width - laidWidth_) < 0.01f && !dirty_) return layout_.height;
+    // The layout at hand answers when it is at the full size.
+    if (std::abs(width - laidWidth_) < 0.01f && !dirty_ && fitScale_ == 1) return layout_.height;
     if (std::abs(width - preferredHeightFor_) >= 0.01f) {
         TextLayoutOptions o;
         o.width = width;

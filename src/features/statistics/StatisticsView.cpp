@@ -65,8 +65,11 @@ void StatisticsView::Start() {
 
 void StatisticsView::Close() {
     closes.Reset();
+    notationChanges.Reset();
     BasePopUp::Close();
 }
+
+void StatisticsView::OnDestroy() { notationChanges.Reset(); }
 
 void StatisticsView::AddLine(std::string name, std::string label, std::string value) {
     if (!lines || !linePrefab) return;
@@ -78,7 +81,15 @@ void StatisticsView::AddLine(std::string name, std::string label, std::string va
 void StatisticsView::Show() {
     BasePopUp::Show();
     if (!_StatisticsKeeper) return;
-    const Model::Statistics& s = _StatisticsKeeper->Current();
+    shown = _StatisticsKeeper->Current();
+    Fill();
+    if (_Preferences) notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &StatisticsView::Fill);
+}
+
+void StatisticsView::Fill() {
+    if (lines)
+        while (lines->childCount() > 0) DestroyImmediate(lines->GetChild(lines->childCount() - 1));
+    const Model::Statistics& s = shown;
     const auto amount = [this](double value) { return Preferences::Amount(_Preferences, value); };
     if (countingNote)
         countingNote->SetText("Counted since " + DateText(s.CountingSince) +

@@ -2,12 +2,14 @@
 // The statistics window: what the player has done since this version of the
 // game first ran (it says since when), one line a figure, then each resource
 // ever held with its highest balance, total made and best income per second,
-// all in the chosen notation. Opened from the settings window; made anew each
-// time, it shows the figures as they are when it opens.
+// all in the chosen notation (written again when it changes). Opened from the
+// settings window; made anew each time, it shows the figures as they are when
+// it opens.
 
 #include "engine/core/Event.h"
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
+#include "model/Statistics.h"
 #include "ui/BasePopUp.h"
 
 #include <functional>
@@ -54,18 +56,22 @@ public:
     // Fills the lines.
     void Show() override;
     void Close() override;
+    void OnDestroy() override;
 
     // A time as the window writes it: "45 s", "12 min 05 s", "3 h 05 min", "2 d 3 h 05 min".
     static std::string TimeText(double seconds);
 
 private:
     void AddLine(std::string name, std::string label, std::string value);
+    // The lines of the figures shown, in the notation now chosen.
+    void Fill();
 
     Core::StatisticsKeeper* _StatisticsKeeper = nullptr;
     Core::PersistData* _PersistData = nullptr;
     Core::SoundsManager* _SoundsManager = nullptr;
     Preferences* _Preferences = nullptr;
-    Engine::Subscription closes;
+    Model::Statistics shown; // as they were when it opened
+    Engine::Subscription closes, notationChanges;
 };
 
 } // namespace Verdalune::UI

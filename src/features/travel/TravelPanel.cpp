@@ -106,8 +106,10 @@ bool TravelPanel::PayRequirement(Core::GameHandler& gameHandler, Model::TravelRe
 void TravelPanel::TravelClicked() {
     if (_PersistData && _PersistData->IsResetInProgress()) return;
     Engine::ObjectRef<TravelPanel> panel(this);
-    ConfirmRequest request{"Set off on the spirit migration?\nThis forest stays behind; your journey begins in the "
-                           "forest you pick.",
+    ConfirmRequest request{[] {
+                               return std::string("Set off on the spirit migration?\nThis forest stays behind; your "
+                                                  "journey begins in the forest you pick.");
+                           },
                            "Travel on", [panel] {
                                if (TravelPanel* travel = panel.get()) travel->StartTravel();
                            }};
