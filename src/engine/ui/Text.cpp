@@ -62,8 +62,14 @@ void Text::SetMinScale(float minScale) {
     Invalidate();
 }
 
+void Text::SetFollowsTextScale(bool follows) {
+    if (follows == followsTextScale_) return;
+    followsTextScale_ = follows;
+    FollowTextScale();
+}
+
 void Text::FollowTextScale() {
-    const float* scale = scene().services().textScale;
+    const float* scale = followsTextScale_ ? scene().services().textScale : nullptr;
     const float now = scale && *scale > 0 ? *scale : 1.0f;
     if (now == textScale_) return;
     textScale_ = now;

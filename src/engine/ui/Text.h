@@ -41,6 +41,8 @@ public:
     // The preferred sizes stay those of the full size. Under a text scale above 1 every
     // label gives way so, but never to less than it would take at a scale of 1.
     void SetMinScale(float minScale);
+    // A glyph used as a picture (a close button's cross) keeps its size whatever the text scale.
+    void SetFollowsTextScale(bool follows);
     // The fraction of the font size (times the text scale) the words are laid out at now
     // (1 unless shrunk to fit).
     float FitScale() { Layout(); return fitScale_; }
@@ -87,6 +89,7 @@ private:
     float minScale_ = 1;
     float fitScale_ = 1;
     float textScale_ = 1; // the scene's, as the words were parsed with it
+    bool followsTextScale_ = true;
     TextAlign align_ = TextAlign::Left;
     TextVAlign valign_ = TextVAlign::Top;
 
