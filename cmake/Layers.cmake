@@ -1,6 +1,6 @@
 # Each folder of src/ is a library target that sees only the folders it may use.
 #
-#   verdalune_layer(<target> <folder> [USES <layer targets>...] [LIBS <libraries>...]
+#   verdalune_layer(<name> <folder> [USES <layers>...] [LIBS <libraries>...]
 #                   [EXCLUDE <sub-folders>...])
 #
 # The target builds every .cpp under src/<folder> (found again whenever files are
@@ -12,12 +12,25 @@
 # headers include those layers); LIBS (SDL, ImGui) stay private to it.
 # A folder with no sources yet, or with headers only, is an interface target, so
 # empty layers build and a first source file turns them into a library.
+#
+# Layers are named here by their short names (model, engine_core); their CMake
+# targets carry the prefix verdalune_ (verdalune_model), so that a project that
+# adds this one as a subdirectory keeps its own target names free.
 
-set(VERDALUNE_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
+set(VERDALUNE_LAYER_ROOTS ${PROJECT_BINARY_DIR}/layers)
+set(VERDALUNE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-function(verdalune_layer target folder)
+# The targets of the named layers, in `out`.
+function(verdalune_layer_targets out)
+  list(TRANSFORM ARGN PREPEND verdalune_ OUTPUT_VARIABLE targets)
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(verdalune_layer name folder)
   cmake_parse_arguments(PARSE_ARGV 2 LAYER "" "" "USES;LIBS;EXCLUDE")
-  set(dir ${CMAKE_SOURCE_DIR}/src/${folder})
+  set(target verdalune_${name})
+  verdalune_layer_targets(LAYER_USES ${LAYER_USES})
+  set(dir ${PROJECT_SOURCE_DIR}/src/${folder})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(sub IN LISTS LAYER_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${dir}/${sub}/")
@@ -30,10 +43,21 @@ function(verdalune_layer target folder)
 
   if(sources)
     add_library(${target} STATIC ${sources})
+    # A unity build where asked (the sanitizer flavour), but for the folders and files
+    # whose helpers share names with their neighbours' (VERDALUNE_UNITY_LAYERS_ALONE).
+    if(VERDALUNE_UNITY_LAYERS AND NOT folder IN_LIST VERDALUNE_UNITY_LAYERS_ALONE)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+      foreach(source IN LISTS sources)
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/src ${source})
+        if(relative IN_LIST VERDALUNE_UNITY_LAYERS_ALONE)
+          set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endif()
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${LAYER_USES} PRIVATE ${LAYER_LIBS})
     # Every object of the layer linked with only what it uses: built by the layering test.
-    add_executable(${target}_links EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/LinkProbe.cpp)
+    add_executable(${target}_links EXCLUDE_FROM_ALL ${VERDALUNE_CMAKE_DIR}/LinkProbe.cpp)
     target_link_libraries(${target}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
     set_property(GLOBAL APPEND PROPERTY VERDALUNE_LAYER_PROBES "${target}_links|LINKS|${target}")
   else()
@@ -49,13 +73,14 @@ endfunction()
 # A name for several layers at once (engine = all of engine/); more may be added
 # with verdalune_layer_group_add.
 function(verdalune_layer_group name)
-  add_library(${name} INTERFACE)
+  add_library(verdalune_${name} INTERFACE)
   verdalune_layer_group_add(${name} ${ARGN})
 endfunction()
 
 function(verdalune_layer_group_add name)
-  target_link_libraries(${name} INTERFACE ${ARGN})
-  set_property(TARGET ${name} APPEND PROPERTY VERDALUNE_LAYER_USES ${ARGN})
+  verdalune_layer_targets(members ${ARGN})
+  target_link_libraries(verdalune_${name} INTERFACE ${members})
+  set_property(TARGET verdalune_${name} APPEND PROPERTY VERDALUNE_LAYER_USES ${members})
 endfunction()
 
 # The folders of src/ that code of <target> may include from: its own and those
@@ -103,8 +128,9 @@ endfunction()
 #
 #   verdalune_layer_probe(<layer> BUILDS|FAILS <header>)
 function(verdalune_layer_probe layer expect header)
-  string(MAKE_C_IDENTIFIER "probe_${layer}_${header}" name)
-  set(source ${CMAKE_BINARY_DIR}/layer-probes/${name}.cpp)
+  string(MAKE_C_IDENTIFIER "verdalune_probe_${layer}_${header}" name)
+  set(layer verdalune_${layer})
+  set(source ${PROJECT_BINARY_DIR}/layer-probes/${name}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "#include <${header}>\n")
   add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
   # What the layer's own sources see: the layers it uses and its private libraries.
@@ -124,17 +150,18 @@ function(verdalune_add_layer_test name)
       add_dependencies(verdalune_layer_probes ${probe_target})
     endif()
   endforeach()
+  # The probes are built through the whole build tree's own build tool, whoever's it is.
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DCONFIG=$<CONFIG> "-DGENERATOR=${CMAKE_GENERATOR}"
             "-DPROBES=${probes}"
-            -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayerProbes.cmake)
+            -P ${VERDALUNE_CMAKE_DIR}/CheckLayerProbes.cmake)
 endfunction()
 
 # The test that reads every include of src/ against the layers: see CheckIncludes.cmake.
 function(verdalune_add_include_test name)
-  set(map ${CMAKE_BINARY_DIR}/layers/layer-map.cmake)
+  set(map ${PROJECT_BINARY_DIR}/layers/layer-map.cmake)
   verdalune_write_layer_map(${map})
   add_test(NAME ${name}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLAYER_MAP=${map}
-            -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DLAYER_MAP=${map}
+            -P ${VERDALUNE_CMAKE_DIR}/CheckIncludes.cmake)
 endfunction()

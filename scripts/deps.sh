@@ -2,10 +2,11 @@
 # Installs the Debian packages the project builds and tests with, when any is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build lld pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libimgui-dev libstb-dev
   fonts-noto-core fonts-dejavu-core fonts-noto-color-emoji xvfb xauth
+  ccache lintian desktop-file-utils appstream
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system4.0-cil libmono-system-core4.0-cil
 )
 missing=()

@@ -4,13 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
+case "$flavour" in
+  release | sanitize | nodevtools) ;;
+  *) echo "usage: scripts/test.sh [release|sanitize|nodevtools]" >&2; exit 2 ;;
+esac
 bash scripts/deps.sh
 bash scripts/build.sh "$flavour"
-case "$flavour" in
-  sanitize) dir=build-sanitize ;;
-  nodevtools) dir=build-nodevtools ;;
-  *) dir=build ;;
-esac
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$dir" --output-on-failure -j "${VERDALUNE_JOBS:-$(nproc)}"
+# The test presets set the dummy audio and video drivers and the sanitizers' options.
+ctest --preset "$flavour" -j "${VERDALUNE_JOBS:-$(nproc)}"

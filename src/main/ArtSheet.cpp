@@ -1,6 +1,5 @@
 #include "ArtSheet.h"
 
-#include "Arguments.h"
 
 #include "app/OwnFiles.h"
 #include "art/ArtKit.h"
@@ -90,15 +89,8 @@ Engine::IoStatus SaveWav(const Engine::AudioClip& clip, const std::string& path)
 
 } // namespace
 
-int RunArtSheet(int argc, char** argv) {
-    const auto bad = argc < 3 ? std::optional<std::string>("--art-sheet needs a directory")
-                              : CheckPathValue("--art-sheet", argv[2], "a directory");
-    if (bad || argc > 3) {
-        std::fprintf(stderr, "verdalune: %s\nusage: verdalune --art-sheet DIR\n",
-                     bad ? bad->c_str() : ("unknown argument '" + std::string(argv[3]) + "'").c_str());
-        return 2;
-    }
-    const std::filesystem::path dir(argv[2]);
+int RunArtSheet(const CommandLine& line) {
+    const std::filesystem::path dir(line.artSheetDir);
     if (auto own = App::RefuseOwnFile(Engine::DataDirectory::Resolve(std::nullopt), dir)) {
         std::fprintf(stderr, "verdalune: %s\n", own->c_str());
         return 1;

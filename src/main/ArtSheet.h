@@ -1,9 +1,11 @@
 #pragma once
 // `verdalune --art-sheet DIR`: contact sheets of every registered picture.
 
+#include "CommandLine.h"
+
 namespace Verdalune {
 
 // Writes one PNG per group of pictures into `directory`; 0 on success.
-int RunArtSheet(int argc, char** argv);
+int RunArtSheet(const CommandLine& line);
 
 } // namespace Verdalune

@@ -20,7 +20,6 @@
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/WindowLoop.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -33,11 +32,6 @@ namespace {
 using namespace Engine;
 using DevTools::GalleryHandles;
 using DevTools::WidgetGallery;
-
-bool ParseInt(std::string_view s, int& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size();
-}
 
 // The gallery as the first scene of an application with a window.
 int RunWindow(const std::string& path, int width, int height, int frames) {
@@ -88,43 +82,14 @@ int RunWindow(const std::string& path, int width, int height, int frames) {
 
 } // namespace
 
-int RunGallery(int argc, char** argv) {
-    std::string path;
-    bool window = false;
-    int frames = 0, width = 540, height = 960;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == "--window") {
-            window = true;
-        } else if (a == "--frames" && i + 1 < argc) {
-            if (!ParseInt(argv[++i], frames) || frames < 0) {
-                std::fprintf(stderr, "verdalune: --frames wants a whole number\n");
-                return 2;
-            }
-        } else if (a == "--size" && i + 1 < argc) {
-            const std::string_view s = argv[++i];
-            const auto x = s.find('x');
-            if (x == std::string_view::npos || !ParseInt(s.substr(0, x), width) ||
-                !ParseInt(s.substr(x + 1), height) || width < 90 || height < 160 || width > 4096 || height > 4096) {
-                std::fprintf(stderr, "verdalune: --size wants WIDTHxHEIGHT (for example 540x960)\n");
-                return 2;
-            }
-        } else if (path.empty() && !a.starts_with("--")) {
-            path = std::string(a);
-        } else {
-            std::fprintf(stderr, "verdalune: unknown gallery option '%s'\n", argv[i]);
-            return 2;
-        }
-    }
-    if (path.empty() && !window) {
-        std::fprintf(stderr, "usage: verdalune --gallery FILE.png [--window] [--frames N] [--size WxH]\n");
-        return 2;
-    }
+int RunGallery(const CommandLine& line) {
+    const std::string& path = line.galleryFile;
+    const int width = line.width, height = line.height;
     if (auto own = App::RefuseOwnFile(DataDirectory::Resolve(std::nullopt), path); own && !path.empty()) {
         std::fprintf(stderr, "verdalune: %s\n", own->c_str());
         return 1;
     }
-    if (window) return RunWindow(path, width, height, frames);
+    if (line.window) return RunWindow(path, width, height, line.frames);
     FontLibrary fonts;
     if (auto error = fonts.Init(FontConfig::Default())) {
         std::fprintf(stderr, "verdalune: %s\n", error->c_str());

@@ -3,8 +3,10 @@
 // widget gallery headless into FILE.png, or shows it in a window (and saves the
 // last frame when the window closes or after N frames).
 
+#include "CommandLine.h"
+
 namespace Verdalune {
 
-int RunGallery(int argc, char** argv);
+int RunGallery(const CommandLine& line);
 
 } // namespace Verdalune

@@ -1,45 +1,21 @@
 #pragma once
-// `verdalune --headless ...`: the command line of a headless run, read and
-// checked. With --play a simple player plays for a while (app/HeadlessPlay.h);
-// without it the game is driven through the automation protocol
-// (app/automation/Session.h).
+// `verdalune --headless ...`: the game without a window. A session is driven
+// through the automation protocol (app/automation/Session.h), --play lets a simple
+// player play for a while (app/HeadlessPlay.h), --monkey plays at random.
 
-#include "app/HeadlessPlay.h"
-
-#include <cstdint>
-#include <optional>
-#include <string>
+#include "CommandLine.h"
 
 namespace Verdalune {
 
-// The options of a --play run, or the reason they are unusable.
-struct HeadlessParse {
-    std::optional<App::PlayOptions> options;
-    std::string error;
-};
-HeadlessParse ParseHeadless(int argc, char** argv);
-
-// The options of an automation session, or the reason they are unusable.
-struct AutomationOptions {
-    std::string dataDir; // empty: the per-user data directory
-    std::optional<std::int64_t> clockTicks;
-    std::uint64_t seed = 0;
-    std::string script;    // empty: standard input
-    std::string analytics; // the analytics service's dependency check outcome
-    // --monkey FRAMES: random play for that many frames instead of commands.
-    std::optional<std::int64_t> monkeyFrames;
-};
-struct AutomationParse {
-    std::optional<AutomationOptions> options;
-    std::string error;
-};
-AutomationParse ParseAutomation(int argc, char** argv);
-
-// --play: 0 when the run was played and saved; 1 when the data directory is
-// unusable, 2 for bad arguments, 3 when the save could not be written (the
-// previous file is kept). A session: 0 after `quit` or the end of input, 1 when
-// the game cannot start, 2 for bad arguments, 3 when the closing save failed.
-// --monkey: 0 when every invariant held, 6 when one broke (the report says which).
-int RunHeadless(int argc, char** argv);
+// 0 after `quit` or the end of input, 1 when the game cannot start, 2 when the
+// script cannot be read, 3 when the closing save failed, 4 when another game
+// holds the data directory.
+int RunSession(const CommandLine& line);
+// 0 when the run was played and saved; 1 when the data directory is unusable,
+// 3 when the save could not be written (the previous file is kept), 4 when
+// another game holds the data directory.
+int RunPlay(const CommandLine& line);
+// 0 when every invariant held, 6 when one broke (the report says which).
+int RunMonkey(const CommandLine& line);
 
 } // namespace Verdalune

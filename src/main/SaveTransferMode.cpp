@@ -1,6 +1,5 @@
 #include "SaveTransferMode.h"
 
-#include "Arguments.h"
 #include "ExitCodes.h"
 
 #include "app/OwnFiles.h"
@@ -21,25 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Core::SaveTransfer;
-
-constexpr std::string_view Usage =
-    "usage: verdalune --export FILE [--text] [--data-dir DIR]\n"
-    "       verdalune --import FILE [--data-dir DIR]\n"
-    "  --export FILE  writes the save to FILE: the save file's own bytes, or with --text the save as text\n"
-    "                 (base64 under a header with its length and checksum), as the settings window copies it\n"
-    "  --import FILE  reads a save (either form), checks it whole, and puts it in place of the save; the\n"
-    "                 save it replaces is kept as the backup, and the next start plays the imported game\n"
-    "  --data-dir DIR where the game keeps its files (default: the per-user data directory)\n";
-
-struct Options {
-    std::string exportTo, importFrom, dataDir;
-    bool text = false;
-};
-
-int UsageError(const std::string& why) {
-    std::fprintf(stderr, "verdalune: %s\n%.*s", why.c_str(), static_cast<int>(Usage.size()), Usage.data());
-    return ExitCode::Usage;
-}
 
 int Failed(const std::string& why) {
     std::fprintf(stderr, "verdalune: %s\n", why.c_str());
@@ -63,42 +43,14 @@ std::optional<int> Hold(Engine::DataDirectory& directory, std::string_view what)
 
 } // namespace
 
-bool IsSaveTransfer(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--export" || arg == "--import") return true;
-    }
-    return false;
-}
-
-int RunSaveTransfer(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--text") {
-            o.text = true;
-            continue;
-        }
-        if (arg != "--export" && arg != "--import" && arg != "--data-dir")
-            return UsageError("unknown argument '" + std::string(arg) + "'");
-        if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
-        const std::string_view value = argv[++i];
-        std::string& field = arg == "--export" ? o.exportTo : arg == "--import" ? o.importFrom : o.dataDir;
-        if (!field.empty()) return UsageError(std::string(arg) + " given twice");
-        if (auto bad = CheckPathValue(arg, value, arg == "--data-dir" ? "a directory" : "a file"))
-            return UsageError(*bad);
-        field = std::string(value);
-    }
-    if (!o.exportTo.empty() && !o.importFrom.empty()) return UsageError("--export and --import go one at a time");
-    if (o.text && o.exportTo.empty()) return UsageError("--text goes with --export");
-
+int RunSaveTransfer(const CommandLine& o) {
     const fs::path data = Engine::DataDirectory::Resolve(
         o.dataDir.empty() ? std::nullopt : std::optional<std::string_view>(o.dataDir));
     if (data.empty()) return Failed("no data directory (no home directory): give --data-dir");
     const fs::path saveFile = data / "userData" / "forestdefault.dat";
 
     Engine::DataDirectory directory(data);
-    if (!o.exportTo.empty()) {
+    if (o.mode == ExportMode) {
         if (auto own = App::RefuseOwnFile(data, o.exportTo)) return Failed(*own);
         if (Engine::Files::DirectoryExists(data))
             if (auto refused = Hold(directory, "a running game saves every 30 s, so an export now would miss the "

@@ -1,9 +1,10 @@
 #pragma once
 // `verdalune --simulate`: the balance simulator (see README).
 
+#include "CommandLine.h"
+
 namespace Verdalune {
 
-bool IsSimulate(int argc, char** argv);
-int RunSimulate(int argc, char** argv);
+int RunSimulate(const CommandLine& line);
 
 } // namespace Verdalune

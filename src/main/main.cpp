@@ -1,11 +1,7 @@
-// The executable: picks a mode from the command line. Each mode lives in its own file.
-#include "ArtSheet.h"
+// The executable: picks a mode from the command line (CommandLine.cpp holds every
+// option and mode). Each mode lives in its own file.
+#include "CommandLine.h"
 #include "ExitCodes.h"
-#include "Gallery.h"
-#include "GameWindow.h"
-#include "Headless.h"
-#include "SaveTransferMode.h"
-#include "SimulateMode.h"
 #include "engine/core/QuitSignal.h"
 #include "engine/io/Files.h"
 
@@ -16,7 +12,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
-#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -47,23 +42,17 @@ void InstallKillTrial() {
 
 int Run(int argc, char** argv) {
     InstallKillTrial();
-    if (argc >= 2 && std::string_view(argv[1]) == "--art-sheet") {
-        Verdalune::Engine::QuitSignal::Release(); // each file is written whole or not at all
-        return Verdalune::RunArtSheet(argc, argv);
+    const Verdalune::ParsedCommandLine parsed = Verdalune::ParseCommandLine(argc, argv);
+    if (!parsed.line) {
+        std::fprintf(stderr, "verdalune: %s\n%s", parsed.error.c_str(), Verdalune::UsageOf(parsed.mode).c_str());
+        return Verdalune::ExitCode::Usage;
     }
-    if (argc >= 2 && std::string_view(argv[1]) == "--gallery") return Verdalune::RunGallery(argc, argv);
-    if (Verdalune::IsSaveTransfer(argc, argv)) {
-        Verdalune::Engine::QuitSignal::Release();
-        return Verdalune::RunSaveTransfer(argc, argv);
-    }
-    if (Verdalune::IsSimulate(argc, argv)) {
-        Verdalune::Engine::QuitSignal::Release(); // a long run stops at once on Ctrl+C; it writes nothing half-done that matters
-        return Verdalune::RunSimulate(argc, argv);
-    }
-    // The game: ended by the system, it closes as when its window is closed (it saves).
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--headless") return Verdalune::RunHeadless(argc, argv);
-    return Verdalune::RunGameWindow(argc, argv);
+    // The modes that do not play never look for a quit signal: the signals end them as they would
+    // any program (each file they write is written whole or not at all).
+    using namespace Verdalune;
+    if (parsed.line->mode & (ArtSheetMode | ExportMode | ImportMode | SimulateMode | HelpMode | VersionMode))
+        Engine::QuitSignal::Release();
+    return RunMode(*parsed.line);
 }
 
 // What was printed must have arrived: a failed last flush turns success into

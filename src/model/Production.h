@@ -12,7 +12,7 @@
 
 namespace Verdalune::Model {
 
-struct GameData;
+class GameData;
 struct Generator;
 
 namespace Production {

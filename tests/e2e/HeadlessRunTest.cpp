@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -239,6 +240,55 @@ TEST_F(HeadlessRunTest, BadArgumentsGetTheUsageAndExitCodeTwo) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.empty());
         EXPECT_NE(run.err.find("usage: verdalune --headless"), std::string::npos) << run.err;
+    }
+}
+
+// --help and --version answer as a desktop program's do, on standard output
+// with exit code 0, whatever mode the rest of the line asks for; a wrong option
+// gets the usage on standard error and exit code 2, and nothing is touched.
+TEST_F(HeadlessRunTest, HelpAndVersionAnswerOnStandardOutputAndAWrongOptionGetsTheUsage) {
+    for (const std::string& args : std::vector<std::string>{"--help", "--headless --play 5 --help " + DataDir("h"), "--export x --help"}) {
+        SCOPED_TRACE(args);
+        const Outcome help = Play(args);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.err.empty()) << help.err;
+        EXPECT_EQ(help.out.rfind("Verdalune ", 0), 0u) << help.out;
+        for (const char* option : {"usage: verdalune", "--headless", "--play SECONDS", "--monkey FRAMES",
+                                   "--export FILE", "--import FILE", "--art-sheet DIR", "--gallery", "--data-dir DIR",
+                                   "--version", "exit codes"})
+            EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "h")) << "--help plays nothing";
+    EXPECT_FALSE(std::filesystem::exists("x"));
+
+    const Outcome version = Play("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.err.empty()) << version.err;
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("verdalune [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+
+    const struct {
+        const char* args;
+        const char* why;
+    } wrong[] = {
+        {"--bogus", "unknown argument '--bogus'"},
+        {"--help --bogus", "unknown argument '--bogus'"},
+        {"--play 10", "--play does not go with the game's window"},
+        {"--headless --frames 3", "--frames does not go with --headless"},
+        {"--export a.dat --import b.dat", "--import does not go with --export"},
+        {"--import a.dat --text", "--text does not go with --import"},
+        {"--headless --monkey 10 --script s.txt", "--script does not go with --headless --monkey"},
+        {"--gallery", "--gallery needs FILE.png, --window or both"},
+        {"--art-sheet", "--art-sheet needs a value"},
+        {"--version --version", "--version given twice"},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Play(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage: verdalune"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("verdalune --help lists every mode"), std::string::npos) << run.err;
     }
 }
 
