@@ -2,6 +2,7 @@
 // is on screen, time passing, leaving and coming back, closing and starting again.
 #include "GameSession.h"
 #include "Moves.h"
+#include "SavedGame.h"
 
 #include <algorithm>
 #include <string>
@@ -13,11 +14,7 @@ using Verdalune::Testing::GameSession;
 using nlohmann::json;
 using namespace Verdalune::Testing::Moves;
 
-double Balance(const json& state, const std::string& resource) {
-    for (const auto& entry : state["resources"])
-        if (entry[0] == resource) return entry[1].get<double>();
-    return 0;
-}
+using Verdalune::Testing::Balance;
 
 json Generator(const json& state, const std::string& resource) {
     for (const auto& entry : state["generators"])
