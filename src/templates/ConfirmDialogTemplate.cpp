@@ -10,7 +10,9 @@ namespace Verdalune::Templates {
 void BuildConfirmDialog(Engine::GameObject& root) {
     auto& dialog = root.AddComponent<UI::ConfirmDialog>();
     constexpr float width = 860, buttonWidth = 340;
-    Kit::PopUpShell shell = Kit::PopUp(root, "Are you sure?", {width, 640}, {.close = false});
+    // Larger words: the question and its price take more room, the card grows by it.
+    const float s = Kit::TextScale(root);
+    Kit::PopUpShell shell = Kit::PopUp(root, "Are you sure?", {width, 640 + 320 * (s - 1)}, {.close = false});
     Engine::GameObject& content = *shell.content;
     dialog.question = &Kit::Label(
         content, "question", Kit::Place::Fill(0, 0, 0, Theme::ButtonHeight + Theme::Gap), "",

@@ -40,7 +40,7 @@ struct Page {
 };
 constexpr Page PageAt(float s) {
     Page p{};
-    p.textHeight = TextHeight * s * s;
+    p.textHeight = TextHeight * s * s * (1 + 0.5f * (s - 1)); // more again: the longest pages fill theirs at 100 %
     p.buttonHeight = ButtonHeight + 16 * (s - 1);
     const float height = std::max(PictureHeight, p.textHeight + 10 + p.buttonHeight);
     p.buttonTop = PictureTop + height - p.buttonHeight;

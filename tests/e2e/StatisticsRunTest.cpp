@@ -58,7 +58,7 @@ void Migrate(GameSession& game) {
     game.Tap("TravelCard/_TravelButton");
     game.Frames(10);
     game.Tap("ResetView/StepBar/ForestButton");
-    const json offered = game.Ui("ResetView/ForestScreen/_ForestPickerContent");
+    const json offered = game.Ui("ResetView/ForestScreen/Cards/_ForestPickerContent");
     ASSERT_FALSE(offered["children"].empty());
     game.Tap(offered["children"][0]["name"].get<std::string>() + "/_MainButton");
     game.Tap("ResetView/StepBar/_SummaryButton");

@@ -483,7 +483,7 @@ inline void WalkEveryScreen(std::vector<std::string>& findings, const Walker::Lo
         if (w.Shows("ResetView")) {
             w.TapThenLook("ResetView/StepBar/UpgradeButton", "migration", 0.5, "migration, upgrades");
             w.TapThenLook("ResetView/StepBar/ForestButton", "migration", 0.5, "migration, forests");
-            const std::vector<std::string> offered = w.Children("ForestScreen/_ForestPickerContent");
+            const std::vector<std::string> offered = w.Children("ForestScreen/Cards/_ForestPickerContent");
             if (!offered.empty()) w.Tap(offered.front() + "/_MainButton", "migration");
             w.Seconds(0.5);
             w.Look("migration, a forest picked");

@@ -169,10 +169,22 @@ TEST_P(LayoutCheck, EveryScreenAPlayerMeetsIsClearAndSaysWhatTheSettingsSay) {
     for (const std::string& f : findings) ADD_FAILURE() << f;
 }
 
+// Under the address sanitizer (gcc says so one way, clang another) only 100 % is walked.
+#if defined(__SANITIZE_ADDRESS__)
+#define VERDALUNE_WALK_LARGER_SIZES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VERDALUNE_WALK_LARGER_SIZES 0
+#endif
+#endif
+#ifndef VERDALUNE_WALK_LARGER_SIZES
+#define VERDALUNE_WALK_LARGER_SIZES 1
+#endif
+
 // 100 %: the question before a large spend on, the volumes turned; the others alternate.
 const Walked Walks[] = {
     {100, {{std::string(UI::Preferences::ConfirmSpendsKey), 1}, {"EffectsVolume", 70}, {"MusicVolume", 30}}},
-#if !defined(__SANITIZE_ADDRESS__) && defined(VERDALUNE_LARGER_WALKS)
+#if VERDALUNE_WALK_LARGER_SIZES
     {125, {}},
     {150, {{std::string(UI::Preferences::ConfirmSpendsKey), 1}, {"EffectsVolume", 0}, {"MusicVolume", 100}}},
 #endif

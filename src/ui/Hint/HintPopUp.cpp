@@ -203,13 +203,16 @@ void HintPopUp::Place() {
         return middle;
     };
     // Beside a part of the target, the bubble keeps within the target's span where it can (a
-    // bubble left of a row's button stays on that row, clear of the next).
+    // bubble left of a row's button stays on that row, clear of the next). Taller than the
+    // span (larger text), it keeps at least clear of what comes below, where a list grows.
     const auto* whole = dynamic_cast<const Engine::RectTransform*>(&target->transform());
     const auto within = [&](Candidate c) {
         if (!whole || !aim_) return c;
         const Rect span = whole->WorldRect();
         if ((c.side == Side::Left || c.side == Side::Right) && span.height >= size.y)
             c.centre.y = std::clamp(c.centre.y, span.y + size.y / 2, span.y + span.height - size.y / 2);
+        else if (c.side == Side::Left || c.side == Side::Right)
+            c.centre.y = span.y + size.y / 2;
         if ((c.side == Side::Below || c.side == Side::Above) && span.width >= size.x)
             c.centre.x = std::clamp(c.centre.x, span.x + size.x / 2, span.x + span.width - size.x / 2);
         return c;
