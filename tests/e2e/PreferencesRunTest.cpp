@@ -1,6 +1,6 @@
 // The player's preferences of the settings window, chosen by taps and read back
-// on every screen they change: the notation of amounts, the volumes, the
-// question before a large spend.
+// on every screen they change: the notation of amounts, the text size, the
+// volumes, the question before a large spend.
 #include "../support/LargeAmounts.h"
 #include "GameSession.h"
 #include "Moves.h"
@@ -105,6 +105,77 @@ TEST(PreferencesRun, EveryScreenWritesItsAmountsInTheNotationChosenAtOnceAndTheN
         ExpectWrittenIn(text, NumberNotation::Engineering, "a gain text");
     }
     EXPECT_GT(gains, 0);
+    EXPECT_EQ(again.Quit(), 0);
+}
+
+// The text size, chosen in the settings window: the screen is built again at once with
+// the panels' lines the taller, the same words (and the window still open), and the
+// next start keeps it; back at 100 % they are as they were. (Every screen at every
+// size is the layout check's.)
+TEST(PreferencesRun, TheTextSizeGrowsThePanelsWordsAtOnceAndTheNextStartKeepsIt) {
+    // A label of each panel, on its panel: how tall it is and what it says.
+    const std::vector<std::pair<std::string, std::string>> labels = {
+        {"Forest", "WaterGenerator/title"},
+        {"Forest", "ResourceSlot_Water/resourceText"},
+        {"Summary", "SummaryController/Title"},
+        {"ForestHealth", "ForestHealthController/HealthCard/Title"},
+    };
+    struct Seen {
+        double height;
+        std::string text;
+    };
+    const auto read = [&](GameSession& game) {
+        std::map<std::string, Seen> seen;
+        for (const auto& [panel, path] : labels) {
+            Show(game, panel);
+            const json node = game.Ui(path);
+            if (node.is_null()) {
+                ADD_FAILURE() << path << " is not on the " << panel << " panel";
+                continue;
+            }
+            // A balance changes as the forest grows: its height is what is read.
+            seen[path] = {node["rect"][3].get<double>(), path.ends_with("resourceText") ? "" : game.Text(path)};
+        }
+        Show(game, "Forest");
+        return seen;
+    };
+    const auto choose = [](GameSession& game, const std::string& size) {
+        Moves::OpenSettings(game);
+        for (int i = 0; i < 3 && game.Text("textSizeButton") != size; ++i) {
+            Moves::PressInSettings(game, "textSizeButton");
+            game.Frames(5);
+        }
+        ASSERT_EQ(game.Text("textSizeButton"), size);
+        EXPECT_TRUE(game.Shows("SettingsView")) << "the window stays open as the screen is built again";
+        game.Tap("SettingsView/Card/exitButton");
+        game.Frames(30);
+    };
+
+    auto dir = LateDirectory();
+    GameSession game(dir, {});
+    game.Frames(10);
+    const std::map<std::string, Seen> at100 = read(game);
+    choose(game, "125 %");
+    EXPECT_EQ(game.Ok("settings")["settings"]["TextSize"], 125);
+    const std::map<std::string, Seen> at125 = read(game);
+    for (const auto& [path, before] : at100) {
+        ASSERT_TRUE(at125.contains(path)) << path;
+        EXPECT_GE(at125.at(path).height, before.height * 1.2) << path << " is not the larger";
+        EXPECT_EQ(at125.at(path).text, before.text) << path;
+    }
+    EXPECT_EQ(game.Quit(), 0);
+
+    GameSession again(dir, {});
+    again.Frames(10);
+    const std::map<std::string, Seen> kept = read(again);
+    for (const auto& [path, was] : at125)
+        EXPECT_NEAR(kept.at(path).height, was.height, 1) << path << " at the next start";
+    choose(again, "150 %");
+    const std::map<std::string, Seen> at150 = read(again);
+    for (const auto& [path, was] : at125) EXPECT_GT(at150.at(path).height, was.height + 1) << path;
+    choose(again, "100 %");
+    const std::map<std::string, Seen> back = read(again);
+    for (const auto& [path, was] : at100) EXPECT_NEAR(back.at(path).height, was.height, 1) << path << " back at 100 %";
     EXPECT_EQ(again.Quit(), 0);
 }
 
