@@ -24,6 +24,8 @@ void BuildHintPopUp(Engine::GameObject& root) {
     hint.description = &bubble.text;
     hint.bubble = &bubble.bubble;
     hint.screenMargin = Theme::Gap;
+    // At a larger text size, shorter hints take a smaller bubble (at 100 % every bubble is the same).
+    hint.leastHeight = Height;
 }
 
 } // namespace Verdalune::Templates

@@ -132,7 +132,7 @@ void ForestScreen(Engine::GameObject& screen, ResetView& view, float s) {
 void SummaryScreen(Engine::GameObject& screen, ResetView& view, float s) {
     constexpr float pictureWidth = ContentWidth - 2 * Theme::Padding, pictureHeight = pictureWidth * 300 / 480;
     // Larger words: the name and the note take more room, the card as much more.
-    const float heading = ScreenHeadingHeight * s, name = 80 * s, carried = 110 * s * s;
+    const float heading = ScreenHeadingHeight * s, name = 80 * s, carried = 110 * s;
     const float cardHeight = 1180 + name - 80 + carried - 110;
     Engine::Image& card = Kit::Card(screen, "SummaryCard", Kit::Place::Top(heading + 20, ContentWidth, cardHeight));
     Engine::GameObject& face = card.gameObject();
