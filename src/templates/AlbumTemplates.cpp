@@ -80,7 +80,8 @@ Engine::Button& ArrowButtonOf(Engine::GameObject& parent, std::string name, cons
 
 void BuildStoryAlbumView(Engine::GameObject& root) {
     auto& view = root.AddComponent<UI::Story::StoryAlbumView>();
-    Kit::PopUpShell shell = Kit::PopUp(root, "Story Album", {CardWidth, CardHeight});
+    // The title grows with the player's text size; the card by as much, so the book keeps its room.
+    Kit::PopUpShell shell = Kit::PopUp(root, "Story Album", {CardWidth, CardHeight + 80 * (Kit::TextScale(root) - 1)});
     Kit::OnClick(*shell.closeButton, [&view] { view.QuitClicked(); });
     Engine::GameObject& card = shell.card->gameObject();
     Engine::GameObject& content = *shell.content;
@@ -193,10 +194,15 @@ void BuildAlbumPicker(Engine::GameObject& root) {
     picker._ForestImage->SetShadow(Theme::ShadowColor, Theme::ShadowBlur, Theme::ShadowOffset);
     picker._ForestImage->SetCornerRadius(Theme::RadiusCard);
     picker._NameBackground =
-        &Kit::Panel(face, "_NameBackground", Kit::Place::BottomLeft(34, 30, 300, 74), NameLook);
+        &Kit::Panel(face, "_NameBackground",
+                    Kit::Place::BottomLeft(34, 30, 300 + 160 * (Kit::TextScale(root) - 1), 74 * Kit::TextScale(root)),
+                    NameLook);
     picker._NameBackground->SetRaycastTarget(false);
     picker._ForestName = &Kit::Label(picker._NameBackground->gameObject(), "_ForestName",
                                      Kit::Place::Fill(12, 0, 12, 0), "", NameText);
+    // One line: a long name shrinks rather than wraps.
+    picker._ForestName->SetWrap(false);
+    picker._ForestName->SetMinScale(0.7f);
     picker._LockImage = &Kit::Icon(face, "_LockImage", Kit::Place::Centre(120, 120),
                                    Kit::Sprite(root, Art::ForestUiAtlas, Art::LockIcon));
 }

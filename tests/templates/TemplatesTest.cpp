@@ -34,6 +34,7 @@
 #include "features/reset/ResetController.h"
 #include "features/reset/ResetView.h"
 #include "features/reset/UpgradePicker.h"
+#include "features/statistics/StatisticsView.h"
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
@@ -60,6 +61,8 @@
 #include "ui/PopUpController.h"
 #include "ui/ResourceSlot.h"
 #include "ui/ResourcesPanel.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/KeyboardControls.h"
 #include "ui/Settings/SettingsView.h"
 #include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
@@ -148,7 +151,34 @@ std::map<std::string, Check> Expected() {
                                  }),
         Expect<UI::SettingsButton>([](UI::SettingsButton& b) { return Fields{FIELD(b, settingsButton)}; }),
         Expect<UI::Settings::SettingsView>([](UI::Settings::SettingsView& v) {
-            return Fields{FIELD(v, musicToggle), FIELD(v, exitButton)};
+            // The choices' names are their buttons' captions ("Caption").
+            EXPECT_TRUE(v.notationText && v.notationText->gameObject().IsChildOf(v.notationButton->gameObject()));
+            EXPECT_TRUE(v.textSizeText && v.textSizeText->gameObject().IsChildOf(v.textSizeButton->gameObject()));
+            Fields fields{FIELD(v, musicToggle),    FIELD(v, exitButton),     FIELD(v, exportButton),
+                          FIELD(v, importButton),   FIELD(v, copyButton),     FIELD(v, pasteButton),
+                          FIELD(v, saveNote),       FIELD(v, notationButton), FIELD(v, notationSample),
+                          FIELD(v, textSizeButton), FIELD(v, confirmToggle),  FIELD(v, statisticsButton)};
+            for (const auto* volume : {&v.effectsVolume, &v.musicVolume})
+                fields.insert(fields.end(), {FIELD(*volume, down), FIELD(*volume, up), FIELD(*volume, bar),
+                                             FIELD(*volume, value)});
+            return fields;
+        }),
+        Expect<UI::ConfirmDialog>([](UI::ConfirmDialog& d) {
+            EXPECT_TRUE(d.confirmCaption && d.confirmCaption->gameObject().IsChildOf(d.confirmButton->gameObject()));
+            return Fields{FIELD(d, question), FIELD(d, confirmButton), FIELD(d, cancelButton)};
+        }),
+        Expect<UI::KeyboardControls>([](UI::KeyboardControls& k) {
+            EXPECT_FALSE(k.focusRing->gameObject().activeSelf()) << "no focus until a key moves it";
+            return Fields{Field{"FocusRing", k.focusRing}};
+        }),
+        Expect<UI::StatisticsView>([](UI::StatisticsView& v) {
+            EXPECT_TRUE(v.lines && v.lines->IsChildOf(v.gameObject()));
+            // The line and heading makers make texts under their parent.
+            EXPECT_TRUE(v.linePrefab && v.headingPrefab && v.lines);
+            const UI::StatisticsView::Line line = v.linePrefab(*v.lines, "Stat_Test");
+            EXPECT_TRUE(line.label && line.value && line.label->gameObject().IsChildOf(*v.lines));
+            EXPECT_TRUE(v.headingPrefab(*v.lines, "Heading", "Each").gameObject().IsChildOf(*v.lines));
+            return Fields{FIELD(v, countingNote), FIELD(v, closeButton)};
         }),
         Expect<UI::IdleIncomeDialog>([](UI::IdleIncomeDialog& d) {
             return Fields{FIELD(d, idleDescription), FIELD(d, idleIncomes), FIELD(d, acceptButton)};
