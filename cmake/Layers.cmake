@@ -61,6 +61,8 @@ function(verdalune_layer name folder)
       target_compile_options(${target} PRIVATE -O1)
     endif()
     target_include_directories(${target} PUBLIC ${root})
+    # The headers are C++20 too: a project that uses a layer compiles them so.
+    target_compile_features(${target} PUBLIC cxx_std_20)
     target_link_libraries(${target} PUBLIC ${LAYER_USES} PRIVATE ${LAYER_LIBS})
     # Every object of the layer linked with only what it uses: built by the layering test.
     add_executable(${target}_links EXCLUDE_FROM_ALL ${VERDALUNE_CMAKE_DIR}/LinkProbe.cpp)
@@ -69,6 +71,7 @@ function(verdalune_layer name folder)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${root})
+    target_compile_features(${target} INTERFACE cxx_std_20)
     target_link_libraries(${target} INTERFACE ${LAYER_USES})
   endif()
   set_target_properties(${target} PROPERTIES

@@ -13,12 +13,14 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Keyboard.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/UiFrame.h"
 #include "engine/ui/WindowLoop.h"
 #include "persistence/PersistData.h"
 #include "persistence/SaveFileStore.h"
 #include "templates/GameTemplates.h"
+#include "ui/Preferences.h"
 
 #if VERDALUNE_DEVTOOLS
 #include "devtools/DebugOptions.h"
@@ -32,7 +34,7 @@ Application::Application(ApplicationOptions options)
     : options_(std::move(options)), dataDirectory_(options_.dataDirectory),
       clipboard_(options_.renderer == RendererKind::Window),
       scenes_(Engine::SceneServices{&fonts_, &assets_, options_.sound ? &audio_ : nullptr,
-                                    std::string(Art::ResourceIconsAtlas)}) {
+                                    std::string(Art::ResourceIconsAtlas), &textScale_}) {
     if (options_.log) previousLog_ = Engine::Log::SetSink(options_.log);
     if (options_.clockStart) clock_.Set(*options_.clockStart);
     // Only the makers: nothing is painted before it is first shown.
@@ -81,6 +83,9 @@ std::optional<std::string> Application::Start() {
         if (auto unreadable = Core::SaveFileStore::Unreadable(Core::PersistData::SaveFileIn(dataDirectory_.Path())))
             return *unreadable;
         settings_ = Engine::SettingsStore(dataDirectory_.Path() / Engine::SettingsStore::FileName);
+        fullScreen_ = settings_.GetInt(FullScreenKey, 0) == 1;
+        // The loading screen already at the player's text size.
+        textScale_ = static_cast<float>(UI::Preferences::StoredTextSize(settings_)) / 100.0f;
         Analytics::LocalAnalytics::Options analytics;
         analytics.mode = options_.analytics;
         analytics.checkTime = options_.analyticsCheckTime;
@@ -96,8 +101,13 @@ std::optional<std::string> Application::Start() {
         return std::nullopt;
     }
     std::string error;
+    Engine::Window::Kept kept;
+    kept.fullScreen = fullScreen_;
+    if (settings_.HasKey(WindowWidthKey) && settings_.HasKey(WindowHeightKey))
+        kept.placement = Engine::Window::Placement{settings_.GetInt(WindowXKey), settings_.GetInt(WindowYKey),
+                                                   settings_.GetInt(WindowWidthKey), settings_.GetInt(WindowHeightKey)};
     const bool vsync = options_.vsync.value_or(settings_.GetInt(VsyncSetting, 1) != 0);
-    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error, vsync);
+    window_ = Engine::Window::Open(options_.windowTitle, options_.width, options_.height, fonts_, &error, vsync, kept);
     if (!window_) return error;
 #if VERDALUNE_DEVTOOLS
     OpenDebugPanel();
@@ -160,6 +170,7 @@ void Application::RunWindow(Engine::WindowLoopOptions options) {
     }
     if (!options.pause) options.pause = [this](bool paused) { SendApplicationPause(paused); };
     if (!options.back) options.back = [this] { CloseTopPopUp(); };
+    if (!options.key) options.key = [this](const Engine::KeyInput& key) { HandleKey(key); };
     if (!options.stop)
         options.stop = [] {
             const int signal = Engine::QuitSignal::Received();
@@ -188,6 +199,9 @@ Engine::Bitmap Application::Screenshot() {
     if (!renderer || !scene) return {};
     renderer->BeginFrame(Engine::UiFrameOptions{}.background);
     Engine::Canvas::DrawAll(*scene, *renderer);
+#if VERDALUNE_DEVTOOLS
+    if (debugOverlay_ && headless_) debugOverlay_->Draw();
+#endif
     Engine::Bitmap shot = renderer->Screenshot();
     renderer->EndFrame();
     return shot;
@@ -198,7 +212,58 @@ bool Application::CloseTopPopUp() {
     return hooks_.closeTopPopUp();
 }
 
+void Application::HandleKey(const Engine::KeyInput& key) {
+    const bool fullScreenKey = key.key == Engine::Key::F11 || (key.key == Engine::Key::Enter && key.alt);
+    if (key.down && !key.repeat) {
+        if (fullScreenKey) return ToggleFullScreen();
+        if (key.key == Engine::Key::Escape) {
+            CloseTopPopUp();
+            return;
+        }
+        if (key.key == Engine::Key::F1) return ToggleDebugPanel();
+    }
+    // Alt+Enter is the window's, let go as well as pressed.
+    if (fullScreenKey || key.key == Engine::Key::Escape || key.key == Engine::Key::F1) return;
+    if (Engine::Scene* scene = ActiveScene()) Engine::Keyboard::Of(*scene).Feed(key);
+}
+
+void Application::ToggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    if (window_) window_->SetFullScreen(fullScreen_);
+    if (!dataDirectory_.Empty()) settings_.SetInt(FullScreenKey, fullScreen_ ? 1 : 0);
+}
+
+void Application::ToggleDebugPanel() {
+#if VERDALUNE_DEVTOOLS
+    // Headless the panel is drawn in the screenshots, made the first time it is asked for.
+    if (!debugOverlay_ && headless_) {
+        debugPanel_ = std::make_unique<DevTools::DebugOptionsPanel>(*debugOptions_);
+        debugOverlay_ = std::make_unique<Engine::DebugOverlay>(headless_->Native(), nullptr,
+                                                               [this] { debugPanel_->Draw(); });
+    }
+    if (debugOverlay_) debugOverlay_->SetVisible(!debugOverlay_->Visible());
+#endif
+}
+
+bool Application::DebugPanelShown() const {
+#if VERDALUNE_DEVTOOLS
+    return debugOverlay_ && debugOverlay_->Visible();
+#else
+    return false;
+#endif
+}
+
 void Application::Quit() {
+    // Where the window is, for the next start to open there.
+    if (window_ && !dataDirectory_.Empty()) {
+        const Engine::Window::Placement at = window_->WindowedPlacement();
+        if (at.width > 0 && at.height > 0) {
+            settings_.SetInt(WindowXKey, at.x);
+            settings_.SetInt(WindowYKey, at.y);
+            settings_.SetInt(WindowWidthKey, at.width);
+            settings_.SetInt(WindowHeightKey, at.height);
+        }
+    }
     scenes_.Unload();
     // Closed and saved: the same install may start again, in this process too.
     dataDirectory_.Unlock();
@@ -243,13 +308,20 @@ std::shared_ptr<void> Application::BuildGameScene(Engine::Scene& scene) {
     container->Install(binder);
     ConnectGameHooks(*container, hooks_);
     game_ = container;
+    if (handover_) GiveHandover(scene, *container, *std::exchange(handover_, std::nullopt));
 
     // The milestones are reported for as long as the game is loaded (the app's run).
     struct Contents {
         std::shared_ptr<Engine::Container> container;
         std::shared_ptr<Analytics::AnalyticsEventHandler> analytics;
+        Engine::Subscription textSizes;
     };
-    auto contents = std::make_shared<Contents>(Contents{container, nullptr});
+    auto contents = std::make_shared<Contents>(Contents{container, nullptr, {}});
+    // A new text size: the screen is built again at it, showing what it showed.
+    contents->textSizes = container->Resolve<UI::Preferences>()->OnTextSizeChanged.Subscribe([this] {
+        if (const std::shared_ptr<Engine::Container> game = game_.lock()) handover_ = TakeHandover(*game);
+        scenes_.LoadScene(GameScene);
+    });
     if (analytics_) {
         contents->analytics = std::make_shared<Analytics::AnalyticsEventHandler>(settings_, *analytics_);
         ConnectAnalytics(*container, *contents->analytics);

@@ -9,10 +9,12 @@
 
 #include "app/GameHooks.h"
 #include "app/LoadingController.h"
+#include "app/ScreenRebuild.h"
 #include "app/analytics/LocalAnalytics.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/Key.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/di/TemplateRegistry.h"
@@ -93,6 +95,11 @@ public:
     static constexpr std::string_view LoadingScene = "LoadingScene";
     static constexpr std::string_view GameScene = Controllers::LoadingController::GameScene;
     static constexpr int FramesPerSecond = 60;
+    // The settings-store keys of the window kept between runs: where it was and
+    // how large (screen coordinates), and whether it filled the screen (1).
+    static constexpr std::string_view WindowXKey = "WindowX", WindowYKey = "WindowY",
+                                      WindowWidthKey = "WindowWidth", WindowHeightKey = "WindowHeight",
+                                      FullScreenKey = "WindowFullScreen";
     // The settings store's key for the window's vsync: 0 off, anything else on.
     static constexpr std::string_view VsyncSetting = "Vsync";
 
@@ -176,6 +183,18 @@ public:
     GameHooks& Hooks() { return hooks_; }
     // Escape: the top pop-up closes; false when none was open (or no game is loaded).
     bool CloseTopPopUp();
+    // A key as the window reports it (the automation protocol's too): Escape
+    // closes the top pop-up, F11 and Alt+Enter fill the screen or leave it, F1
+    // shows or hides the debug panel (builds with developer tools), and the
+    // others go to the game through the active scene's keyboard.
+    void HandleKey(const Engine::KeyInput& key);
+    // Full screen: the window fills the screen or leaves it, and the next start
+    // opens the same way (kept in the settings store, also without a window).
+    void ToggleFullScreen();
+    bool FullScreen() const { return fullScreen_; }
+    // The debug panel shown over the game (never, in a build without developer tools).
+    void ToggleDebugPanel();
+    bool DebugPanelShown() const;
     // The app closing: the active scene unloads (the game saves as it goes).
     void Quit();
 
@@ -196,6 +215,8 @@ private:
     Engine::FontLibrary fonts_;
     Engine::AssetStore assets_;
     Engine::AudioDevice audio_;
+    // The player's text size as a factor, lent to every scene (the preferences change it).
+    float textScale_ = 1;
     Engine::Clipboard clipboard_;
     std::unique_ptr<Engine::SdlRenderer> headless_;
     std::unique_ptr<Engine::Window> window_;
@@ -205,7 +226,9 @@ private:
     bool noDisplay_ = false;
     bool paused_ = false;
     bool firstFrameShown_ = false;
+    bool fullScreen_ = false;
     GameHooks hooks_;
+    std::optional<ScreenHandover> handover_; // for the screen built next
     std::weak_ptr<Engine::Container> game_;
     std::unique_ptr<Analytics::LocalAnalytics> analytics_;
     std::weak_ptr<Analytics::AnalyticsEventHandler> analyticsEvents_;

@@ -3,6 +3,7 @@
 #include "app/Utility.h"
 #include "economy/GameHandler.h"
 #include "economy/GeneratorHandler.h"
+#include "engine/core/GameObject.h"
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
@@ -14,6 +15,8 @@
 #include "features/reset/ResetController.h"
 #include "features/reset/ResetView.h"
 #include "features/reset/UpgradePicker.h"
+#include "features/statistics/StatisticsKeeper.h"
+#include "features/statistics/StatisticsView.h"
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
@@ -24,6 +27,7 @@
 #include "ui/AlbumButton.h"
 #include "ui/GainHintPool.h"
 #include "ui/BuyCountButton.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/FilterButton.h"
 #include "ui/FilterPanelView.h"
 #include "ui/GeneratorIncomesPanel.h"
@@ -36,7 +40,9 @@
 #include "ui/HintsController.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/IdleIncomeManager.h"
+#include "ui/KeyboardControls.h"
 #include "ui/PopUpController.h"
+#include "ui/Preferences.h"
 #include "ui/ResourceSlot.h"
 #include "ui/ResourcesPanel.h"
 #include "ui/settings/SettingsView.h"
@@ -72,6 +78,7 @@ void DependencyBinder::InstallBindings() {
 void DependencyBinder::BindControllers() {
     container().Bind<Core::PersistData>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<Core::GameHandler>().FromNewComponentOn(gameObject()).NonLazy();
+    container().Bind<UI::Preferences>().FromNewComponentOn(gameObject()).NonLazy();
     container().Bind<HintsController>().FromNewComponentOn(gameObject());
     BindFromTemplate<Core::SpritesManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<Core::StoryHandler>().UnderTransform(Root).NonLazy();
@@ -83,6 +90,8 @@ void DependencyBinder::BindControllers() {
     BindFromTemplate<Core::SoundsManager>().UnderTransform(Root).NonLazy();
     BindFromTemplate<UI::GainHintPool>().UnderTransform(Root).NonLazy();
     container().Bind<IdleIncomeManager>().FromNewComponentOn(gameObject()).NonLazy();
+    container().Bind<Core::StatisticsKeeper>().FromNewComponentOn(gameObject()).NonLazy();
+    BindFromTemplate<UI::KeyboardControls>().UnderTransform(Root).NonLazy();
 }
 
 // The five main panels, from their templates, built when first injected.
@@ -128,12 +137,15 @@ void DependencyBinder::BindTemplateFactories() {
     BindFactoryFromTemplate<UI::IdleIncomeDialog::Factory>();
     BindFactoryFromTemplate<UI::Hint::HintPopUp::Factory>();
     BindFactoryFromTemplate<UI::Settings::SettingsView::Factory>();
+    BindFactoryFromTemplate<UI::ConfirmDialog::Factory>();
+    BindFactoryFromTemplate<UI::StatisticsView::Factory>();
 }
 
 void DependencyBinder::Installed() {
     UI::PopUpController& popUps = *container().Resolve<UI::PopUpController>();
     popUps.AddWindow(UI::PopUpWindows::Wisp_Reward, *container().Resolve<UI::WispRewardWindow::Factory>());
     popUps.AddWindow(UI::PopUpWindows::AlbumView, *container().Resolve<UI::Story::StoryAlbumView::Factory>());
+    popUps.AddWindow(UI::PopUpWindows::Statistics, *container().Resolve<UI::StatisticsView::Factory>());
 
     // The progression panels join the main panel in their order: wisps, summary, forest health, travel.
     UI::MainPanelController& mainPanel = *container().Resolve<UI::MainPanelController>();
@@ -142,4 +154,11 @@ void DependencyBinder::Installed() {
     mainPanel.JoinPanel(Model::Panels::ForestHealth, *container().Resolve<UI::ForestHealthController>(), true);
     mainPanel.JoinPanel(Model::Panels::Travel, *container().Resolve<UI::TravelPanel>());
     mainPanel.SetBonusWispSpawner(*container().Resolve<Core::BonusWisp::Factory>());
+
+    // The migration's view covers the game as a window does: the keys move over its buttons.
+    Controllers::ResetController* reset = container().Resolve<Controllers::ResetController>();
+    container().Resolve<UI::KeyboardControls>()->AddCover([reset]() -> Engine::GameObject* {
+        UI::Reset::ResetView* view = reset->CurrentView();
+        return view && !view->gameObject().IsDestroyPending() ? &view->gameObject() : nullptr;
+    });
 }

@@ -35,7 +35,14 @@ std::string ResourceTools::Icon(Model::ForestResources resource, float percentag
 std::string ResourceTools::IconAmountFormatted(Model::ForestResources resource, double amount, float percentageIconSize,
                                                float percentageCountSize, std::string_view colorHex,
                                                std::string_view specialSign) {
-    const MoneyDetail detail = MoneyFormat::GetNumberDetails(amount);
+    return IconAmountFormatted(resource, amount, percentageIconSize, percentageCountSize, colorHex, specialSign,
+                               Utils::NumberNotation::Words);
+}
+
+std::string ResourceTools::IconAmountFormatted(Model::ForestResources resource, double amount, float percentageIconSize,
+                                               float percentageCountSize, std::string_view colorHex,
+                                               std::string_view specialSign, Utils::NumberNotation notation) {
+    const MoneyDetail detail = MoneyFormat::GetNumberDetails(amount, notation);
     std::string text = Icon(resource, percentageIconSize, colorHex);
     text.append(SizeTag(percentageCountSize));
     text.append(specialSign).append(detail.FormattedNumber()).append(detail.Scale());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/ForestResources.h"
+#include "utils/NumberNotation.h"
 #include "model/ResourceDict.h"
 #include "model/ResourceModel.h"
 
@@ -27,6 +28,10 @@ public:
     static std::string IconAmountFormatted(Model::ForestResources resource, double amount, float percentageIconSize,
                                            float percentageCountSize, std::string_view colorHex,
                                            std::string_view specialSign);
+    // The same with the amount in a chosen notation (Words: the form above).
+    static std::string IconAmountFormatted(Model::ForestResources resource, double amount, float percentageIconSize,
+                                           float percentageCountSize, std::string_view colorHex,
+                                           std::string_view specialSign, Utils::NumberNotation notation);
 };
 
 } // namespace Verdalune::Utils

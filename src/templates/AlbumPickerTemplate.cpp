@@ -42,10 +42,15 @@ void BuildAlbumPicker(Engine::GameObject& root) {
     picker._ForestImage->SetShadow(Theme::ShadowColor, Theme::ShadowBlur, Theme::ShadowOffset);
     picker._ForestImage->SetCornerRadius(Theme::RadiusCard);
     picker._NameBackground =
-        &Kit::Panel(face, "_NameBackground", Kit::Place::BottomLeft(34, 30, 300, 74), NameLook);
+        &Kit::Panel(face, "_NameBackground",
+                    Kit::Place::BottomLeft(34, 30, 300 + 160 * (Kit::TextScale(root) - 1), 74 * Kit::TextScale(root)),
+                    NameLook);
     picker._NameBackground->SetRaycastTarget(false);
     picker._ForestName = &Kit::Label(picker._NameBackground->gameObject(), "_ForestName",
                                      Kit::Place::Fill(12, 0, 12, 0), "", NameText);
+    // One line: a long name shrinks rather than wraps.
+    picker._ForestName->SetWrap(false);
+    picker._ForestName->SetMinScale(0.7f);
     picker._LockImage = &Kit::Icon(face, "_LockImage", Kit::Place::Centre(120, 120),
                                    Kit::Sprite(root, Art::ForestUiAtlas, Art::LockIcon));
 }

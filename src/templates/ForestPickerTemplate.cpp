@@ -50,9 +50,14 @@ void BuildForestPicker(Engine::GameObject& root) {
     picker._ForestImage = &Kit::Icon(frame.gameObject(), "_ForestImage", Kit::Place::Fill(6, 6, 6, 6), nullptr);
     picker._ForestImage->SetCornerRadius(Theme::RadiusInset);
     Engine::Image& ribbon =
-        Kit::Panel(frame.gameObject(), "NameRibbon", Kit::Place::BottomLeft(24, 22, 300, 72), RibbonLook);
+        Kit::Panel(frame.gameObject(), "NameRibbon",
+                   Kit::Place::BottomLeft(24, 22, 300 + 160 * (Kit::TextScale(root) - 1), 72 * Kit::TextScale(root)),
+                   RibbonLook);
     ribbon.SetRaycastTarget(false);
     picker._ForestName = &Kit::Label(ribbon.gameObject(), "_ForestName", Kit::Place::Fill(12, 0, 12, 0), "", NameText);
+    // One line: a long name shrinks rather than wraps.
+    picker._ForestName->SetWrap(false);
+    picker._ForestName->SetMinScale(0.7f);
     constexpr float detailsLeft = FrameInset + PictureWidth + 12 + 28;
     picker._ForestDetailedInformations =
         &Kit::Label(face, "_ForestDetailedInformations",

@@ -1,7 +1,4 @@
-#include "templates/GameTemplates.h"
-
 #include "engine/di/TemplateRegistry.h"
-#include "ui/GainHintPool.h"
 #include "features/album/AlbumItem.h"
 #include "features/album/AlbumPicker.h"
 #include "features/album/StoryAlbumView.h"
@@ -13,22 +10,26 @@
 #include "features/reset/ResetController.h"
 #include "features/reset/ResetView.h"
 #include "features/reset/UpgradePicker.h"
+#include "features/statistics/StatisticsView.h"
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
 #include "features/travel/ForestHealthController.h"
 #include "features/travel/TravelNeedButton.h"
 #include "features/travel/TravelPanel.h"
+#include "templates/GameTemplates.h"
 #include "ui/AlbumButton.h"
 #include "ui/hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/BuyCountButton.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/FilterButton.h"
 #include "ui/FilterPanelView.h"
+#include "ui/GainHintPool.h"
 #include "ui/GeneratorIncomesPanel.h"
 #include "ui/GeneratorPanel.h"
 #include "ui/GeneratorsListView.h"
-#include "ui/hint/HintPopUp.h"
+#include "ui/KeyboardControls.h"
 #include "ui/LocationButton.h"
 #include "ui/LocationsToggler.h"
 #include "ui/MainPanelController.h"
@@ -62,6 +63,9 @@ void RegisterGameTemplates(Engine::TemplateRegistry& registry, TemplatePathRule 
     Add<UI::GainHintPool>(registry, pathOf, BuildGainHintPool);
     Add<UI::SettingsButton>(registry, pathOf, BuildSettingsButton);
     Add<UI::Settings::SettingsView>(registry, pathOf, BuildSettingsView);
+    Add<UI::ConfirmDialog>(registry, pathOf, BuildConfirmDialog);
+    Add<UI::KeyboardControls>(registry, pathOf, BuildKeyboardControls);
+    Add<UI::StatisticsView>(registry, pathOf, BuildStatisticsView);
     Add<UI::IdleIncomeDialog>(registry, pathOf, BuildIdleIncomeDialog);
     Add<Core::StoryHandler>(registry, pathOf, BuildStoryHandler);
     Add<UI::AlbumButton>(registry, pathOf, BuildAlbumButton);

@@ -28,14 +28,20 @@ void BuildGeneratorIncomesPanel(Engine::GameObject& root) {
     row._ResourceIcon = &Kit::Icon(root, "_ResourceIcon", Place::TopLeft(Pad, (header - IconSize) / 2, IconSize, IconSize),
                                    nullptr);
     const float right = Pad + ArrowSize + Theme::Gap * 2 + BadgeWidth;
+    // The name and the income, each as tall as its words at the player's text size, in the header's middle.
+    const float s = Kit::TextScale(root);
+    const float nameHeight = 64 * s, incomeHeight = 70 * s, between = 14;
+    const float nameTop = (header - nameHeight - between - incomeHeight) / 2;
     row._ResourceName =
-        &Kit::Label(root, "_ResourceName", Place::Row(46, 64, TextLeft, right), "", Theme::HeadingText);
-    row._Income = &Kit::Label(root, "_Income", Place::Row(124, 70, TextLeft, right), "", Theme::BodyText);
+        &Kit::Label(root, "_ResourceName", Place::Row(nameTop, nameHeight, TextLeft, right), "", Theme::HeadingText);
+    row._Income = &Kit::Label(root, "_Income", Place::Row(nameTop + nameHeight + between, incomeHeight, TextLeft, right),
+                              "", Theme::BodyText);
+    const float badgeHeight = BadgeHeight * s;
     Theme::PanelLook badge = Theme::GoldLook;
-    badge.radius = BadgeHeight / 2;
+    badge.radius = badgeHeight / 2;
     badge.shadow = false;
-    const Place badgePlace = Place::TopRight(Pad + ArrowSize + Theme::Gap * 2, (header - BadgeHeight) / 2, BadgeWidth,
-                                             BadgeHeight);
+    const Place badgePlace = Place::TopRight(Pad + ArrowSize + Theme::Gap * 2, (header - badgeHeight) / 2, BadgeWidth,
+                                             badgeHeight);
     Kit::Panel(root, "BonusBadge", badgePlace, badge).SetRaycastTarget(false);
     row._TotalBonusAmount = &Kit::Label(root, "_TotalBonusAmount", badgePlace, "x1",
                                         {Theme::TextBody, Theme::Moss, true, Theme::TextAlign::Center});

@@ -9,29 +9,50 @@
 #include "templates/Kit.h"
 #include "ui/GeneratorPanel.h"
 
+#include <cmath>
+
 namespace Verdalune::Templates {
 
 using Kit::Place;
 
 namespace {
 
-// Every row is as tall as this whatever its prices: they share one line.
-constexpr int RowHeight = static_cast<int>(Theme::GeneratorRowHeight);
 constexpr float Pad = 16;          // inside the card
 constexpr float Rim = 8;           // the state's colour around the card
 constexpr float FrameSize = 124;   // the picture in its category's frame
 constexpr float TextLeft = Pad + FrameSize + 18;
-constexpr float PlateHeight = 52, CountWidth = 230;
-constexpr float DescriptionTop = Pad + PlateHeight + 4, DescriptionHeight = 30;
-constexpr float InfoTop = DescriptionTop + DescriptionHeight + 4, InfoHeight = 36;
-constexpr float ButtonWidth = 230, ButtonHeight = 80;
+constexpr float CountWidth = 230;
+constexpr float ButtonWidth = 230;
 constexpr float LineRight = Pad + ButtonWidth + Theme::Gap; // the info and price lines end before the button
 constexpr float OwnedWidth = 220, OutputWidth = 230; // before the line places them
-constexpr float CostsTop = InfoTop + InfoHeight + 6, TagHeight = 40;
 
-static_assert(CostsTop + TagHeight + Pad <= RowHeight, "the price line fits the row");
-static_assert(InfoTop + ButtonHeight + Pad <= RowHeight + 2, "the button fits beside the info and price lines");
-static_assert(Pad + FrameSize <= CostsTop, "the picture ends above the price line");
+// The row's lines, each as tall as its words at the player's text size (`s`, 1 at 100 %):
+// every row is as tall as that whatever its prices (they share one line).
+struct Metrics {
+    float plateHeight, descriptionTop, descriptionHeight, infoTop, infoHeight, buttonHeight, costsTop, tagHeight,
+        rowHeight;
+};
+constexpr Metrics RowMetrics(float s) {
+    Metrics m{};
+    m.plateHeight = 52 * s;
+    m.descriptionTop = Pad + m.plateHeight + 4;
+    m.descriptionHeight = 30 * s;
+    m.infoTop = m.descriptionTop + m.descriptionHeight + 4;
+    m.infoHeight = 36 * s;
+    m.buttonHeight = 80 + 20 * (s - 1);
+    m.costsTop = m.infoTop + m.infoHeight + 6;
+    m.tagHeight = 40 * s;
+    m.rowHeight = m.costsTop + m.tagHeight + Pad;
+    return m;
+}
+
+constexpr bool Fits(float s) {
+    const Metrics m = RowMetrics(s);
+    return m.infoTop + m.buttonHeight + Pad <= m.rowHeight + 2 && Pad + FrameSize <= m.costsTop;
+}
+static_assert(RowMetrics(1).rowHeight == Theme::GeneratorRowHeight, "at 100 % a row is the screen's row height");
+static_assert(Fits(1) && Fits(1.25f) && Fits(1.5f),
+              "the button fits beside the info and price lines, the picture ends above the price line");
 
 } // namespace
 
@@ -41,8 +62,10 @@ static_assert(Pad + FrameSize <= CostsTop, "the picture ends above the price lin
 // cycle's bar with the time left; the prices on one line; the leaf button in the
 // bottom-right corner.
 void BuildGeneratorPanel(Engine::GameObject& root) {
+    const float s = Kit::TextScale(root);
+    const Metrics m = RowMetrics(s);
     auto& row = root.AddComponent<UI::GeneratorPanel>();
-    row.DefaultHeight = RowHeight;
+    row.DefaultHeight = static_cast<int>(std::lround(m.rowHeight));
     row.HieghtIncreasePerSlot = 0; // the prices share one line
     Kit::Root(root, Place::Sized(Theme::ScreenWidth - 2 * Theme::ScreenMargin, static_cast<float>(row.DefaultHeight)));
 
@@ -55,18 +78,21 @@ void BuildGeneratorPanel(Engine::GameObject& root) {
     row.imageFrame = &frame;
     row.resourceImage = &Kit::Icon(frame.gameObject(), "resourceImage", Place::Centre(FrameSize - 20, FrameSize - 20), nullptr);
 
-    Kit::Panel(root, "TitlePlate", Place::Row(Pad, PlateHeight, TextLeft, Pad), Theme::PlateLook)
+    Kit::Panel(root, "TitlePlate", Place::Row(Pad, m.plateHeight, TextLeft, Pad), Theme::PlateLook)
         .SetRaycastTarget(false);
-    row.title = &Kit::Label(root, "title", Place::Row(Pad, PlateHeight, TextLeft + 20, Pad + CountWidth), "",
+    row.title = &Kit::Label(root, "title", Place::Row(Pad, m.plateHeight, TextLeft + 20, Pad + CountWidth), "",
                             {Theme::TextHeading - 4, Theme::White, true});
     row.title->SetWrap(false);
     row.title->SetMinScale(0.7f);
-    row.countLable = &Kit::Label(root, "countLable", Place::TopRight(Pad + 20, Pad, CountWidth - 20, PlateHeight), "x1",
+    row.countLable = &Kit::Label(root, "countLable", Place::TopRight(Pad + 20, Pad, CountWidth - 20, m.plateHeight), "x1",
                                  {Theme::TextBody, Theme::White, true, Theme::TextAlign::Right});
     row.countLable->SetWrap(false);
     row.countLable->SetMinScale(0.6f);
+    // Words shrunk to fit come out a little wider than laid out when drawn at the window's
+    // scale: larger text sizes, which shrink the long descriptions, leave room for that.
     row.description =
-        &Kit::Label(root, "description", Place::Row(DescriptionTop, DescriptionHeight, TextLeft + 4, Pad), "",
+        &Kit::Label(root, "description",
+                    Place::Row(m.descriptionTop, m.descriptionHeight, TextLeft + 4, Pad + 60 * (s - 1)), "",
                     {26, Theme::MossSoft, false, Theme::TextAlign::Left, Theme::TextVAlign::Middle});
     row.description->SetWrap(false);
     row.description->SetMinScale(0.7f);
@@ -74,17 +100,17 @@ void BuildGeneratorPanel(Engine::GameObject& root) {
     // The numbers a player decides with: what is owned and what it makes (side by side: a clicker
     // owns nothing and its press's yield takes the place), each as wide as its words, then how far
     // the cycle has come, its bar taking the rest of the line.
-    Engine::GameObject& info = Kit::Box(root, "Info", Place::Row(InfoTop, InfoHeight, TextLeft + 4, LineRight));
+    Engine::GameObject& info = Kit::Box(root, "Info", Place::Row(m.infoTop, m.infoHeight, TextLeft + 4, LineRight));
     info.AddComponent<InfoLine>();
-    row.owned = &Kit::Label(info, "owned", Place::Sized(OwnedWidth, InfoHeight), "",
+    row.owned = &Kit::Label(info, "owned", Place::Sized(OwnedWidth, m.infoHeight), "",
                             {28, Theme::Moss, true, Theme::TextAlign::Left});
     row.owned->SetWrap(false);
     row.owned->SetMinScale(0.6f);
-    row.output = &Kit::Label(info, "output", Place::Sized(OutputWidth, InfoHeight), "",
+    row.output = &Kit::Label(info, "output", Place::Sized(OutputWidth, m.infoHeight), "",
                              {28, Theme::LeafDeep, true, Theme::TextAlign::Left});
     row.output->SetWrap(false);
     row.output->SetMinScale(0.55f);
-    row.progress = &Kit::Bar(info, "progress", Place::Sized(OutputWidth, InfoHeight - 8));
+    row.progress = &Kit::Bar(info, "progress", Place::Sized(OutputWidth, m.infoHeight - 8));
     if (auto* fill = row.progress->fillRect()->gameObject().GetComponent<Engine::Image>())
         fill->SetGradient(std::nullopt); // the category's colour
     row.timeLeft = &Kit::Label(row.progress->gameObject(), "timeLeft", Place::Fill(), "00:00:00.0",
@@ -92,15 +118,15 @@ void BuildGeneratorPanel(Engine::GameObject& root) {
     row.timeLeft->SetWrap(false);
     row.timeLeft->SetMinScale(0.65f);
 
-    Engine::GameObject& costs = Kit::Box(root, "costPanel", Place::Row(CostsTop, TagHeight, Pad, LineRight));
+    Engine::GameObject& costs = Kit::Box(root, "costPanel", Place::Row(m.costsTop, m.tagHeight, Pad, LineRight));
     costs.AddComponent<CostLine>();
     row.costPanel = &Kit::Rect(costs);
-    row.costSlotTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
-        return CardParts::PriceTag(parent, TagHeight);
+    row.costSlotTemplate = [tag = m.tagHeight](Engine::GameObject& parent) -> Engine::GameObject& {
+        return CardParts::PriceTag(parent, tag);
     };
 
     row.actionButton =
-        &Kit::LeafButton(root, "actionButton", Place::BottomRight(Pad, Pad, ButtonWidth, ButtonHeight), "Grow").button;
+        &Kit::LeafButton(root, "actionButton", Place::BottomRight(Pad, Pad, ButtonWidth, m.buttonHeight), "Grow").button;
 }
 
 } // namespace Verdalune::Templates

@@ -33,17 +33,22 @@ void BuildGeneratorsListView(Engine::GameObject& root) {
     list.content.gameObject().SetName("GeneratorListContent");
     view.GeneratorListContent = &list.content;
 
+    // As tall as its words at the player's text size, and the list gives it that much room.
+    const float s = Kit::TextScale(root);
+    const float markerHeight = MarkerHeight * s;
     Theme::PanelLook look = Theme::GoldLook;
-    look.radius = MarkerHeight / 2;
+    look.radius = markerHeight / 2;
     Engine::Image& marker = Kit::Panel(root, "_NewGeneratorHighlight",
-                                       Kit::Place::Bottom(4, MarkerWidth, MarkerHeight), look);
+                                       Kit::Place::Bottom(4, MarkerWidth, markerHeight), look);
     marker.SetShadow(Theme::Hex(0xFFE9A3, 0.55f), 24, {0, 0});
     marker.SetRaycastTarget(false); // taps reach the rows around it
-    Kit::Label(marker.gameObject(), "Label", Kit::Place::Fill(), "New generator!",
-               {Theme::TextBody, Theme::Moss, true, Theme::TextAlign::Center});
+    Engine::Text& words = Kit::Label(marker.gameObject(), "Label", Kit::Place::Fill(), "New generator!",
+                                     {Theme::TextBody, Theme::Moss, true, Theme::TextAlign::Center});
+    words.SetWrap(false);
+    words.SetMinScale(0.8f);
     auto& room = marker.gameObject().AddComponent<ReserveRoom>();
     room.list = &list.viewport.gameObject();
-    room.room = MarkerRoom;
+    room.room = markerHeight + 8;
     view._NewGeneratorHighlight = &marker;
 }
 

@@ -136,6 +136,11 @@ Image& Card(GameObject& parent, std::string name, const Place& place) {
 
 // ---- texts and pictures ----
 
+float TextScale(const GameObject& any) {
+    const float* scale = any.scene().services().textScale;
+    return scale && *scale > 0 ? *scale : 1.0f;
+}
+
 Text& Style(Text& text, const Theme::TextLook& look) {
     text.SetFontSize(look.size);
     text.SetColor(look.color);
@@ -177,6 +182,8 @@ LabeledButton LeafButton(GameObject& parent, std::string name, const Place& plac
     const float inset = std::min(Theme::Padding, place.size.y / 3);
     Text& text = Label(face.gameObject(), "Caption", Place::Fill(inset, 0, inset, 0), std::move(caption),
                        Theme::CaptionText);
+    // One line, shrunk where the button is too short for it.
+    text.SetWrap(false);
     text.SetMinScale(0.7f);
     // Its own look says when it cannot be pressed, not a tint over the green.
     button.tints().disabled = {1, 1, 1, 1};
@@ -291,7 +298,8 @@ PopUpShell PopUp(GameObject& windowRoot, std::string title, Vector2 cardSize, co
     GameObject& card = shell.card->gameObject();
     card.AddComponent<PopIn>();
 
-    constexpr float pad = Theme::Padding, titleHeight = 80;
+    constexpr float pad = Theme::Padding;
+    const float titleHeight = 80 * TextScale(windowRoot);
     const float side = buttons.close ? Theme::CloseButtonSize + pad : pad;
     shell.title =
         &Label(card, "Title", Place::Row(pad, titleHeight, side, side), std::move(title), Theme::TitleText);
@@ -315,7 +323,8 @@ PopUpShell PopUp(GameObject& windowRoot, std::string title, Vector2 cardSize, co
         close.SetTargetGraphic(&face);
         // A multiplication sign: every font has it.
         Label(face.gameObject(), "Caption", Place::Fill(0, 0, 0, 6), "\xC3\x97",
-              {56, Theme::White, true, Theme::TextAlign::Center});
+              {56, Theme::White, true, Theme::TextAlign::Center})
+            .SetFollowsTextScale(false); // a picture, as large as its button
         shell.closeButton = &close;
     }
     return shell;

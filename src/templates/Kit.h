@@ -101,6 +101,12 @@ Engine::Image& Card(GameObject& parent, std::string name, const Place& place);
 
 // ---- texts and pictures ----
 
+// The player's text size as a factor (1 at 100 %): a template gives the words
+// that much more room where its screen allows. Read as the template is built;
+// every label follows a later change by itself, shrinking where its room is
+// too small (never below its size at 100 %).
+float TextScale(const GameObject& any);
+
 Engine::Text& Label(GameObject& parent, std::string name, const Place& place, std::string text,
                     const Theme::TextLook& look = Theme::BodyText);
 Engine::Text& Style(Engine::Text& text, const Theme::TextLook& look);

@@ -20,7 +20,7 @@ void BuildMainPanelController(Engine::GameObject& root) {
     constexpr float side = Theme::ScreenMargin + Theme::RoundButtonSize + Theme::Gap;
     auto& forest = root.AddComponent<UI::ForestNameLabel>();
     forest.label = &Kit::Label(root, "ForestName",
-                               Kit::Place::TopLeft(side, 10, Theme::ScreenWidth - 2 * side, Theme::TopBarHeight - 20),
+                               Kit::Place::TopLeft(side, 4, Theme::ScreenWidth - 2 * side, Theme::TopBarHeight - 8),
                                "", {Theme::TextTitle, Theme::Cream, true, Theme::TextAlign::Center});
     forest.label->SetWrap(false);
     forest.label->SetMinScale(0.7f);

@@ -48,64 +48,70 @@ constexpr Theme::TextLook StepCaption{Theme::TextBody, Theme::White, true, Theme
 constexpr Theme::TextLook ChosenText{Theme::TextBody, Theme::CreamSoft, false, Theme::TextAlign::Right};
 constexpr Theme::TextLook ChosenName{Theme::TextBody, Theme::Gold, true};
 
-// A box whose children stack from its top, as wide as it is.
-Engine::GameObject& Stack(Engine::GameObject& parent, std::string name, const Kit::Place& place) {
-    Engine::GameObject& box = Kit::Box(parent, std::move(name), place);
-    auto& layout = box.AddComponent<Engine::VerticalLayoutGroup>();
-    layout.spacing = CardGap;
-    return box;
+// The cards, stacked from `top` down to the screen's foot, scrolling when the player's
+// text size makes them taller than that. The list reaches a picked card's rim further
+// out on every side, so the rim is not clipped.
+Engine::Transform& Cards(Engine::GameObject& screen, std::string name, float top) {
+    const Kit::ScrollList list = Kit::List(screen, "Cards", Kit::Place::Fill(-FrameRim, top - FrameRim, -FrameRim, 0),
+                                           CardGap, {FrameRim, FrameRim, FrameRim, FrameRim});
+    list.content.gameObject().SetName(std::move(name));
+    return list.content;
 }
 
-Engine::GameObject& SubScreen(Engine::GameObject& parent, std::string name, std::string heading) {
+Engine::GameObject& SubScreen(Engine::GameObject& parent, std::string name, std::string heading, float s) {
     Engine::GameObject& screen =
         Kit::Box(parent, std::move(name), Kit::Place::Fill(Theme::ScreenMargin, ScreensTop, Theme::ScreenMargin,
                                                            ScreensBottom));
-    Kit::Label(screen, "Heading", Kit::Place::Row(0, ScreenHeadingHeight), std::move(heading), ScreenHeading);
+    Kit::Label(screen, "Heading", Kit::Place::Row(0, ScreenHeadingHeight * s), std::move(heading), ScreenHeading);
     screen.SetActive(false);
     return screen;
 }
 
-void EntryScreen(Engine::GameObject& screen, ResetView& view) {
+// The journey card's lines, top to bottom, each as tall as its words at the player's text size.
+void EntryScreen(Engine::GameObject& screen, ResetView& view, float s) {
+    const float heading = ScreenHeadingHeight * s;
+    const float farewellTop = 400, farewell = 70 * s, timeTop = farewellTop + farewell + 30, time = 160 * s;
+    const float dividerTop = timeTop + time + 30, awardTop = dividerTop + 30, award = 160 * s;
+    const float onwardTop = awardTop + award + 20, onward = 60 * s * s, cardHeight = onwardTop + onward + 40;
     // In the middle of the room below the heading.
-    constexpr float cardHeight = 1000, room = Theme::ScreenHeight - ScreensTop - ScreensBottom - ScreenHeadingHeight;
+    const float room = Theme::ScreenHeight - ScreensTop - ScreensBottom - heading;
     Engine::Image& card = Kit::Card(screen, "JourneyCard",
-                                    Kit::Place::Top(ScreenHeadingHeight + (room - cardHeight) / 2, ContentWidth, cardHeight));
+                                    Kit::Place::Top(heading + (room - cardHeight) / 2, ContentWidth, cardHeight));
     Engine::GameObject& face = card.gameObject();
     // The migration's own sign, as the hero of the screen.
     constexpr int resetKnowledge = static_cast<int>(Model::ForestResources::ResetKnowledge);
     Kit::Icon(face, "Icon", Kit::Place::Top(64, 300, 300),
               Kit::Sprite(face, Art::BigPictureAtlases[Art::BigPictureAtlasIndex(resetKnowledge)],
                           Art::BigIconName("ResetKnowledge")));
-    Kit::Label(face, "Farewell", Kit::Place::Row(400, 70, Theme::Padding, Theme::Padding),
+    Kit::Label(face, "Farewell", Kit::Place::Row(farewellTop, farewell, Theme::Padding, Theme::Padding),
                "The spirit leaves this forest", {Theme::TextHeading, Theme::Moss, true, Theme::TextAlign::Center});
     view._TimeSpentInForestText = &Kit::Label(face, "_TimeSpentInForestText",
-                                              Kit::Place::Row(500, 160, Theme::Padding, Theme::Padding), "",
+                                              Kit::Place::Row(timeTop, time, Theme::Padding, Theme::Padding), "",
                                               JourneyText);
-    Kit::Panel(face, "Divider", Kit::Place::Top(690, 520, 4), {Theme::WoodLight, Theme::WoodLight, 2})
+    Kit::Panel(face, "Divider", Kit::Place::Top(dividerTop, 520, 4), {Theme::WoodLight, Theme::WoodLight, 2})
         .SetRaycastTarget(false);
     view._PointsAwardText = &Kit::Label(face, "_PointsAwardText",
-                                        Kit::Place::Row(720, 160, Theme::Padding, Theme::Padding), "", AwardText);
-    Kit::Label(face, "Onward", Kit::Place::Row(900, 60, Theme::Padding, Theme::Padding),
+                                        Kit::Place::Row(awardTop, award, Theme::Padding, Theme::Padding), "", AwardText);
+    Kit::Label(face, "Onward", Kit::Place::Row(onwardTop, onward, Theme::Padding, Theme::Padding),
                "Spend your points on upgrades, then choose a forest.", Theme::SmallText)
         .SetAlignment(Theme::TextAlign::Center);
 }
 
-void ForestScreen(Engine::GameObject& screen, ResetView& view) {
-    Engine::GameObject& chosen = Kit::Box(screen, "ChosenForest", Kit::Place::Row(ScreenHeadingHeight, ChosenLineHeight));
-    Kit::Label(chosen, "ChosenLabel", Kit::Place::Left(0, ContentWidth / 2 - 8, ChosenLineHeight), "Chosen forest:",
-               ChosenText);
+void ForestScreen(Engine::GameObject& screen, ResetView& view, float s) {
+    const float heading = ScreenHeadingHeight * s, line = ChosenLineHeight * s;
+    Engine::GameObject& chosen = Kit::Box(screen, "ChosenForest", Kit::Place::Row(heading, line));
+    Kit::Label(chosen, "ChosenLabel", Kit::Place::Left(0, ContentWidth / 2 - 8, line), "Chosen forest:", ChosenText);
     view._SelectedForestText = &Kit::Label(chosen, "_SelectedForestText",
-                                           Kit::Place::Right(0, ContentWidth / 2 - 8, ChosenLineHeight), "none yet",
-                                           ChosenName);
-    view._ForestPickerContent =
-        &Stack(screen, "_ForestPickerContent",
-               Kit::Place::Fill(0, ScreenHeadingHeight + ChosenLineHeight + FrameRim, 0, 0))
-             .transform();
+                                           Kit::Place::Right(0, ContentWidth / 2 - 8, line), "none yet", ChosenName);
+    view._ForestPickerContent = &Cards(screen, "_ForestPickerContent", heading + line + FrameRim);
 }
 
-void SummaryScreen(Engine::GameObject& screen, ResetView& view) {
+void SummaryScreen(Engine::GameObject& screen, ResetView& view, float s) {
     constexpr float pictureWidth = ContentWidth - 2 * Theme::Padding, pictureHeight = pictureWidth * 300 / 480;
-    Engine::Image& card = Kit::Card(screen, "SummaryCard", Kit::Place::Top(ScreenHeadingHeight + 20, ContentWidth, 1180));
+    // Larger words: the name and the note take more room, the card as much more.
+    const float heading = ScreenHeadingHeight * s, name = 80 * s, carried = 110 * s;
+    const float cardHeight = 1180 + name - 80 + carried - 110;
+    Engine::Image& card = Kit::Card(screen, "SummaryCard", Kit::Place::Top(heading + 20, ContentWidth, cardHeight));
     Engine::GameObject& face = card.gameObject();
     view._ChosenForestSummaryImage =
         &Kit::Icon(face, "_ChosenForestSummaryImage", Kit::Place::Top(Theme::Padding, pictureWidth, pictureHeight),
@@ -113,9 +119,9 @@ void SummaryScreen(Engine::GameObject& screen, ResetView& view) {
     view._ChosenForestSummaryImage->SetCornerRadius(Theme::RadiusInset);
     view._ChosenForestSummaryText =
         &Kit::Label(face, "_ChosenForestSummaryText",
-                    Kit::Place::Row(Theme::Padding * 2 + pictureHeight, 80, Theme::Padding, Theme::Padding), "",
+                    Kit::Place::Row(Theme::Padding * 2 + pictureHeight, name, Theme::Padding, Theme::Padding), "",
                     {Theme::TextTitle, Theme::Moss, true, Theme::TextAlign::Center});
-    Kit::Label(face, "Carried", Kit::Place::Row(Theme::Padding * 2 + pictureHeight + 90, 110, 60, 60),
+    Kit::Label(face, "Carried", Kit::Place::Row(Theme::Padding * 2 + pictureHeight + name + 10, carried, 60, 60),
                "Your permanent upgrades and forest points travel with you.", Theme::SecondaryText)
         .SetAlignment(Theme::TextAlign::Center);
     view._ConfirmResetButton =
@@ -137,21 +143,24 @@ void BuildResetView(Engine::GameObject& root) {
         glow.SetRaycastTarget(false);
     }
 
-    Kit::Label(root, "Title", Kit::Place::Top(44, ContentWidth, 76), "Spirit Migration", ViewTitle);
-    Engine::Image& badge = Kit::Panel(root, "PointsBadge", Kit::Place::Top(138, 560, 88), Theme::GoldLook);
+    // The title as tall as its words at the player's text size, the badge under it, both in the header.
+    const float s = Kit::TextScale(root);
+    const float titleTop = 44 - 30 * (s - 1), titleHeight = 76 * s;
+    Kit::Label(root, "Title", Kit::Place::Top(titleTop, ContentWidth, titleHeight), "Spirit Migration", ViewTitle);
+    Engine::Image& badge =
+        Kit::Panel(root, "PointsBadge", Kit::Place::Top(titleTop + titleHeight + 18, 560, 88), Theme::GoldLook);
     badge.SetRaycastTarget(false);
     view._ResetPointsText =
         &Kit::Label(badge.gameObject(), "_ResetPointsText", Kit::Place::Fill(24, 0, 24, 0), "", PointsText);
 
-    Engine::GameObject& entry = SubScreen(root, "EntryScreen", "Your journey");
-    EntryScreen(entry, view);
-    Engine::GameObject& upgrades = SubScreen(root, "UpgradeScreen", "Permanent upgrades");
-    view._UpgradePickerContent =
-        &Stack(upgrades, "_UpgradePickerContent", Kit::Place::Fill(0, ScreenHeadingHeight, 0, 0)).transform();
-    Engine::GameObject& forests = SubScreen(root, "ForestScreen", "Choose your new forest");
-    ForestScreen(forests, view);
-    Engine::GameObject& summary = SubScreen(root, "SummaryScreen", "Ready to travel");
-    SummaryScreen(summary, view);
+    Engine::GameObject& entry = SubScreen(root, "EntryScreen", "Your journey", s);
+    EntryScreen(entry, view, s);
+    Engine::GameObject& upgrades = SubScreen(root, "UpgradeScreen", "Permanent upgrades", s);
+    view._UpgradePickerContent = &Cards(upgrades, "_UpgradePickerContent", ScreenHeadingHeight * s);
+    Engine::GameObject& forests = SubScreen(root, "ForestScreen", "Choose your new forest", s);
+    ForestScreen(forests, view, s);
+    Engine::GameObject& summary = SubScreen(root, "SummaryScreen", "Ready to travel", s);
+    SummaryScreen(summary, view, s);
     view._Screens = {&entry, &upgrades, &forests, &summary};
 
     // The steps of the journey, free to take in any order; the summary waits for a forest.

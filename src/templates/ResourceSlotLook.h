@@ -13,6 +13,8 @@ inline constexpr float Between = 12; // between two wells, across and down
 inline constexpr int Columns = 2;
 inline constexpr float Inset = 14;   // the words from the well's edges
 inline constexpr float AmountHeight = 44, LowerHeight = 28;
+// At the player's text size (`s`, 1 at 100 %) each line is that much taller.
+constexpr float HeightAt(float s) { return Height + (AmountHeight + LowerHeight) * (s - 1); }
 inline constexpr float RateWidth = 0.5f; // of the well's width, the rest for the gain text
 inline constexpr Theme::PanelLook WellLook{Theme::Hex(0x284230), Theme::Hex(0x1C3022), 22};
 inline constexpr Theme::TextLook AmountText{38, Theme::Cream, false, Theme::TextAlign::Left};

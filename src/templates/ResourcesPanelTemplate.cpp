@@ -31,11 +31,11 @@ static_assert(Theme::ResourcesHeight >= 2 * (CardInset + Pad) + FoldedRows * Loo
 
 } // namespace
 
-float ResourcesCardHeight(std::size_t slots, bool allShown) {
+float ResourcesCardHeight(std::size_t slots, bool allShown, float textScale, float most) {
     const float all = std::max(1.0f, static_cast<float>((slots + Look::Columns - 1) / Look::Columns));
     const float rows = allShown ? all : std::min(all, FoldedRows);
-    const float wanted = 2 * (CardInset + Pad) + rows * Look::Height + (rows - 1) * Look::Between;
-    return std::min(wanted, Theme::ResourcesOpenMaximum);
+    const float wanted = 2 * (CardInset + Pad) + rows * Look::HeightAt(textScale) + (rows - 1) * Look::Between;
+    return std::min(wanted, most);
 }
 
 // A parchment card across the top of the screen, the whole of it a button: the
@@ -43,6 +43,7 @@ float ResourcesCardHeight(std::size_t slots, bool allShown) {
 // no scrolling; a tap opens it to show every balance (scrolling when they do not
 // all fit), another folds it. The knob at its right says which way it goes.
 void BuildResourcesPanel(Engine::GameObject& root) {
+    const float slotHeight = Look::HeightAt(Kit::TextScale(root));
     auto& panel = root.AddComponent<UI::ResourcesPanel>();
     Kit::Root(root, Place::Of(Theme::ResourcesPanel));
 
@@ -58,7 +59,7 @@ void BuildResourcesPanel(Engine::GameObject& root) {
     disc.shadow = false;
     disc.outlineWidth = 2;
     Engine::Image& knob = Kit::Panel(fold.gameObject(), "Knob",
-                                     Place::TopRight((KnobRoom - KnobSize) / 2, Pad + (Look::Height - KnobSize) / 2,
+                                     Place::TopRight((KnobRoom - KnobSize) / 2, Pad + (slotHeight - KnobSize) / 2,
                                                      KnobSize, KnobSize),
                                      disc);
     knob.SetRaycastTarget(false);
@@ -71,7 +72,7 @@ void BuildResourcesPanel(Engine::GameObject& root) {
     // Slots in a grid instead of a column.
     Engine::Component::DestroyImmediate(list.layout);
     auto& grid = list.content.gameObject().AddComponent<Engine::GridLayoutGroup>();
-    grid.cellSize = {CellWidth, Look::Height};
+    grid.cellSize = {CellWidth, slotHeight};
     grid.spacing = {Look::Between, Look::Between};
     grid.constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = Look::Columns;

@@ -67,16 +67,23 @@ void ScreenLayout::Arrange() {
     resourcesWereOpen = resources && resources->ShowsAll();
     storyWasOpen = fold && fold->IsOpen();
 
+    // The strips of words are as tall as the player's text size makes them; the panels take the rest.
+    const float textScale = Kit::TextScale(gameObject());
+    const float taskHeight = TaskStripHeight(textScale);
+    const float storyFolded = fold ? fold->foldedHeight : Theme::StoryFoldedHeight;
+    const float resourcesMost = Theme::TabBar.top - Theme::TopBar.Bottom() - storyFolded - taskHeight -
+                                Theme::PanelToolbarHeight - Theme::PanelMinimumHeight;
     float top = Theme::TopBar.Bottom();
     const float resourcesHeight =
-        resources ? ResourcesCardHeight(resources->slotList.Count(), resources->ShowsAll()) : Theme::ResourcesHeight;
+        resources ? ResourcesCardHeight(resources->slotList.Count(), resources->ShowsAll(), textScale, resourcesMost)
+                  : Theme::ResourcesHeight;
     Put(resources, Theme::ResourcesPanel.At(top, resourcesHeight));
     top += resourcesHeight;
     const float storyHeight = fold ? fold->CurrentHeight() : Theme::StoryFoldedHeight;
     Put(story, Theme::StoryArea.At(top, storyHeight));
     top += storyHeight;
-    Put(tasks, Theme::TaskStrip.At(top, Theme::TaskStripHeight));
-    top += Theme::TaskStripHeight;
+    Put(tasks, Theme::TaskStrip.At(top, taskHeight));
+    top += taskHeight;
 
     const bool forest = !main || main->CurrentPanel().value_or(Model::Panels::Forest) == Model::Panels::Forest;
     Show(filters, forest);

@@ -33,8 +33,12 @@ class WispKnowledgeList;
 
 namespace Verdalune::Templates {
 
-// The resources card's height: folded, or showing `slots` balances (within its bounds).
-float ResourcesCardHeight(std::size_t slots, bool allShown);
+// The resources card's height: folded, or showing `slots` balances, its rows as
+// tall as the player's text size makes them, and never more than `most`.
+float ResourcesCardHeight(std::size_t slots, bool allShown, float textScale = 1,
+                          float most = Theme::ResourcesOpenMaximum);
+// The task strip's height at the player's text size.
+float TaskStripHeight(float textScale);
 
 class ScreenLayout : public Engine::Component {
 public:

@@ -76,7 +76,8 @@ Engine::Button& ArrowButtonOf(Engine::GameObject& parent, std::string name, cons
 
 void BuildStoryAlbumView(Engine::GameObject& root) {
     auto& view = root.AddComponent<UI::Story::StoryAlbumView>();
-    Kit::PopUpShell shell = Kit::PopUp(root, "Story Album", {CardWidth, CardHeight});
+    // The title grows with the player's text size; the card by as much, so the book keeps its room.
+    Kit::PopUpShell shell = Kit::PopUp(root, "Story Album", {CardWidth, CardHeight + 80 * (Kit::TextScale(root) - 1)});
     Kit::OnClick(*shell.closeButton, [&view] { view.QuitClicked(); });
     Engine::GameObject& card = shell.card->gameObject();
     Engine::GameObject& content = *shell.content;

@@ -11,6 +11,8 @@
 #include "templates/Kit.h"
 #include "templates/Pulse.h"
 
+#include <algorithm>
+
 namespace Verdalune::Templates {
 
 namespace {
@@ -27,9 +29,24 @@ constexpr float CardWidth = Theme::ScreenWidth - 2 * Theme::ScreenMargin;
 constexpr float PictureTop = StripHeight, PictureHeight = 232, PictureWidth = PictureHeight * 480 / 300;
 constexpr float TextLeft = Pad + PictureWidth + Pad, TextWidth = CardWidth - TextLeft - Pad;
 constexpr float ButtonWidth = 300, ButtonHeight = 84;
-constexpr float ButtonTop = PictureTop + PictureHeight - ButtonHeight;
-constexpr float TextHeight = ButtonTop - PictureTop - 10;
+constexpr float TextHeight = PictureHeight - ButtonHeight - 10;
 constexpr float KnobSize = 44;
+
+// The open page at the player's text size (`s`, 1 at 100 %): the button under the text
+// that much taller, the text more (as wide as ever, larger words take more lines too),
+// the page as tall as they are or as the picture.
+struct Page {
+    float textHeight, buttonHeight, buttonTop, openHeight;
+};
+constexpr Page PageAt(float s) {
+    Page p{};
+    p.textHeight = TextHeight * s * s * (1 + 0.5f * (s - 1)); // more again: the longest pages fill theirs at 100 %
+    p.buttonHeight = ButtonHeight + 16 * (s - 1);
+    const float height = std::max(PictureHeight, p.textHeight + 10 + p.buttonHeight);
+    p.buttonTop = PictureTop + height - p.buttonHeight;
+    p.openHeight = std::max(Theme::StoryOpenHeight, 2 * CardInset + PictureTop + height + Pad);
+    return p;
+}
 // A little under body size; long pages shrink a little more to fit beside the picture.
 constexpr Theme::TextLook StoryText{32, Theme::Moss, false, Theme::TextAlign::Left, Theme::TextVAlign::Middle};
 constexpr Theme::TextLook StripText{30, Theme::Moss, false, Theme::TextAlign::Left, Theme::TextVAlign::Middle};
@@ -81,11 +98,13 @@ void BuildStrip(Engine::GameObject& card, Core::StoryFold& fold) {
 // Under the resources: a parchment card with the story. Folded, one line; open,
 // the page (see above). It opens by itself when a page waits.
 void BuildStoryHandler(Engine::GameObject& root) {
+    const Page page = PageAt(Kit::TextScale(root));
+    const float ButtonTop = page.buttonTop;
     auto& story = root.AddComponent<Core::StoryHandler>();
     auto& fold = root.AddComponent<Core::StoryFold>();
     fold.story = &story;
     fold.foldedHeight = Theme::StoryFoldedHeight;
-    fold.openHeight = Theme::StoryOpenHeight;
+    fold.openHeight = page.openHeight;
     Kit::Root(root, Place::Of(Theme::StoryArea));
     Engine::Image& card =
         Kit::Card(root, "StoryCard", Place::Fill(Theme::ScreenMargin, CardInset, Theme::ScreenMargin, CardInset));
@@ -96,11 +115,11 @@ void BuildStoryHandler(Engine::GameObject& root) {
     story.storyImage =
         &Kit::Icon(cardObject, "storyImage", Place::TopLeft(Pad, PictureTop, PictureWidth, PictureHeight), nullptr);
     story.storyDescription = &Kit::Label(cardObject, "storyDescription",
-                                         Place::TopLeft(TextLeft, PictureTop, TextWidth, TextHeight), "", StoryText);
+                                         Place::TopLeft(TextLeft, PictureTop, TextWidth, page.textHeight), "", StoryText);
     story.storyDescription->SetMinScale(0.75f);
 
     Kit::LabeledButton next = Kit::LeafButton(
-        cardObject, "_NextStoryButton", Place::TopRight(Pad, ButtonTop, ButtonWidth, ButtonHeight), "Next page");
+        cardObject, "_NextStoryButton", Place::TopRight(Pad, ButtonTop, ButtonWidth, page.buttonHeight), "Next page");
     next.face.SetShadow(Theme::Hex(0xFFE27A, 0.85f), 30, {0, 0});
     next.face.SetOutline(Theme::Gold, 4);
     next.face.gameObject().AddComponent<Pulse>();
@@ -108,7 +127,7 @@ void BuildStoryHandler(Engine::GameObject& root) {
     next.face.gameObject().SetActive(false);
     story._NextStoryButton = &next.button;
 
-    constexpr float middle = ButtonTop + ButtonHeight / 2;
+    const float middle = ButtonTop + page.buttonHeight / 2;
     Engine::GameObject& burst = Kit::Box(
         cardObject, "newStoryParticles", Place::TopRight(Pad + ButtonWidth / 2 - 5, middle - 5, 10, 10));
     StoryBurst(burst.AddComponent<Engine::ParticleSystem>());

@@ -19,11 +19,18 @@ constexpr Theme::TextLook NoteLook{Theme::TextSmall, Theme::FootnoteGreen, false
 void BuildSummaryController(Engine::GameObject& root) {
     auto& summary = root.AddComponent<UI::SummaryController>();
     Kit::Root(root, Place::Of(Theme::PanelContent));
-    Kit::Label(root, "Title", Place::Row(Theme::Gap, TitleHeight, Theme::ScreenMargin + 8, Theme::ScreenMargin),
-               "Production per second", TitleLook);
-    Kit::Label(root, "Note", Place::Row(Theme::Gap, TitleHeight, Theme::ScreenMargin, Theme::ScreenMargin + 8),
-               "Tap a row for its producers", NoteLook);
-    Kit::ScrollList list = Kit::List(root, "SummaryList", Place::Fill(0, Theme::Gap + TitleHeight, 0, 0), Theme::Gap,
+    // The title on the left, the note on the right, each on one line in its own half (shrunk to fit).
+    const float titleHeight = TitleHeight * Kit::TextScale(root);
+    constexpr float half = Theme::ScreenWidth / 2;
+    Engine::Text& title = Kit::Label(root, "Title", Place::Row(Theme::Gap, titleHeight, Theme::ScreenMargin + 8, half + 10),
+                                     "Production per second", TitleLook);
+    title.SetWrap(false);
+    title.SetMinScale(0.7f);
+    Engine::Text& note = Kit::Label(root, "Note", Place::Row(Theme::Gap, titleHeight, half + 30, Theme::ScreenMargin + 8),
+                                    "Tap a row for its producers", NoteLook);
+    note.SetWrap(false);
+    note.SetMinScale(0.7f);
+    Kit::ScrollList list = Kit::List(root, "SummaryList", Place::Fill(0, Theme::Gap + titleHeight, 0, 0), Theme::Gap,
                                      {Theme::ScreenMargin, Theme::ScreenMargin, Theme::Gap, Theme::Gap * 2});
     list.content.gameObject().SetName("_ListContent");
     summary._ListContent = &list.content;

@@ -12,9 +12,9 @@ using Kit::Place;
 
 namespace {
 
-constexpr float RowHeight = 112, Pad = 28;
+constexpr float Pad = 28;
 constexpr float AmountWidth = 360, AmountHeight = 60, CountHeight = 42;
-constexpr float NameWidth = 480;
+constexpr float NameWidth = 480, NameHeight = 56, DescriptionHeight = 42;
 
 } // namespace
 
@@ -23,6 +23,11 @@ constexpr float NameWidth = 480;
 // the amount on a dark plate (green once the balance covers it). A paid row
 // greys and says so.
 void BuildTravelNeedButton(Engine::GameObject& root) {
+    // Each line as tall as its words at the player's text size.
+    const float s = Kit::TextScale(root);
+    const float nameHeight = NameHeight * s, descriptionHeight = DescriptionHeight * s;
+    const float countHeight = CountHeight * s, amountHeight = AmountHeight * s;
+    const float RowHeight = 8 + nameHeight + descriptionHeight + 6;
     auto& need = root.AddComponent<UI::TravelNeedButton>();
     Kit::Root(root, Place::Sized(Theme::ScreenWidth - 4 * Theme::ScreenMargin, RowHeight));
     Kit::Paint(root.AddComponent<Engine::Image>(),
@@ -34,19 +39,21 @@ void BuildTravelNeedButton(Engine::GameObject& root) {
     need._Fitter->verticalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
     need._Fitter->SetEnabled(false); // the button switches it on
 
-    need._ResourceName = &Kit::Label(root, "_ResourceName", Place::TopLeft(Pad, 8, NameWidth, 56), "",
+    need._ResourceName = &Kit::Label(root, "_ResourceName", Place::TopLeft(Pad, 8, NameWidth, nameHeight), "",
                                      {Theme::TextCaption, Theme::Moss, true});
     need._ResourceName->SetWrap(false);
-    need._Description = &Kit::Label(root, "_Description", Place::TopLeft(Pad, 64, NameWidth, 42),
+    need._Description = &Kit::Label(root, "_Description", Place::TopLeft(Pad, 8 + nameHeight, NameWidth, descriptionHeight),
                                     "Tap to give it for the journey", Theme::SmallText);
+    need._Description->SetWrap(false);
+    need._Description->SetMinScale(0.8f);
 
     need._RequireCountLabel =
-        &Kit::Label(root, "_RequireCountLabel", Place::TopRight(Pad, 4, AmountWidth, CountHeight), "Held / needed",
+        &Kit::Label(root, "_RequireCountLabel", Place::TopRight(Pad, 4, AmountWidth, countHeight), "Held / needed",
                     {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Center});
     // The amount on its own plate: both on one object, so the plate goes with it.
     Engine::Image& plate = Kit::Panel(root, "_ResourceAmount",
-                                      Place::TopRight(Pad, 4 + CountHeight + 2, AmountWidth, AmountHeight),
-                                      {Theme::Plate, Theme::PlateLow, AmountHeight / 2});
+                                      Place::TopRight(Pad, 4 + countHeight + 2, AmountWidth, amountHeight),
+                                      {Theme::Plate, Theme::PlateLow, amountHeight / 2});
     plate.SetRaycastTarget(false);
     need._ResourceAmount = &Kit::Style(plate.gameObject().AddComponent<Engine::Text>(),
                                        {Theme::TextBody, Theme::White, true, Theme::TextAlign::Center});

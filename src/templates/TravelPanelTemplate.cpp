@@ -15,8 +15,7 @@ using Kit::Place;
 namespace {
 
 constexpr float CardInset = Theme::Gap, Pad = Theme::Padding;
-constexpr float TitleHeight = 72, SubtitleTop = Pad + TitleHeight, SubtitleHeight = 50;
-constexpr float ListTop = SubtitleTop + SubtitleHeight + Theme::Gap / 2;
+constexpr float TitleHeight = 72, SubtitleHeight = 50;
 constexpr float ButtonWidth = 560, ButtonHeight = 130;
 constexpr float RowGap = 12;
 
@@ -26,6 +25,10 @@ constexpr float RowGap = 12;
 // tributes as a list of rows. Once all are given the rows go, and the card holds
 // the farewell and the gold travel button, the one way on.
 void BuildTravelPanel(Engine::GameObject& root) {
+    // The title and the line under it as tall as their words at the player's text size.
+    const float s = Kit::TextScale(root);
+    const float titleHeight = TitleHeight * s, subtitleTop = Pad + titleHeight, subtitleHeight = SubtitleHeight * s;
+    const float ListTop = subtitleTop + subtitleHeight + Theme::Gap / 2;
     auto& panel = root.AddComponent<UI::TravelPanel>();
     Kit::Root(root, Place::Of(Theme::PanelContent));
     panel._CanvasSettings = &root.AddComponent<Engine::CanvasGroup>();
@@ -33,10 +36,12 @@ void BuildTravelPanel(Engine::GameObject& root) {
         Kit::Card(root, "TravelCard", Place::Fill(Theme::ScreenMargin, CardInset, Theme::ScreenMargin, CardInset));
     Engine::GameObject& page = card.gameObject();
 
-    Kit::Label(page, "Title", Place::Row(Pad, TitleHeight, Pad, Pad), "Spirit Migration",
+    Kit::Label(page, "Title", Place::Row(Pad, titleHeight, Pad, Pad), "Spirit Migration",
                {Theme::TextTitle, Theme::Moss, true, Theme::TextAlign::Left});
-    Kit::Label(page, "Subtitle", Place::Row(SubtitleTop, SubtitleHeight, Pad, Pad),
-               "Give every tribute of this forest to travel on.", Theme::SecondaryText);
+    Engine::Text& subtitle = Kit::Label(page, "Subtitle", Place::Row(subtitleTop, subtitleHeight, Pad, Pad),
+                                        "Give every tribute of this forest to travel on.", Theme::SecondaryText);
+    subtitle.SetWrap(false);
+    subtitle.SetMinScale(0.8f);
 
     Kit::ScrollList list = Kit::List(page, "Requirements", Place::Fill(Pad, ListTop, Pad, Pad), RowGap,
                                      {0, 0, Theme::Gap / 2, Theme::Gap});

@@ -7,6 +7,7 @@
 #include "templates/Kit.h"
 #include "templates/ResetLook.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Verdalune::Templates {
@@ -14,7 +15,6 @@ namespace Verdalune::Templates {
 namespace {
 
 using ResetLook::ContentWidth;
-using ResetLook::UpgradeCardHeight;
 
 // The card's row of forest thumbnails.
 constexpr float WorksInWidth = 150, ThumbWidth = 88, ThumbHeight = 55, ThumbGap = 7;
@@ -31,25 +31,38 @@ constexpr Theme::TextLook CostText{34, Theme::Moss, true};
 
 // A parchment card: what the upgrade gives on top, the forests it works in, its price and the buy button.
 void BuildUpgradePicker(Engine::GameObject& root) {
+    // Each line as tall as its words at the player's text size (`s`, 1 at 100 %): the
+    // description more (as wide as ever, larger words take more lines too).
+    const float s = Kit::TextScale(root);
+    constexpr float pad = Theme::Padding, rightWidth = 330, leftWidth = ContentWidth - 2 * pad - rightWidth;
+    const float title = 64 * s, count = 74 * s, name = 56 * s, description = 96 * s * s;
+    const float descriptionTop = 24 + title + 4;
+    const float wellTop = std::max(14 + count + name, descriptionTop + description) + 12;
+    const float wellHeight = ThumbHeight * s + 24, foot = 100 * s;
+    const float cardHeight = wellTop + wellHeight + 15 + foot + 26;
     auto& picker = root.AddComponent<UI::Reset::UpgradePicker>();
-    Kit::Root(root, Kit::Place::Sized(ContentWidth, UpgradeCardHeight));
+    Kit::Root(root, Kit::Place::Sized(ContentWidth, cardHeight));
     Engine::Image& card = Kit::Card(root, "Card", Kit::Place::Fill());
     Engine::GameObject& face = card.gameObject();
-    constexpr float pad = Theme::Padding, rightWidth = 330;
-    picker._Title = &Kit::Label(face, "_Title", Kit::Place::TopLeft(pad, 24, ContentWidth - 2 * pad - rightWidth, 64),
-                                "", Theme::HeadingText);
+    picker._Title = &Kit::Label(face, "_Title", Kit::Place::TopLeft(pad, 24, leftWidth, title), "", Theme::HeadingText);
+    picker._Title->SetWrap(false);
+    picker._Title->SetMinScale(0.7f);
     picker._ResourceCount =
-        &Kit::Label(face, "_ResourceCount", Kit::Place::TopRight(pad, 14, rightWidth, 74), "", CountText);
+        &Kit::Label(face, "_ResourceCount", Kit::Place::TopRight(pad, 14, rightWidth, count), "", CountText);
     picker._ResourceName =
-        &Kit::Label(face, "_ResourceName", Kit::Place::TopRight(pad, 88, rightWidth, 56), "", ResourceText);
+        &Kit::Label(face, "_ResourceName", Kit::Place::TopRight(pad, 14 + count, rightWidth, name), "", ResourceText);
     picker._Description = &Kit::Label(face, "_Description",
-                                      Kit::Place::TopLeft(pad, 92, ContentWidth - 2 * pad - rightWidth, 96), "",
+                                      Kit::Place::TopLeft(pad, descriptionTop, leftWidth, description), "",
                                       {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Left,
                                        Theme::TextVAlign::Top});
-    Engine::Image& well = Kit::Panel(face, "Forests", Kit::Place::Row(200, ThumbHeight + 24, pad, pad), Theme::InsetLook);
+    Engine::Image& well = Kit::Panel(face, "Forests", Kit::Place::Row(wellTop, wellHeight, pad, pad), Theme::InsetLook);
     well.SetRaycastTarget(false);
-    Kit::Label(well.gameObject(), "WorksIn", Kit::Place::Left(16, WorksInWidth, ThumbHeight), "Works in:",
-               {Theme::TextSmall, Theme::MossSoft, true});
+    // One line beside the pictures, shrunk where the text size makes it wider than its room.
+    Engine::Text& worksIn = Kit::Label(well.gameObject(), "WorksIn",
+                                       Kit::Place::Left(16, WorksInWidth, ThumbHeight * s), "Works in:",
+                                       {Theme::TextSmall, Theme::MossSoft, true});
+    worksIn.SetWrap(false);
+    worksIn.SetMinScale(0.6f);
     for (int i = 0; i < UI::Reset::UpgradePicker::ForestSlots; ++i) {
         Engine::Image& thumb =
             Kit::Icon(well.gameObject(), "Forest_" + std::to_string(i + 1),
@@ -60,10 +73,10 @@ void BuildUpgradePicker(Engine::GameObject& root) {
     }
     picker._allText = &Kit::Label(well.gameObject(), "_allText", Kit::Place::Fill(16 + WorksInWidth, 0, 16, 0),
                                   "every forest", {Theme::TextSmall, Theme::Moss, true});
-    picker._Cost = &Kit::Label(face, "_Cost", Kit::Place::BottomLeft(pad, 26, ContentWidth - 3 * pad - 280, 100), "",
+    picker._Cost = &Kit::Label(face, "_Cost", Kit::Place::BottomLeft(pad, 26, ContentWidth - 3 * pad - 280, foot), "",
                                CostText);
     picker._UpgradeButton =
-        &Kit::LeafButton(face, "_UpgradeButton", Kit::Place::BottomRight(pad, 26, 280, 100), "Buy").button;
+        &Kit::LeafButton(face, "_UpgradeButton", Kit::Place::BottomRight(pad, 26, 280, foot), "Buy").button;
 }
 
 } // namespace Verdalune::Templates

@@ -14,15 +14,19 @@ namespace Verdalune::Templates {
 using Kit::Place;
 
 namespace {
-constexpr float CardWidth = 860, CardHeight = 900, Picture = 240;
+constexpr float CardWidth = 860, CardHeight = 900, Picture = 240, MessageHeight = 170;
 constexpr float ShortcutWidth = 440;
 } // namespace
 
 // The pop-up card: the wisp on its deep blue disc, its greeting, a shortcut to
 // the Wisps panel (which also closes the window) and the confirm button.
 void BuildWispRewardWindow(Engine::GameObject& root) {
+    // Larger words: the greeting takes more lines, the card grows by them and its title.
+    const float s = Kit::TextScale(root);
+    const float messageHeight = MessageHeight * s * s;
     auto& window = root.AddComponent<UI::WispRewardWindow>();
-    Kit::PopUpShell shell = Kit::PopUp(root, "A wisp came by", {CardWidth, CardHeight},
+    Kit::PopUpShell shell = Kit::PopUp(root, "A wisp came by",
+                                       {CardWidth, CardHeight + messageHeight - MessageHeight + 80 * (s - 1)},
                                        {.close = false, .confirmCaption = "Thank you", .confirmName = "_Confirm"});
     window._Confirm = shell.confirmButton;
     Engine::GameObject& content = *shell.content;
@@ -36,7 +40,7 @@ void BuildWispRewardWindow(Engine::GameObject& root) {
               Kit::Sprite(root, Art::BigPictureAtlases[static_cast<std::size_t>(Art::BigPictureAtlasIndex(wisps))],
                           Art::BigIconName("Wisps")));
 
-    Kit::Label(content, "Message", Place::Row(24 + Picture + 28, 170, Theme::Padding, Theme::Padding),
+    Kit::Label(content, "Message", Place::Row(24 + Picture + 28, messageHeight, Theme::Padding, Theme::Padding),
                "It circled you twice, laughed like a bell and was gone.\nThe wisps are glad you are here.",
                {Theme::TextBody, Theme::Moss, false, Theme::TextAlign::Center});
 

@@ -9,6 +9,7 @@
 #include "utils/NumberText.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
+#include "ui/Preferences.h"
 #include "ui/SpritesManager.h"
 
 namespace Verdalune::UI {
@@ -20,6 +21,7 @@ constexpr float IncomeSize = 100;
 void GeneratorIncomesPanel::Inject(Engine::Injector& in) {
     in(_SpriteProvider);
     in(_PersistData);
+    in(_Preferences);
 }
 
 void GeneratorIncomesPanel::SetDisplayResource(Model::ForestResources resource) {
@@ -51,9 +53,9 @@ void GeneratorIncomesPanel::DisplayData(double income, const Production& product
     gameObject().SetActive(income != 0);
     const Model::GameData& data = _PersistData->GameData;
     if (_Income)
-        _Income->SetText(Utils::ResourceTools::IconAmountFormatted(displayResource, income, IncomeSize, IncomeSize,
-                                                                   "#FFFFFF", " ") +
-                         "/s");
+        _Income->SetText(
+            Preferences::IconAmount(_Preferences, displayResource, income, IncomeSize, IncomeSize, "#FFFFFF", " ") +
+            "/s");
     if (_TotalBonusAmount) _TotalBonusAmount->SetText("x" + Utils::GeneralText(data.ForestModifier(displayResource)));
     if (_ResourceName) _ResourceName->SetText(Utils::Extensions::Readable(displayResource));
     if (_ResourceIcon) _ResourceIcon->SetSprite(_SpriteProvider->BigResourceSprite(displayResource));
@@ -61,8 +63,8 @@ void GeneratorIncomesPanel::DisplayData(double income, const Production& product
     std::string text = "Produced by: \n";
     for (const auto& [resource, amount] : production) {
         // The sign goes where the colour would: the icon keeps its own colours.
-        text += Utils::ResourceTools::IconAmountFormatted(resource, amount, IncomeSize, IncomeSize,
-                                                          amount >= 0 ? "+" : "-", " ");
+        text += Preferences::IconAmount(_Preferences, resource, amount, IncomeSize, IncomeSize,
+                                        amount >= 0 ? "+" : "-", " ");
         text += "/s   Effectivness: x" + Utils::GeneralText(data.GeneratorModifier(resource)) + "\n";
     }
     if (productionList) productionList->SetText(text);

@@ -27,6 +27,8 @@ class SpritesManager;
 
 namespace Verdalune::UI {
 
+class Preferences;
+
 class GeneratorIncomesPanel : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.GeneratorIncomesPanel";
@@ -66,6 +68,8 @@ public:
 
 private:
     void SetHeight(Engine::RectTransform* rect, int height);
+
+    Preferences* _Preferences = nullptr;
 
     Core::SpritesManager* _SpriteProvider = nullptr;
     Core::PersistData* _PersistData = nullptr;

@@ -17,7 +17,10 @@
 #include "model/Production.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/HintsController.h"
+#include "ui/PopUpController.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
 
@@ -52,6 +55,8 @@ bool ReachedLimit(const Model::Generator& g, const Utils::ResourceDict& balances
 void GeneratorPanel::Inject(Engine::Injector& in) {
     in(_SoundsManager);
     in(_HintsController);
+    in(_Preferences);
+    in(_PopUpController);
 }
 
 void GeneratorPanel::WhenCreated(Core::GameHandler& gameHandler, Core::PersistData& persistData,
@@ -70,6 +75,7 @@ void GeneratorPanel::Awake() {
 void GeneratorPanel::OnEnable() {
     balanceChanges = Core::GameHandler::OnUpdateBalance.Subscribe(this, &GeneratorPanel::BalancesUpdated);
     buyCountChanges = Core::GameHandler::OnBuyCountChange.Subscribe(this, &GeneratorPanel::UpdateCosts);
+    if (_Preferences) notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &GeneratorPanel::RewriteAmounts);
     if (GeneratorHandler()) {
         UpdateCosts();
         UpdateOutput();
@@ -79,6 +85,16 @@ void GeneratorPanel::OnEnable() {
 void GeneratorPanel::OnDisable() {
     balanceChanges.Reset();
     buyCountChanges.Reset();
+    notationChanges.Reset();
+}
+
+void GeneratorPanel::RewriteAmounts() {
+    countShown = false;
+    for (auto& [resource, slot] : costSlots) slot.shown = false;
+    if (GeneratorHandler()) {
+        UpdateCosts();
+        UpdateOutput();
+    }
 }
 
 Model::Generator* GeneratorPanel::CurrentGenerator() const {
@@ -166,8 +182,7 @@ void GeneratorPanel::UpdateCosts() {
         countShown = true;
         shownCount = count;
         if (count > 1'000'000) {
-            const Utils::MoneyDetail detail = Utils::MoneyFormat::GetNumberDetails(count);
-            countLable->SetText("x" + detail.FormattedNumber() + detail.Scale());
+            countLable->SetText("x" + Preferences::Amount(_Preferences, count));
         } else {
             countLable->SetText("x" + Utils::FixedText(count, 0, false));
         }
@@ -187,8 +202,8 @@ void GeneratorPanel::UpdateCosts() {
 void GeneratorPanel::ShowPrice(CostPanelSlot& slot, double amount, bool greyed) {
     // Balance events come often and mostly leave the prices as they were.
     if (!slot.costText || (slot.shown && slot.shownAmount == amount && slot.shownGreyed == greyed)) return;
-    slot.costText->SetText(Utils::ResourceTools::IconAmountFormatted(
-        slot.resource, amount, CostIconSize, CostAmountSize, greyed ? GreyedIconColor : CostIconColor, " "));
+    slot.costText->SetText(Preferences::IconAmount(_Preferences, slot.resource, amount, CostIconSize, CostAmountSize,
+                                                   greyed ? GreyedIconColor : CostIconColor, " "));
     slot.shown = true;
     slot.shownAmount = amount;
     slot.shownGreyed = greyed;
@@ -200,8 +215,7 @@ void GeneratorPanel::UpdateOutput() {
     sinceOutput = 0;
     const Model::GameData& data = _PersistData->GameData;
     if (owned && !g->Clicker()) {
-        const Utils::MoneyDetail units = Utils::MoneyFormat::GetNumberDetails(std::floor(Balance(g->Resource)));
-        owned->SetText(units.FormattedNumber() + units.Scale() + "<size=80%> owned");
+        owned->SetText(Preferences::Amount(_Preferences, std::floor(Balance(g->Resource))) + "<size=80%> owned");
     }
     if (!output) return;
     // None owned yet: what one would make, the number a purchase is decided on.
@@ -222,7 +236,7 @@ void GeneratorPanel::UpdateOutput() {
             continue;
         }
         if (!text.empty()) text += "  ";
-        text += Utils::ResourceTools::IconAmountFormatted(line.Resource, line.Amount, 110, 100, "#FFFFFF", "+");
+        text += Preferences::IconAmount(_Preferences, line.Resource, line.Amount, 110, 100, "#FFFFFF", "+");
         if (!g->Clicker()) text += "/s";
     }
     if (!text.empty()) text += g->Clicker() ? " a press" : none ? " each" : "";
@@ -307,19 +321,88 @@ void GeneratorPanel::UpdateGeneratorState(GeneratorState state) {
 }
 
 void GeneratorPanel::ExecuteGeneratorAction() {
+    // A hold that bought (or found it could not) lets go without buying once more.
+    if (holding && (holdPurchases > 0 || holdStopped)) return;
+    if (AsksFirst()) {
+        Engine::ObjectRef<GeneratorPanel> row(this);
+        ConfirmRequest request{[row] {
+                                   const GeneratorPanel* panel = row.get();
+                                   return panel ? panel->PurchaseQuestion() : std::string();
+                               }, "Buy", [row] {
+                                   if (GeneratorPanel* panel = row.get()) panel->Purchase();
+                               }};
+        if (ConfirmDialog::AskFirst(_PopUpController, _Preferences, std::move(request))) {
+            if (_SoundsManager) _SoundsManager->PlaySmallClick();
+            return;
+        }
+    }
+    Purchase();
+}
+
+bool GeneratorPanel::AsksFirst() const {
+    const Model::Generator* g = CurrentGenerator();
+    if (!g || g->Clicker() || !_GameHandler || !_Preferences || !_Preferences->ConfirmSpends()) return false;
+    const auto mode = _GameHandler->BuyCount;
+    return mode == Core::GameHandler::BuyType::Max || mode == Core::GameHandler::BuyType::HalfMax;
+}
+
+std::string GeneratorPanel::PurchaseQuestion() const {
+    const Model::Generator* g = CurrentGenerator();
+    std::string text = "Buy x" + (shownCount > 1'000'000 ? Preferences::Amount(_Preferences, shownCount)
+                                                          : Utils::FixedText(shownCount, 0, false));
+    text += " " + (g ? Utils::Extensions::Description(g->Resource) : std::string()) + " for:";
+    for (const auto& [resource, slot] : costSlots)
+        text += "\n" + Preferences::IconAmount(_Preferences, resource, slot.amount, 100, 100, "#FFFFFF", " ");
+    return text;
+}
+
+bool GeneratorPanel::Purchase(bool sound) {
     Model::Generator* g = CurrentGenerator();
-    if (!g) return;
+    if (!g) return false;
     const GeneratorState pressedIn = g->State;
     // A clicker's run started: its prices wait for the run's end.
-    if (_GameHandler->PressGenerator(*GeneratorHandler()) && g->Clicker()) GreyOutCost();
+    const bool bought = _GameHandler->PressGenerator(*GeneratorHandler());
+    if (bought && g->Clicker()) GreyOutCost();
     if (pressedIn == GeneratorState::New) {
         NewButtonCallback.Invoke(this);
         SetState(*g, GeneratorState::Default);
     }
-    if (_SoundsManager) _SoundsManager->PlaySmallClick();
+    if (sound && _SoundsManager) _SoundsManager->PlaySmallClick();
+    return bought;
+}
+
+void GeneratorPanel::UpdateHold(double dt) {
+    const Model::Generator* g = CurrentGenerator();
+    const bool pressed = actionButton && actionButton->CurrentState() == Engine::Selectable::State::Pressed &&
+                         g && !g->Clicker() && !AsksFirst();
+    if (!pressed) {
+        holding = false;
+        return;
+    }
+    if (!holding) {
+        holding = true;
+        holdStopped = false;
+        holdPurchases = 0;
+        heldFor = 0;
+        nextRepeat = HoldDelay;
+        lastHoldSound = -HoldSoundGap;
+        return;
+    }
+    heldFor += dt;
+    if (holdStopped || heldFor < nextRepeat) return;
+    nextRepeat += heldFor < FastAfter ? SlowRepeat : FastRepeat;
+    // Fast repeats would click faster than a click lasts: one sound in a while.
+    const bool sound = heldFor - lastHoldSound >= HoldSoundGap;
+    if (!Purchase(sound)) {
+        holdStopped = true;
+        return;
+    }
+    if (sound) lastHoldSound = heldFor;
+    ++holdPurchases;
 }
 
 void GeneratorPanel::Update(float dt) {
+    UpdateHold(dt);
     const Model::Generator* g = CurrentGenerator();
     if (!g) return;
     sinceOutput += dt;

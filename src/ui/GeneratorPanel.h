@@ -6,6 +6,13 @@
 // press buys. Pressing its button buys units, or starts the run of a clicker.
 // The row colours itself by the generator's state: new, affordable, default.
 //
+// Held down, the button of a generator that is bought (not a clicker) buys
+// again and again: a first time after HoldDelay, then every SlowRepeat, every
+// FastRepeat once it has been held for FastAfter; it stops for that hold when a
+// purchase cannot be paid, and letting go buys nothing more. The click sounds
+// at most once every HoldSoundGap. When the player wants to be asked before a
+// large spend, a Max or 1/2 Max press asks first and holding it repeats nothing.
+//
 // Made by its factory; the list places it and hands it its generator handler.
 
 #include "engine/core/Color.h"
@@ -50,6 +57,9 @@ class ResourceDict;
 
 namespace Verdalune::UI {
 
+class PopUpController;
+class Preferences;
+
 class GeneratorPanel : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.GeneratorPanel";
@@ -87,6 +97,9 @@ public:
     static constexpr Engine::Color UnaffordableColor{1, 1, 1, 1};
     static constexpr Engine::Color GreyedColor{0.5f, 0.5f, 0.5f, 1};
 
+    static constexpr double HoldDelay = 0.4, SlowRepeat = 0.25, FastAfter = 1.0, FastRepeat = 0.05;
+    static constexpr double HoldSoundGap = 0.08;
+
     // The generator shown; null before SetupGenerator and once its handler is gone.
     Core::GeneratorHandler* GeneratorHandler() const { return _GeneratorHandler.get(); }
 
@@ -98,13 +111,15 @@ public:
     // Listens to balances and the buy count while shown, and catches up on what it missed.
     void OnEnable() override;
     void OnDisable() override;
-    // The cycle's progress and the time left.
+    // The cycle's progress and the time left; the purchases of a held button.
     void Update(float dt) override;
 
     void SetupGenerator(Core::GeneratorHandler& handler);
     void ChangeHeightByCostPanels(int slots);
     // Units one press buys and what they cost, in every price line.
     void UpdateCosts();
+    // The count and prices written again (the notation changed).
+    void RewriteAmounts();
     void BalancesUpdated(Model::ForestResources resource);
     void UpdateCanBuy(Model::ForestResources resource);
     // Every price greyed while a run of a clicker is under way or a limit is reached.
@@ -112,8 +127,13 @@ public:
     void UpdateGeneratorState(Model::GeneratorState state);
     // The units owned and what they make, as they stand.
     void UpdateOutput();
-    // The action button: buys, or starts the run of an idle clicker.
+    // The action button: buys, or starts the run of an idle clicker (a large
+    // purchase asks first when the player wants that).
     void ExecuteGeneratorAction();
+    // The purchase itself, the question asked or not; true when something was bought.
+    bool Purchase(bool sound = true);
+    // Purchases the current hold of the button has made.
+    int HoldPurchases() const { return holdPurchases; }
 
     // A remaining time as the row writes it: hours (whole days dropped), minutes,
     // seconds, and the first digit of the milliseconds ("01:02:03.5").
@@ -123,6 +143,10 @@ public:
     static bool ButtonTakesTaps(const Model::Generator& generator, const Utils::ResourceDict& balances);
 
 private:
+    void UpdateHold(double dt);
+    bool AsksFirst() const;
+    std::string PurchaseQuestion() const;
+
     Model::Generator* CurrentGenerator() const;
     double Balance(Model::ForestResources resource) const;
     float CostModifier(const Model::Generator& generator) const;
@@ -134,16 +158,24 @@ private:
     Core::SpritesManager* _SpritesManager = nullptr;
     Core::SoundsManager* _SoundsManager = nullptr;
     HintsController* _HintsController = nullptr;
+    Preferences* _Preferences = nullptr;
+    PopUpController* _PopUpController = nullptr;
     Engine::ObjectRef<Core::GeneratorHandler> _GeneratorHandler;
     // The count countLable shows now.
     double shownCount = 0;
     bool countShown = false;
+    // The button held down: for how long, when it buys next, when it last clicked.
+    bool holding = false;
+    bool holdStopped = false;
+    int holdPurchases = 0;
+    double heldFor = 0, nextRepeat = 0, lastHoldSound = 0;
     // Production factors change with upgrades that raise no event: looked at again now and then.
     float sinceOutput = 0;
 
     Engine::Subscription actionClicks;
     Engine::Subscription balanceChanges; // while enabled
     Engine::Subscription buyCountChanges; // while enabled
+    Engine::Subscription notationChanges; // while enabled
 };
 
 } // namespace Verdalune::UI

@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "model/IdleIncomeModel.h"
 #include "model/Extensions.h"
-#include "model/ResourceTools.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 
 #include <cmath>
@@ -15,6 +15,7 @@ namespace Verdalune::UI {
 
 void IdleIncomeDialog::Inject(Engine::Injector& in) {
     in(_SoundsManager);
+    in(_Preferences);
 }
 
 std::string IdleIncomeDialog::FormatIdleTime(double seconds) {
@@ -60,13 +61,27 @@ void IdleIncomeDialog::Show() {
     if (idleDescription)
         idleDescription->SetText("You were away for\n<b>" + FormatAwayTime(away) +
                                  "</b>\n\nYour forest kept growing and brought you:");
+    WriteIncomes();
+    if (_Preferences) notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &IdleIncomeDialog::WriteIncomes);
+}
+
+void IdleIncomeDialog::WriteIncomes() {
+    const auto* model = std::any_cast<::IdleIncomeModel>(&popUpArguments);
+    if (!model || !idleIncomes) return;
     std::string incomes;
     for (const auto& [resource, amount] : model->Incomes)
-        incomes += Utils::ResourceTools::IconAmountFormatted(
-                       resource, amount, 100, 100, "#FFFFFF", " " + Utils::Extensions::Description(resource) + "  +") +
+        incomes += Preferences::IconAmount(_Preferences, resource, amount, 100, 100, "#FFFFFF",
+                                           " " + Utils::Extensions::Description(resource) + "  +") +
                    "\n";
-    if (idleIncomes) idleIncomes->SetText(std::move(incomes));
+    idleIncomes->SetText(std::move(incomes));
 }
+
+void IdleIncomeDialog::Close() {
+    notationChanges.Reset();
+    BasePopUp::Close();
+}
+
+void IdleIncomeDialog::OnDestroy() { notationChanges.Reset(); }
 
 void IdleIncomeDialog::Awake() {
     if (acceptButton) accepts = acceptButton->onClick.Subscribe(this, &IdleIncomeDialog::AcceptAction);

@@ -20,6 +20,8 @@ class Text;
 
 namespace Verdalune::UI {
 
+class Preferences;
+
 class IdleIncomeDialog : public BasePopUp {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.IdleIncomeDialog";
@@ -32,8 +34,11 @@ public:
     Engine::Button* acceptButton = nullptr;
 
     void Inject(Engine::Injector& in) override;
-    // Shows the window and fills it from its argument; closes again (and says why) without one.
+    // Shows the window and fills it from its argument (the gains in the notation chosen, written
+    // again when it changes); closes again (and says why) without one.
     void Show() override;
+    void Close() override;
+    void OnDestroy() override;
     // Listens to the accept button.
     void Awake() override;
     // The light click, then the window goes.
@@ -45,8 +50,11 @@ public:
     static std::string FormatAwayTime(double seconds);
 
 private:
+    void WriteIncomes();
+
     Core::SoundsManager* _SoundsManager = nullptr;
-    Engine::Subscription accepts;
+    Preferences* _Preferences = nullptr;
+    Engine::Subscription accepts, notationChanges;
 };
 
 } // namespace Verdalune::UI

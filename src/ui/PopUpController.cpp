@@ -15,6 +15,7 @@ constexpr auto PopUpController::Windows() {
     return std::tuple{
         Entry(PopUpWindows::IdleIncome, &PopUpController::_IdleIncomeDialogFactory),
         Entry(PopUpWindows::Settings, &PopUpController::_SettingsViewFactory),
+        Entry(PopUpWindows::Confirm, &PopUpController::_ConfirmDialogFactory),
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Opens the pop-up windows (wisp reward, story album, offline income, settings):
+// Opens the pop-up windows (wisp reward, story album, offline income, settings,
+// statistics, the question before a large spend):
 // every request builds a new window from its factory, hands it the argument,
 // places it under the controller (which fills the screen) and shows it; the
 // controller then moves itself above its siblings so the windows cover the rest
@@ -15,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
 #include "ui/BasePopUp.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/PopUpWindows.h"
 #include "ui/settings/SettingsView.h"
@@ -71,6 +73,7 @@ private:
     std::map<PopUpWindows, Handler> _PopUpWindows;
     IdleIncomeDialog::Factory* _IdleIncomeDialogFactory = nullptr;
     Settings::SettingsView::Factory* _SettingsViewFactory = nullptr;
+    ConfirmDialog::Factory* _ConfirmDialogFactory = nullptr;
 };
 
 } // namespace Verdalune::UI

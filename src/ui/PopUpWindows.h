@@ -9,10 +9,19 @@
 
 namespace Verdalune::UI {
 
-enum class PopUpWindows : std::int32_t { Wisp_Reward = 0, AlbumView = 1, IdleIncome = 2, Settings = 3 };
-inline constexpr int PopUpWindowsCount = 4;
+// Statistics and Confirm are the desktop player's additions: the counts of the
+// play so far, and the question asked before a large spend.
+enum class PopUpWindows : std::int32_t {
+    Wisp_Reward = 0,
+    AlbumView = 1,
+    IdleIncome = 2,
+    Settings = 3,
+    Statistics = 4,
+    Confirm = 5
+};
+inline constexpr int PopUpWindowsCount = 6;
 inline constexpr std::array<std::string_view, PopUpWindowsCount> PopUpWindowsNames = {
-    "Wisp_Reward", "AlbumView", "IdleIncome", "Settings"};
+    "Wisp_Reward", "AlbumView", "IdleIncome", "Settings", "Statistics", "Confirm"};
 
 } // namespace Verdalune::UI
 

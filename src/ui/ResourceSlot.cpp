@@ -9,6 +9,7 @@
 #include "model/ResourceTools.h"
 #include "ui/GainHintPool.h"
 #include "ui/NameTip.h"
+#include "ui/Preferences.h"
 
 #include <cmath>
 #include <exception>
@@ -23,7 +24,14 @@ constexpr Engine::Color LossColor{1, 0, 0, 1};
 
 void ResourceSlot::Inject(Engine::Injector& in) {
     in(gainHintPool);
+    in(_Preferences);
 }
+
+void ResourceSlot::OnEnable() {
+    if (_Preferences) notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &ResourceSlot::RewriteAmounts);
+}
+
+void ResourceSlot::OnDisable() { notationChanges.Reset(); }
 
 void ResourceSlot::SetDisplayResource(Model::ForestResources resource) {
     displayResource = resource;
@@ -39,20 +47,34 @@ void ResourceSlot::Display(double amount) {
 
 void ResourceSlot::DisplayQuietly(double amount) {
     currentAmount = amount;
-    if (resourceText)
-        resourceText->SetText(
-            Utils::ResourceTools::IconAmountFormatted(displayResource, amount, 120, 110, "#FFFFFF", " "));
+    ShowAmount();
 }
 
-std::string ResourceSlot::RateText(double perSecond) {
+void ResourceSlot::ShowAmount() {
+    if (resourceText)
+        resourceText->SetText(
+            Preferences::IconAmount(_Preferences, displayResource, currentAmount, 120, 110, "#FFFFFF", " "));
+}
+
+void ResourceSlot::RewriteAmounts() {
+    ShowAmount();
+    const std::string rate = RateText(shownRatePerSecond, Preferences::NotationOf(_Preferences));
+    if (rateText && rate != shownRate) {
+        shownRate = rate;
+        rateText->SetText(rate);
+    }
+    if (gainText && gainAge >= 0) WriteGain();
+}
+
+std::string ResourceSlot::RateText(double perSecond, Utils::NumberNotation notation) {
     if (!(std::abs(perSecond) >= VisibleChange / 100) || !std::isfinite(perSecond)) return {};
-    const Utils::MoneyDetail detail = Utils::MoneyFormat::GetNumberDetails(std::abs(perSecond));
-    return (perSecond > 0 ? "+" : "-") + detail.FormattedNumber() + detail.Scale() + "/s";
+    return (perSecond > 0 ? "+" : "-") + Utils::MoneyFormat::Text(std::abs(perSecond), notation) + "/s";
 }
 
 void ResourceSlot::ShowRate(double perSecond) {
     if (!rateText) return;
-    std::string text = RateText(perSecond);
+    shownRatePerSecond = perSecond;
+    std::string text = RateText(perSecond, Preferences::NotationOf(_Preferences));
     if (text == shownRate) return;
     shownRate = text;
     rateText->SetText(std::move(text));
@@ -97,14 +119,18 @@ void ResourceSlot::AnimateGain(double gained) {
             SetGainAlpha(0);
             return;
         }
-        const bool gain = shownGain > 0;
-        gainText->SetText(Utils::ResourceTools::IconAmountFormatted(displayResource, std::abs(shownGain), 90, 100,
-                                                                    "#FFFFFF", gain ? "+" : "-"));
-        gainText->SetColor(gain ? GainColor : LossColor);
+        WriteGain();
     } catch (const std::exception& e) {
         Engine::Log::Error("The gain of " + Utils::Extensions::Readable(displayResource) +
                            " cannot be shown: " + e.what());
     }
+}
+
+void ResourceSlot::WriteGain() {
+    const bool gain = shownGain > 0;
+    gainText->SetText(Preferences::IconAmount(_Preferences, displayResource, std::abs(shownGain), 90, 100, "#FFFFFF",
+                                              gain ? "+" : "-"));
+    gainText->SetColor(gain ? GainColor : LossColor);
 }
 
 void ResourceSlot::SetGainAlpha(float alpha) {

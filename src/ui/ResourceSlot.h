@@ -12,9 +12,11 @@
 // from the background or a migration (the game set those balances itself).
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
+#include "utils/NumberNotation.h"
 
 #include <string>
 #include <string_view>
@@ -27,6 +29,7 @@ class Text;
 namespace Verdalune::UI {
 
 class GainHintPool;
+class Preferences;
 
 class ResourceSlot : public Engine::Component {
 public:
@@ -49,6 +52,9 @@ public:
     double currentAmount = 0;
 
     void Inject(Engine::Injector& in) override;
+    // Follows the notation while shown.
+    void OnEnable() override;
+    void OnDisable() override;
 
     Model::ForestResources DisplayResource() const { return displayResource; }
     // Also names the slot after the resource (ResourceSlot_Water), and its icon by the resource's name.
@@ -66,21 +72,29 @@ public:
     void Update(float dt) override;
 
     // The change as the slot writes it: "+12.50/s", "-3/s"; empty for none.
-    static std::string RateText(double perSecond);
+    static std::string RateText(double perSecond,
+                                Utils::NumberNotation notation = Utils::NumberNotation::Words);
     // The gain text shown now, or null before the first.
     Engine::Text* GainText() const { return gainText.get(); }
 
 private:
     void AnimateGain(double gained);
+    void ShowAmount();
+    // The amount, the rate and a gain text showing written again in the notation now chosen.
+    void RewriteAmounts();
+    void WriteGain();
     void SetGainAlpha(float alpha);
 
     GainHintPool* gainHintPool = nullptr;
+    Preferences* _Preferences = nullptr;
+    Engine::Subscription notationChanges;
     Model::ForestResources displayResource = Model::ForestResources::None;
     Engine::ObjectRef<Engine::Text> gainText;
     double pendingGain = 0;
     double shownGain = 0;
     float gainAge = -1; // seconds since the gain text started; below 0 while none shows
     std::string shownRate;
+    double shownRatePerSecond = 0;
 };
 
 } // namespace Verdalune::UI

@@ -36,6 +36,16 @@ constexpr std::array<std::string_view, 103> ScaleWords = {
     "novemnonagintillion", "centillion", "uncentillion"
 };
 
+// The leading digits of a number's general text form (at least `count` of them,
+// zeros added), whatever its form: "1.23456789E+20" and "123456789" both give 123...
+std::string LeadingDigits(std::string_view s, std::size_t count) {
+    std::string digits;
+    for (const char c : s.substr(0, s.find('E')))
+        if (c >= '0' && c <= '9') digits += c;
+    if (digits.size() < count) digits.append(count - digits.size(), '0');
+    return digits;
+}
+
 } // namespace
 
 const std::map<int, std::string>& MoneyFormat::Scales() {
@@ -106,6 +116,34 @@ MoneyDetail MoneyFormat::GetNumberDetails(double money) {
         if (t.substr(t.find('.'), 3) == ".00") t = t.substr(0, t.find('.'));
     }
     return MoneyDetail(money, t, scale != Scales().end() ? scale->second : std::string());
+}
+
+MoneyDetail MoneyFormat::GetNumberDetails(double money, Utils::NumberNotation notation) {
+    using Utils::NumberNotation;
+    if (notation == NumberNotation::Words || !std::isfinite(money)) return GetNumberDetails(money);
+    if (money < 0) {
+        const MoneyDetail magnitude = GetNumberDetails(-money, notation);
+        const std::string& text = magnitude.FormattedNumber();
+        return MoneyDetail(money, text == "0" ? text : "-" + text, magnitude.Scale());
+    }
+    const MoneyDetail words = GetNumberDetails(money);
+    if (words.Scale().empty()) return words;
+    if (notation == NumberNotation::SpelledOut)
+        return MoneyDetail(money, words.FormattedNumber(), " " + words.Scale());
+
+    const std::string s = GeneralText(money);
+    const int d = DigitCount(s) - 1;
+    // Scientific: one integer digit; engineering: as many as bring the exponent to a multiple of three.
+    const int integerDigits = notation == NumberNotation::Engineering ? d % 3 + 1 : 1;
+    const auto n = static_cast<std::size_t>(integerDigits);
+    const std::string digits = LeadingDigits(s, n + 2);
+    std::string t = digits.substr(0, n) + "." + digits.substr(n, 2) + "e" + std::to_string(d - (integerDigits - 1));
+    return MoneyDetail(money, std::move(t), "");
+}
+
+std::string MoneyFormat::Text(double money, Utils::NumberNotation notation) {
+    const MoneyDetail detail = GetNumberDetails(money, notation);
+    return detail.FormattedNumber() + detail.Scale();
 }
 
 } // namespace Verdalune::Utils

@@ -14,7 +14,17 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/WindowLoop.h"
+#include "economy/GameHandler.h"
+#include "engine/ui/Canvas.h"
+#include "model/ResourceModel.h"
 #include "persistence/PersistData.h"
+#include "ui/BuyCountButton.h"
+#include "engine/ui/Selectable.h"
+#include "ui/GeneratorsListView.h"
+#include "ui/KeyboardControls.h"
+#include "ui/LocationsToggler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 #if VERDALUNE_DEVTOOLS
 #include "devtools/DebugOptionsPanel.h"
@@ -27,6 +37,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,9 +77,11 @@ std::vector<std::size_t> Where(const Engine::LogCapture& log, std::string_view t
 
 struct WindowGame {
     std::unique_ptr<Testing::TestGame> game;
-    WindowGame() {
+    // In a fresh data directory, or in `dataDirectory` (the same install started again).
+    explicit WindowGame(const std::filesystem::path& dataDirectory = {}) {
         try {
-            game = std::make_unique<Testing::TestGame>(Testing::TestClockStart(), App::RendererKind::Window);
+            game = std::make_unique<Testing::TestGame>(Testing::TestGame::Setup{
+                .renderer = App::RendererKind::Window, .dataDirectory = dataDirectory});
         } catch (const std::exception& e) {
             error = e.what();
         }
@@ -215,6 +229,14 @@ public:
         }
         return Run(1) || pressed;
     }
+    // Frames for `seconds` of the window's own time (frames may come fast without a display to wait for).
+    void RunFor(double seconds) {
+        double ran = 0;
+        Engine::WindowLoopOptions loop;
+        loop.afterFrame = [&](float dt) { ran += dt; };
+        loop.stop = [&] { return ran >= seconds; };
+        game_.app.RunWindow(loop);
+    }
     // Output pixels per window unit (2 on a high-density display).
     int Scale() const { return scale_; }
     // SDL's dummy driver gives its window no pointer focus; a display does.
@@ -360,6 +382,221 @@ TEST(GameWindow, TheWindowFitsItsAspectIntoWhatTheDisplayLeaves) {
         EXPECT_EQ(got, c.expected) << c.available.width << "x" << c.available.height << " gave " << got.width << "x"
                                    << got.height;
     }
+}
+
+TEST(GameWindow, AKeptPlacementIsUsedOnlyWhereADisplayStillShowsItsTopEdge) {
+    using Placement = Window::Placement;
+    const std::vector<Window::Area> displays = {{0, 0, 1920, 1050}, {1920, 0, 1280, 1024}};
+    const struct {
+        Placement kept;
+        std::optional<Placement> used;
+    } cases[] = {
+        {{100, 80, 540, 960}, Placement{100, 80, 540, 960}},      // as it was
+        {{2000, 10, 600, 900}, Placement{2000, 10, 600, 900}},    // on the second display
+        {{1890, 40, 540, 960}, Placement{1890, 40, 540, 960}},    // across both: its top edge shows
+        {{-500, 40, 540, 960}, std::nullopt},                      // only 40 units of the top edge show
+        {{-400, 40, 540, 960}, Placement{-400, 40, 540, 960}},    // 140 units show: enough to take hold
+        {{100, -20, 540, 960}, std::nullopt},                      // the top edge above every display
+        {{100, 1040, 540, 960}, std::nullopt},                     // the top edge at the bottom
+        {{4000, 100, 540, 960}, std::nullopt},                     // a display that is gone
+        {{100, 80, 90, 100}, Placement{100, 80, 180, 320}},       // never smaller than the least size
+        {{10, 10, 5000, 3000}, Placement{10, 10, 1920, 1050}},    // never larger than its display
+        {{100, 80, 0, 960}, std::nullopt},                         // no size at all
+        {{100, 80, -540, 960}, std::nullopt},
+        {{2147483647, 2147483647, 2147483647, 2147483647}, std::nullopt}, // a hand-edited settings file
+        {{-2147483647 - 1, 0, 2147483647, 2147483647}, std::nullopt},
+        {{-1000, 0, 2147483647, 2147483647}, Placement{-1000, 0, 1920, 1050}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Placement> got = Window::Usable(c.kept, displays);
+        EXPECT_EQ(got, c.used) << c.kept.x << "," << c.kept.y << " " << c.kept.width << "x" << c.kept.height;
+    }
+    EXPECT_EQ(Window::Usable({100, 80, 540, 960}, {}), std::nullopt) << "no display";
+}
+
+// The window's own look at a game object: where a click lands on it, in window units.
+std::pair<int, int> WindowPointOf(Testing::TestGame& game, std::string_view path) {
+    Engine::Scene& scene = *game.app.ActiveScene();
+    Engine::Canvas::LayoutAll(scene);
+    const auto found = App::Automation::FindObjects(scene, path);
+    EXPECT_FALSE(found.empty()) << path;
+    if (found.empty()) return {-1, -1};
+    const App::Automation::TapPoint point = App::Automation::TapPointOf(*found.front());
+    EXPECT_TRUE(point.world) << point.error;
+    auto& renderer = static_cast<Engine::SdlRenderer&>(*game.app.Renderer());
+    SDL_Window* window = SDL_RenderGetWindow(renderer.Native());
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(window, &winW, &winH);
+    SDL_GetRendererOutputSize(renderer.Native(), &outW, &outH);
+    const Engine::Vector2 screen = Engine::Pointer::Of(scene).CanvasToScreen(point.world.value_or(Engine::Vector2{}));
+    return {static_cast<int>(screen.x * static_cast<float>(winW) / static_cast<float>(outW)),
+            static_cast<int>((static_cast<float>(outH) - screen.y) * static_cast<float>(winH) / static_cast<float>(outH))};
+}
+
+void PushKeyWith(SDL_Keycode key, Uint16 modifiers, SDL_Window* window) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e = Testing::KeyEvent(type, key, window);
+        e.key.keysym.mod = modifiers;
+        SDL_PushEvent(&e);
+    }
+}
+
+TEST(GameWindow, TheGamesKeysActInTheWindowAndF11OrAltEnterFillTheScreen) {
+    OPEN_OR_SKIP(w);
+    Testing::TestGame& game = *w.game;
+    game.Boot();
+    WindowDriver window(game);
+    window.Run(3);
+    Core::PersistData& persist = game.Get<Core::PersistData>();
+    const auto water = [&] { return persist.GameData.Resources.Get(Model::ForestResources::Water); };
+    const double start = water();
+    window.Key(SDLK_SPACE);
+    window.RunFor(0.1); // the clicker's short run
+    EXPECT_EQ(water(), start + 1) << "Space taps the Water clicker";
+    window.Key(SDLK_w);
+    window.RunFor(0.1);
+    EXPECT_EQ(water(), start + 2) << "and so does W";
+
+    UI::BuyCountButton& buyCount = game.Get<UI::BuyCountButton>();
+    EXPECT_EQ(buyCount.Label(), "x1");
+    window.Key(SDLK_b);
+    EXPECT_EQ(buyCount.Label(), "x10");
+
+    // Tab puts the focus on the panel's one button, Grow; Enter presses it.
+    UI::KeyboardControls& keys = game.Get<UI::KeyboardControls>();
+    window.Key(SDLK_TAB);
+    ASSERT_NE(keys.Focused(), nullptr);
+    EXPECT_EQ(keys.Focused()->gameObject().Path().ends_with("WaterGenerator/actionButton"), true);
+    window.Key(SDLK_RETURN);
+    window.RunFor(0.1);
+    EXPECT_EQ(water(), start + 3);
+
+    SDL_Window* sdlWindow = SDL_RenderGetWindow(static_cast<Engine::SdlRenderer&>(*game.app.Renderer()).Native());
+    // Shift+Tab goes back round to the same one button.
+    PushKeyWith(SDLK_TAB, KMOD_LSHIFT, sdlWindow);
+    window.Run(2);
+    ASSERT_NE(keys.Focused(), nullptr);
+    EXPECT_TRUE(keys.Focused()->gameObject().Path().ends_with("WaterGenerator/actionButton"));
+
+    // A wisp brings the second tab: 2 shows it, 1 the forest again.
+    game.Get<Core::GameHandler>().AddToBalance(Model::ResourceModel(Model::ForestResources::Wisps, 1));
+    window.Run(2);
+    UI::LocationsToggler& tabs = game.Get<UI::LocationsToggler>();
+    window.Key(SDLK_2);
+    EXPECT_EQ(tabs.CurrentLocation(), Model::Panels::Wisps);
+    window.Key(SDLK_3);
+    EXPECT_EQ(tabs.CurrentLocation(), Model::Panels::Wisps) << "no third tab yet";
+    window.Key(SDLK_1);
+    EXPECT_EQ(tabs.CurrentLocation(), Model::Panels::Forest);
+
+    window.Key(SDLK_F11);
+    EXPECT_TRUE(game.app.FullScreen());
+    EXPECT_NE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(game.app.Settings().GetInt(App::Application::FullScreenKey, -1), 1);
+    PushKeyWith(SDLK_RETURN, KMOD_LALT, sdlWindow);
+    window.Run(2);
+    EXPECT_FALSE(game.app.FullScreen());
+    EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(game.app.Settings().GetInt(App::Application::FullScreenKey, -1), 0);
+    window.RunFor(0.1);
+    EXPECT_EQ(water(), start + 3) << "Alt+Enter presses nothing in the game";
+}
+
+TEST(GameWindow, HoldingTheMouseOnABuyButtonBuysAgainAndAgain) {
+    OPEN_OR_SKIP(w);
+    if (!WindowDriver::HasPointer()) GTEST_SKIP() << "no pointer in this window (SDL's dummy driver)";
+    Testing::TestGame& game = *w.game;
+    game.Boot();
+    WindowDriver window(game);
+    window.Run(3);
+    Core::PersistData& persist = game.Get<Core::PersistData>();
+    game.Get<Core::GameHandler>().AddToBalance(Model::ResourceModel(Model::ForestResources::Water, 100000));
+    window.Key(SDLK_SPACE); // a run of the clicker: the Root unlocks after it
+    window.RunFor(0.1);
+    const auto roots = [&] { return persist.GameData.Resources.Get(Model::ForestResources::Root); };
+    ASSERT_EQ(roots(), 0);
+    const auto [x, y] = WindowPointOf(game, "RootGenerator/actionButton");
+    SDL_Window* sdlWindow = SDL_RenderGetWindow(static_cast<Engine::SdlRenderer&>(*game.app.Renderer()).Native());
+    SDL_WarpMouseInWindow(sdlWindow, x, y);
+    window.Run(2);
+    SDL_Event down = Testing::MouseButtonEvent(SDL_MOUSEBUTTONDOWN, sdlWindow, x, y);
+    SDL_PushEvent(&down);
+    // Held for a second and a half of the window's own time.
+    window.RunFor(1.5);
+    SDL_Event up = Testing::MouseButtonEvent(SDL_MOUSEBUTTONUP, sdlWindow, x, y);
+    SDL_PushEvent(&up);
+    window.Run(3);
+    // 0.4 s, then every quarter second until a second, then every twentieth.
+    EXPECT_GE(roots(), 8);
+    EXPECT_LE(roots(), 16);
+
+    // The wheel turned over the list scrolls it (the pointer is over it still).
+    for (Model::ForestResources r : {Model::ForestResources::Root, Model::ForestResources::Leaf,
+                                     Model::ForestResources::Energy, Model::ForestResources::Branch})
+        game.Get<Core::GameHandler>().AddToBalance(Model::ResourceModel(r, 1000));
+    window.RunFor(2); // their cycles unlock more rows: the list is taller than its view
+    auto* scroll = game.Get<UI::GeneratorsListView>().gameObject().GetComponentInChildren<Engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const float before = scroll->content()->anchoredPosition().y;
+    ASSERT_GT(scroll->content()->WorldRect().height,
+              static_cast<Engine::RectTransform&>(scroll->transform()).WorldRect().height);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(sdlWindow);
+    wheel.wheel.y = -2;
+    wheel.wheel.preciseY = -2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+    window.Run(2);
+    EXPECT_GT(scroll->content()->anchoredPosition().y, before) << "the rows went up";
+}
+
+TEST(GameWindow, TheWindowOpensWhereItWasLeftAndFullScreenWhenItWas) {
+    TempDir dir;
+    Window::Placement left{};
+    {
+        WindowGame w(dir.path());
+        if (!w.game) {
+            if (std::getenv("VERDALUNE_REQUIRE_WINDOW")) FAIL() << "no window on this display: " << w.error;
+            GTEST_SKIP() << "no window here (" << w.error << ")";
+        }
+        Testing::TestGame& game = *w.game;
+        game.Boot();
+        SDL_Window* sdlWindow = SDL_RenderGetWindow(static_cast<Engine::SdlRenderer&>(*game.app.Renderer()).Native());
+        SDL_SetWindowSize(sdlWindow, 420, 760);
+        SDL_SetWindowPosition(sdlWindow, 70, 90);
+        WindowDriver(game).Run(3);
+        SDL_GetWindowPosition(sdlWindow, &left.x, &left.y);
+        SDL_GetWindowSize(sdlWindow, &left.width, &left.height);
+        ASSERT_EQ(left.width, 420);
+        game.app.Quit();
+        EXPECT_EQ(game.app.Settings().GetInt(App::Application::WindowWidthKey), 420);
+        EXPECT_EQ(game.app.Settings().GetInt(App::Application::WindowHeightKey), 760);
+    }
+    {
+        WindowGame again(dir.path());
+        ASSERT_TRUE(again.game) << again.error;
+        SDL_Window* sdlWindow =
+            SDL_RenderGetWindow(static_cast<Engine::SdlRenderer&>(*again.game->app.Renderer()).Native());
+        Window::Placement opened{};
+        SDL_GetWindowPosition(sdlWindow, &opened.x, &opened.y);
+        SDL_GetWindowSize(sdlWindow, &opened.width, &opened.height);
+        EXPECT_EQ(opened, left);
+        again.game->Boot();
+        again.game->app.ToggleFullScreen();
+        again.game->app.Quit();
+    }
+    WindowGame third(dir.path());
+    ASSERT_TRUE(third.game) << third.error;
+    SDL_Window* sdlWindow = SDL_RenderGetWindow(static_cast<Engine::SdlRenderer&>(*third.game->app.Renderer()).Native());
+    EXPECT_NE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_TRUE(third.game->app.FullScreen());
+    third.game->Boot();
+    third.game->app.ToggleFullScreen();
+    WindowDriver(*third.game).RunFor(0.2);
+    Window::Placement back{};
+    SDL_GetWindowSize(sdlWindow, &back.width, &back.height);
+    EXPECT_EQ(back.width, left.width) << "leaving the full screen, the window is as large as it was";
 }
 
 } // namespace

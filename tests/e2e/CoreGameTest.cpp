@@ -2,6 +2,7 @@
 // is on screen, time passing, leaving and coming back, closing and starting again.
 #include "GameSession.h"
 #include "Moves.h"
+#include "SavedGame.h"
 
 #include <algorithm>
 #include <string>
@@ -13,11 +14,7 @@ using Verdalune::Testing::GameSession;
 using nlohmann::json;
 using namespace Verdalune::Testing::Moves;
 
-double Balance(const json& state, const std::string& resource) {
-    for (const auto& entry : state["resources"])
-        if (entry[0] == resource) return entry[1].get<double>();
-    return 0;
-}
+using Verdalune::Testing::Balance;
 
 json Generator(const json& state, const std::string& resource) {
     for (const auto& entry : state["generators"])
@@ -185,7 +182,7 @@ TEST(CoreGame, TheSoundSwitchTheGameAndTheShownHintStayAcrossSessions) {
         game.Tap("SettingsButton/settingsButton");
         EXPECT_EQ(game.State()["popups"], json::array({"SettingsView"}));
         EXPECT_TRUE(game.Shows("musicToggle/Track/On"));
-        game.Tap("SettingsView/Card/Content/musicToggle");
+        game.Tap("SettingsView/Card/Content/Groups/Content/musicToggle");
         EXPECT_FALSE(game.Shows("musicToggle/Track/On"));
         EXPECT_EQ(game.Ok("settings")["settings"]["AudioEnabled"], 0);
         game.Tap("SettingsView/Card/exitButton");
@@ -216,7 +213,7 @@ TEST(CoreGame, TheSoundSwitchTheGameAndTheShownHintStayAcrossSessions) {
     EXPECT_EQ(again.Ok("settings")["settings"]["AudioEnabled"], 0);
     again.Tap("SettingsButton/settingsButton");
     EXPECT_FALSE(again.Shows("musicToggle/Track/On"));
-    again.Tap("SettingsView/Card/Content/musicToggle");
+    again.Tap("SettingsView/Card/Content/Groups/Content/musicToggle");
     EXPECT_EQ(again.Ok("settings")["settings"]["AudioEnabled"], 1);
     EXPECT_EQ(again.Quit(), 0);
 }

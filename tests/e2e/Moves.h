@@ -32,6 +32,17 @@ inline void ComeBackAfter(GameSession& game, int seconds) {
     game.Tap("IdleIncomeDialog/Card/acceptButton");
 }
 
+// The settings window's groups scroll: what is far down is brought into view first.
+inline constexpr const char* SettingsList = "SettingsView/Card/Content/Groups";
+inline void OpenSettings(GameSession& game) {
+    game.Tap("SettingsButton");
+    game.Frames(30); // the card's pop-in
+}
+inline nlohmann::json PressInSettings(GameSession& game, const std::string& path) {
+    game.Reveal(path, SettingsList);
+    return game.Tap(path);
+}
+
 // Taps the buy-count button until it reads `label`.
 inline void SetBuyCount(GameSession& game, const std::string& label) {
     for (int i = 0; i < 5 && game.Text("BuyCountButton/_Count") != label; ++i) game.Tap("BuyCountButton");

@@ -55,6 +55,7 @@ TEST(Protocol, BadLinesAreRefusedWithAReasonAndTheGameGoesOn) {
         "screenshot " + (elsewhere.path() / "missing" / "shot.png").string(),
         "screenshot " + (game.DataDir() / "settings.txt").string(),
         "screenshot " + game.SavePath().string(),
+        "screenshot " + (game.DataDir() / "userData" / "statistics.txt").string(),
         "log -1",
         "log 10001",
         "settings all",

@@ -1,5 +1,6 @@
 // The save carried through the settings window, tapped as a player taps it.
 #include "GameSession.h"
+#include "Moves.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,8 @@ double Water(const json& state) {
 struct Player {
     GameSession& game;
     std::string Press(const std::string& button) {
-        game.Tap("SettingsButton");
-        game.Frames(30);
-        game.Tap(button);
+        Verdalune::Testing::Moves::OpenSettings(game);
+        Verdalune::Testing::Moves::PressInSettings(game, button);
         game.Frames(3);
         const json note = game.Send("text saveNote");
         std::string text = note.value("ok", false) ? note["text"].get<std::string>() : std::string();

@@ -231,13 +231,18 @@ inline std::vector<std::string> LayoutCheck(Engine::Scene& scene) {
             found.push_back(s.str());
         }
         const Rect box = ink[n];
+        // What the masks let through: a long text in a scroll view running past the screen's
+        // edge is scrolled out of sight there, not cut by the edge.
+        Rect drawn = box;
+        for (const Node::Mask& m : n->masks) drawn = Cross(drawn, m.rect);
         std::vector<Node::Mask> masks = n->masks;
         masks.push_back({nullptr, screen, false, false});
         for (const Node::Mask& m : masks) {
-            if (!Meets(box, m.rect, 0) || Inside(box, m.rect)) continue;
+            const Rect& seen = m.object ? box : drawn;
+            if (!Meets(seen, m.rect, 0) || Inside(seen, m.rect)) continue;
             // Cut only where the mask does not scroll.
-            const bool acrossCut = box.x < m.rect.x - 1.5f || box.x + box.width > m.rect.x + m.rect.width + 1.5f;
-            const bool alongCut = box.y < m.rect.y - 1.5f || box.y + box.height > m.rect.y + m.rect.height + 1.5f;
+            const bool acrossCut = seen.x < m.rect.x - 1.5f || seen.x + seen.width > m.rect.x + m.rect.width + 1.5f;
+            const bool alongCut = seen.y < m.rect.y - 1.5f || seen.y + seen.height > m.rect.y + m.rect.height + 1.5f;
             if ((acrossCut && !m.scrollsHorizontally) || (alongCut && !m.scrollsVertically)) {
                 found.push_back("cut: " + Short(*n->object) + " '" + Engine::StripRichText(text->text()) + "' " +
                                 Show(box) + " is cut by " + (m.object ? Short(*m.object) : "the screen's edge") +

@@ -1,409 +1,198 @@
-// Every screen and pop-up a player meets, walked in the composed game and looked
-// at with the layout check (tests/support/LayoutCheck.h): first start, mid game,
-// late game, every panel, every window, the migration's four screens, the
-// album's three levels and each of the eight forests. Reaching a screen is done
-// by taps where a player could tap; a tap that cannot land is a finding too.
+// Every screen and pop-up a player meets (tests/support/ScreenWalk.h), walked at
+// each text size with the settings a player may have chosen, each screen looked
+// at as a player reads it:
 //
-// The findings are listed by screen; VERDALUNE_SCREENSHOT_DIR=dir keeps a
-// picture of each screen looked at (then look at dir/layout-*.png).
-#include "../support/LateSave.h"
+//   layout    the layout check (tests/support/LayoutCheck.h);
+//   size      every label the text size larger than on the same screen of the
+//             same walk at 100 %, or as large as its rect lets it be across, and
+//             never smaller; words too tall for their rect at the size are a
+//             finding (their template should give them the room);
+//   numbers   the screen in each notation of amounts, chosen there and then:
+//             every large amount it shows is written in it at once;
+//   settings  the settings window shows what the settings hold; a Max purchase
+//             and Travel on ask first when the settings say so (the walk looks at
+//             the question too).
+//
+// The findings are listed by screen. The larger sizes walk in the release build
+// only (twice: at 100 % first, for the sizes to compare with): a walk takes some
+// 20 s under the sanitizers.
+#include "../support/LargeAmounts.h"
 #include "../support/LayoutCheck.h"
-#include "../support/Look.h"
-#include "../support/Screen.h"
-#include "../support/TempDir.h"
-#include "../support/TestGame.h"
-#include "app/automation/SceneQuery.h"
-#include "devtools/DebugOptions.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Pointer.h"
-#include "engine/ui/ScrollRect.h"
+#include "../support/ScreenWalk.h"
 #include "engine/ui/Text.h"
-#include "model/ForestResources.h"
-#include "persistence/PersistData.h"
-#include "ui/MainPanelController.h"
+#include "engine/ui/Toggle.h"
+#include "model/Extensions.h"
+#include "utils/NumberNotation.h"
+#include "ui/Preferences.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Verdalune;
-using R = Model::ForestResources;
+using Testing::Walker;
 
 namespace {
 
-constexpr double Hours = 3600;
-
-// Pictures are drawn only when they are kept: the check itself needs no renderer.
-App::RendererKind Drawn() {
-    return std::getenv("VERDALUNE_SCREENSHOT_DIR") ? App::RendererKind::Headless : App::RendererKind::None;
-}
-
-class Walker {
-public:
-    explicit Walker(std::vector<std::string>& findings, const std::filesystem::path& dir = {},
-                    Engine::DateTime clock = Testing::TestClockStart())
-        : findings_(findings),
-          game_(Testing::TestGame::Setup{.clockStart = clock, .renderer = Drawn(),
-                                         .dataDirectory = dir}) {
-        game_.Boot();
-        screen_.emplace(game_);
-    }
-
-    Testing::TestGame& game() { return game_; }
-    Testing::Screen& screen() { return *screen_; }
-    template <class T> T& Get() { return game_.Get<T>(); }
-
-    // Runs the check on what is on screen now.
-    void Look(const std::string& name) {
-        screen_->Frame();
-        for (const std::string& f : Testing::LayoutCheck(*game_.app.ActiveScene())) findings_.push_back(name + ": " + f);
-        std::string file = "layout-" + name + ".png";
-        for (char& c : file)
-            if (c == ' ' || c == ',' || c == ':' || c == '/') c = '_';
-        if (game_.app.Renderer()) Testing::Keep(screen_->Picture(), file);
-    }
-    bool Shows(const std::string& path) { return !App::Automation::FindObjects(*game_.app.ActiveScene(), path).empty(); }
-    // A player's tap on what the path names, where it can be reached; a finding when it cannot.
-    bool Tap(const std::string& path, const std::string& on) {
-        Engine::Scene& scene = *game_.app.ActiveScene();
-        const auto found = App::Automation::FindObjects(scene, path);
-        if (found.empty()) {
-            findings_.push_back(on + ": nothing to tap at " + path);
-            return false;
-        }
-        const App::Automation::TapPoint point = App::Automation::TapPointOf(*found.front());
-        if (!point.world) {
-            findings_.push_back(on + ": cannot tap " + path + ": " + point.error);
-            return false;
-        }
-        screen_->TapAt(*point.world);
-        return true;
-    }
-    // A tap that must reach what it is on (the object, or something inside it), also mid-animation.
-    void TapLands(const std::string& path, const std::string& on) {
-        if (!Tap(path, on)) return;
-        Engine::GameObject* taker = Engine::Canvas::LastPressed(*game_.app.ActiveScene());
-        const auto target = App::Automation::FindObjects(*game_.app.ActiveScene(), path);
-        if (!taker || target.empty() || !taker->IsChildOf(*target.front()))
-            findings_.push_back(on + ": a tap on " + path + " went to " + (taker ? taker->Path() : "nothing"));
-    }
-    // Nothing floats a gain for balances the game set itself (a load, a return, a migration).
-    void NoGainTexts(const std::string& on) {
-        for (Engine::GameObject* g : App::Automation::FindObjects(*game_.app.ActiveScene(), "GainHint")) {
-            auto* text = g->GetComponent<Engine::Text>();
-            const Engine::GameObject* slot = g->parent();
-            while (slot && slot->name().rfind("ResourceSlot_", 0) != 0) slot = slot->parent();
-            if (text && !text->text().empty() && text->color().a > 0.02f && Engine::Canvas::VisibleArea(*g))
-                findings_.push_back(on + ": the gain text " + Engine::StripRichText(text->text()) + " floats by " +
-                                    (slot ? slot->name() : g->Path()) + " though nothing was earned");
-        }
-    }
-    // The main screen says which forest the player is in.
-    void ForestNameShows(const std::string& forest, const std::string& on) {
-        for (Engine::Text* t : game_.app.ActiveScene()->Find("Canvas/Root")->GetComponentsInChildren<Engine::Text>()) {
-            const std::string path = t->gameObject().Path();
-            if (path.find("PopUpController") != std::string::npos || path.find("ResetController") != std::string::npos)
-                continue;
-            if (Engine::StripRichText(t->text()).find(forest) != std::string::npos &&
-                Engine::Canvas::VisibleArea(t->gameObject()))
-                return;
-        }
-        findings_.push_back(on + ": the forest's name (" + forest + ") shows nowhere on the main screen");
-    }
-    // The filter chips and the buy-count button only where they act: the Forest panel.
-    void ToolbarOnlyOnForest(const std::string& panel) {
-        if (panel == "Forest") return;
-        for (const char* part : {"FilterPanelView", "BuyCountButton"}) {
-            const auto found = App::Automation::FindObjects(*game_.app.ActiveScene(), part);
-            if (found.empty()) continue;
-            float alpha = 1;
-            for (const Engine::GameObject* o = found.front(); o; o = o->parent())
-                for (const Engine::CanvasGroup* g : o->GetComponents<Engine::CanvasGroup>())
-                    if (g->enabled()) alpha *= g->alpha();
-            if (Engine::Canvas::VisibleArea(*found.front()) && alpha > 0.02f)
-                findings_.push_back(panel + " panel: " + part + " shows, where it does nothing");
-        }
-    }
-    // Where the object's rect is, world units.
-    std::optional<Engine::Rect> RectOf(const std::string& path) {
-        const auto found = App::Automation::FindObjects(*game_.app.ActiveScene(), path);
-        if (found.empty()) return std::nullopt;
-        Engine::Canvas::LayoutAll(*game_.app.ActiveScene());
-        auto* rt = dynamic_cast<Engine::RectTransform*>(&found.front()->transform());
-        return rt ? std::optional<Engine::Rect>(rt->WorldRect()) : std::nullopt;
-    }
-    // A hint's bubble must leave `part` in sight.
-    void HintLeaves(const std::string& part, const std::string& on) {
-        const std::optional<Engine::Rect> seen = RectOf(part);
-        if (!seen) return;
-        for (Engine::GameObject* b : App::Automation::FindObjects(*game_.app.ActiveScene(), "bubble")) {
-            const auto area = Engine::Canvas::VisibleArea(*b);
-            if (area && Testing::LayoutCheckDetail::Meets(*area, *seen, 2))
-                findings_.push_back(on + ": the hint " + b->parent()->name() + "'s bubble covers " + part);
-        }
-    }
-    // A drag of 300 units on a list, as the protocol's drag moves a finger: how far the list went in
-    // all, and how far it still went between half a second and a second after the finger lifted.
-    void DragTravel(const std::string& list, const std::string& on) {
-        const auto found = App::Automation::FindObjects(*game_.app.ActiveScene(), list);
-        if (found.empty()) return;
-        auto* scroll = found.front()->GetComponent<Engine::ScrollRect>();
-        const App::Automation::TapPoint from = App::Automation::TapPointOf(*found.front());
-        if (!scroll || !scroll->content() || !from.world) return;
-        const float start = scroll->content()->anchoredPosition().y;
-        Engine::Pointer& pointer = screen_->Pointer();
-        const Engine::Vector2 at = *from.world;
-        screen_->Frame([&] { pointer.Press(at); });
-        for (int i = 1; i <= 10; ++i) screen_->Frame([&] { pointer.Move({at.x, at.y + 30.0f * i}); });
-        screen_->Frame([&] { pointer.Release({at.x, at.y + 300}); });
-        screen_->Frames(30);
-        const float half = scroll->content()->anchoredPosition().y;
-        screen_->Frames(30);
-        const float end = scroll->content()->anchoredPosition().y;
-        if (std::abs(end - start) > 1.3f * 300 || std::abs(end - start) < 0.8f * 300)
-            findings_.push_back(on + ": a 300-unit drag moved " + list + " " + std::to_string(std::lround(end - start)) +
-                                " units");
-        if (std::abs(end - half) > 5)
-            findings_.push_back(on + ": " + list + " still glided " + std::to_string(std::lround(end - half)) +
-                                " units between half a second and a second after the finger lifted");
-    }
-    // A row's button, the list dragged first, a little at a time, until it can be tapped.
-    bool Press(const std::string& path, const std::string& on,
-               const std::string& list = "GeneratorsListView/GeneratorList") {
-        for (int tries = 0; tries < 24; ++tries) {
-            const auto found = App::Automation::FindObjects(*game_.app.ActiveScene(), path);
-            const auto area = App::Automation::FindObjects(*game_.app.ActiveScene(), list);
-            if (found.empty() || area.empty()) break;
-            if (App::Automation::TapPointOf(*found.front()).world) return Tap(path, on);
-            const std::optional<Engine::Rect> target = RectOf(path), view = RectOf(list);
-            if (!target || !view) break;
-            // World units, y up: a row above the view comes down, one below goes up.
-            Drag(list, target->y > view->y + view->height / 2 ? -200.0f : 200.0f);
-        }
-        return Tap(path, on);
-    }
-    // Drags a list by `dy` canvas units (up when positive), as a finger would.
-    void Drag(const std::string& path, float dy) {
-        const auto found = App::Automation::FindObjects(*game_.app.ActiveScene(), path);
-        if (found.empty()) return;
-        const App::Automation::TapPoint from = App::Automation::TapPointOf(*found.front());
-        if (from.world) screen_->Drag(*from.world, {0, dy});
-    }
-    void Seconds(double s) { screen_->Seconds(s); }
-    // A tap, the seconds after it, then the check on what shows: a step of the walk.
-    bool TapThenLook(const std::string& path, const std::string& on, double seconds, const std::string& name) {
-        const bool tapped = Tap(path, on);
-        Seconds(seconds);
-        Look(name);
-        return tapped;
-    }
-    void Frames(int n) { screen_->Frames(n); }
-    std::vector<std::string> Children(const std::string& path) {
-        std::vector<std::string> names;
-        const auto found = App::Automation::FindObjects(*game_.app.ActiveScene(), path);
-        if (found.empty()) return names;
-        for (std::size_t i = 0; i < found.front()->childCount(); ++i)
-            if (found.front()->GetChild(i).activeSelf()) names.push_back(found.front()->GetChild(i).name());
-        return names;
-    }
-
-private:
-    std::vector<std::string>& findings_;
-    Testing::TestGame game_;
-    std::optional<Testing::Screen> screen_;
+struct Walked {
+    int textSize;
+    Walker::Settings settings;
+    friend void PrintTo(const Walked& w, std::ostream* os) { *os << w.textSize << " %"; }
 };
 
-// A forest some minutes in: five generators bought, Wisps on its way, the second page read.
-void MidGame(Core::PersistData& persist) {
-    Model::GameData& d = persist.GameData;
-    d = Core::SaveMapping::CreateDefaultGameData(d.TimeStamp);
-    for (R r : {R::Root, R::Leaf, R::Branch, R::Bark}) d.FindGenerator(r)->Unlocked = true;
-    for (Model::Generator& g : d.Generators) g.State = Model::GeneratorState::Default;
-    const std::pair<R, double> held[] = {{R::Water, 3241}, {R::Root, 24},  {R::Leaf, 21},
-                                         {R::Energy, 135}, {R::Branch, 6}, {R::Bark, 3}, {R::Resin, 2}};
-    for (auto [r, v] : held) d.Resources.Set(r, v);
-    for (int c : {1, 2, 3}) d.SeenGeneratorCategory[c] = true;
-    for (int page : {1, 2}) {
-        d.CurrentStory.Add(page);
-        d.StoryProgress[Model::ForestType::Regular].Add(page);
+std::string Shown(Engine::Text& text) { return Engine::StripRichText(text.text()); }
+
+// The labels a player sees on the screen now.
+std::vector<Engine::Text*> VisibleLabels(Engine::Scene& scene) {
+    using namespace Testing::LayoutCheckDetail;
+    std::vector<Engine::Text*> labels;
+    Walk walk(scene);
+    for (const Node& n : walk.nodes())
+        if (!n.effect && InkOf(n)) labels.push_back(n.object->GetComponent<Engine::Text>());
+    return labels;
+}
+
+// What a label is laid out at, by screen, path and words: its font size times the text
+// scale times how far it shrank to fit.
+using Sizes = std::map<std::tuple<std::string, std::string, std::string>, float>;
+
+float LaidSize(Engine::Text& t, float scale) { return t.fontSize() * scale * t.FitScale(); }
+
+void NoteSizes(Walker& w, const std::string& screen, Sizes& sizes) {
+    for (Engine::Text* t : VisibleLabels(w.scene()))
+        sizes[{screen, t->gameObject().Path(), t->text()}] = LaidSize(*t, 1);
+}
+
+// Every label the text size larger than on the same screen at 100 %, or as large as its
+// rect lets it be across (its words as tall as they may be); never smaller than at 100 %.
+void ReadSizes(Walker& w, const std::string& screen, float scale, const Sizes& at100) {
+    const auto percent = [](float f) { return std::to_string(std::lround(f * 100)) + " %"; };
+    for (Engine::Text* t : VisibleLabels(w.scene())) {
+        const auto seen = at100.find({screen, t->gameObject().Path(), t->text()});
+        if (seen == at100.end()) continue; // the walk at 100 % did not see it so
+        const float grown = LaidSize(*t, scale) / seen->second;
+        const std::string what = t->gameObject().Path() + " '" + Shown(*t) + "'";
+        const Engine::Rect rect = static_cast<const Engine::RectTransform&>(t->transform()).rect();
+        // How tall the words would be the text size larger than at 100 % (preferred heights are at the full size).
+        const float wanted = t->PreferredHeight(rect.width) * seen->second * scale / (t->fontSize() * scale);
+        if (grown < 0.985f)
+            w.Finding(screen + ": size: " + what + " is smaller than at 100 % (" + percent(grown) + ")");
+        else if (grown < scale * 0.95f && wanted > rect.height + 1.5f)
+            w.Finding(screen + ": size: " + what + " is " + percent(grown) + " of its size at 100 %: its rect is " +
+                      std::to_string(std::lround(rect.height)) + " tall for words of " +
+                      std::to_string(std::lround(wanted)));
     }
 }
 
-// Late in the Regular forest: every generator of it bought, lots of everything, every panel unlocked.
-void LateGame(Core::PersistData& persist) {
-    Model::GameData& d = persist.GameData;
-    int i = 0;
-    for (Model::Generator& g : d.Generators) {
-        g.Unlocked = true;
-        g.State = Model::GeneratorState::Default;
-        if (!g.Clicker()) d.Resources.Set(g.Resource, 40.0 + 15.0 * i);
-        ++i;
+// The screen in every notation, chosen while it shows: its large amounts follow at once.
+void ReadAmounts(Walker& w, const std::string& screen, std::set<std::string>& withAmounts) {
+    UI::Preferences& preferences = w.Get<UI::Preferences>();
+    const Utils::NumberNotation chosen = preferences.Notation();
+    for (int n = 0; n < Utils::NumberNotationCount; ++n) {
+        const auto notation = static_cast<Utils::NumberNotation>(n);
+        preferences.SetNotation(notation);
+        for (Engine::Text* t : VisibleLabels(w.scene())) {
+            if (t->gameObject().name() == "notationSample") continue; // its own large number, plain on purpose
+            const std::string text = Shown(*t);
+            if (!Testing::LargeAmounts(text).empty()) withAmounts.insert(screen);
+            if (const auto wrong = Testing::NotWrittenIn(text, notation))
+                w.Finding(screen + ": numbers: " + t->gameObject().Path() + " shows " + *wrong + " in " +
+                          std::string(Utils::Extensions::Description(notation)) + ": '" + text + "'");
+        }
     }
-    const std::pair<R, double> held[] = {{R::Water, 2.5e9},  {R::Energy, 7.5e8}, {R::Leaf, 3e6},
-                                         {R::Resin, 4e5},    {R::ForestEssence, 2e4}, {R::Soil, 6e6},
-                                         {R::Seed, 3e5},     {R::Sapling, 600},  {R::Acorn, 8e3},
-                                         {R::Fruit, 12},     {R::Boar, 120},     {R::Movement, 9000},
-                                         {R::ForestPatch, 12}, {R::Oak, 30},     {R::Wisps, 25},
-                                         {R::Ants, 30},      {R::MovingRoots, 4}, {R::ResetKnowledge, 1}};
-    for (auto [r, v] : held) d.Resources.Set(r, v);
-    for (int c = 1; c <= 5; ++c) d.SeenGeneratorCategory[c] = true;
-    for (Model::Panels p : {Model::Panels::Wisps, Model::Panels::Summary, Model::Panels::ForestHealth,
-                            Model::Panels::Travel})
-        d.SeenPanels.Set(p, true);
-    for (int page = 1; page <= 7; ++page) {
-        d.CurrentStory.Add(page);
-        d.StoryProgress[Model::ForestType::Regular].Add(page);
-    }
+    preferences.SetNotation(chosen);
 }
 
-void WriteSave(const std::filesystem::path& dir, Engine::DateTime stamp,
-               void (*state)(Core::PersistData&)) {
-    Testing::WriteLateRegularSave(dir, stamp, {}, [state](Core::PersistData& p) { state(p); });
+// The settings window says what the settings hold.
+void ReadSettings(Walker& w, const std::string& screen, const Walked& walked) {
+    const auto said = [&](const std::string& path, const std::string& expected) {
+        const auto found = App::Automation::FindObjects(w.scene(), path);
+        auto* text = found.empty() ? nullptr : found.front()->GetComponentInChildren<Engine::Text>();
+        const std::string shown = text ? Shown(*text) : "nothing";
+        if (shown != expected) w.Finding(screen + ": settings: " + path + " says '" + shown + "', not '" + expected + "'");
+    };
+    int effects = 100, music = 100;
+    bool asks = false;
+    for (const auto& [key, value] : walked.settings) {
+        if (key == "EffectsVolume") effects = value;
+        if (key == "MusicVolume") music = value;
+        if (key == UI::Preferences::ConfirmSpendsKey) asks = value == 1;
+    }
+    said("SettingsView/Card/Content/Groups/Content/effectsVolume/value", std::to_string(effects) + " %");
+    said("SettingsView/Card/Content/Groups/Content/musicVolume/value", std::to_string(music) + " %");
+    said("SettingsView/Card/Content/Groups/Content/textSize/textSizeButton", std::to_string(walked.textSize) + " %");
+    const auto toggle = App::Automation::FindObjects(w.scene(), "SettingsView/Card/Content/Groups/Content/confirmToggle");
+    auto* confirm = toggle.empty() ? nullptr : toggle.front()->GetComponent<Engine::Toggle>();
+    if (!confirm || confirm->isOn() != asks)
+        w.Finding(screen + ": settings: the switch 'Ask before a large spend' is not " + (asks ? "on" : "off"));
 }
 
-void Report(const std::vector<std::string>& findings) {
+class LayoutCheck : public testing::TestWithParam<Walked> {};
+
+TEST_P(LayoutCheck, EveryScreenAPlayerMeetsIsClearAndSaysWhatTheSettingsSay) {
+    const Walked& walked = GetParam();
+    const float scale = static_cast<float>(walked.textSize) / 100;
+    std::vector<std::string> findings;
+    // The sizes to compare with: the same walk at 100 %.
+    Sizes at100;
+    if (walked.textSize != 100) {
+        std::vector<std::string> unused;
+        Testing::WalkEveryScreen(unused, [&](Walker& w, const std::string& screen) { NoteSizes(w, screen, at100); },
+                                 walked.settings);
+    }
+    Walker::Settings settings = walked.settings;
+    settings.emplace_back(UI::Preferences::TextSizeKey, walked.textSize);
+    std::set<std::string> looked, withAmounts;
+    Testing::WalkEveryScreen(findings,
+                             [&](Walker& w, const std::string& screen) {
+                                 looked.insert(screen);
+                                 for (const std::string& f : Testing::LayoutCheck(w.scene()))
+                                     w.Finding(screen + ": " + f);
+                                 if (walked.textSize != 100) ReadSizes(w, screen, scale, at100);
+                                 ReadAmounts(w, screen, withAmounts);
+                                 if (screen == "settings window") ReadSettings(w, screen, walked);
+                             },
+                             settings);
+    // Where a player reads large amounts, the walk read them.
+    for (const char* screen : {"late game", "late game, big purchases", "welcome back, a large forest",
+                               "Summary panel, a large forest", "ForestHealth panel, a large forest",
+                               "Travel panel, a large forest", "statistics window"}) {
+        if (!looked.contains(screen))
+            findings.push_back(std::string(screen) + ": not looked at");
+        else if (!withAmounts.contains(screen))
+            findings.push_back(std::string(screen) + ": numbers: no large amount shows");
+    }
     for (const std::string& f : findings) ADD_FAILURE() << f;
 }
 
+// Under the address sanitizer (gcc says so one way, clang another) only 100 % is walked.
+#if defined(__SANITIZE_ADDRESS__)
+#define VERDALUNE_WALK_LARGER_SIZES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VERDALUNE_WALK_LARGER_SIZES 0
+#endif
+#endif
+#ifndef VERDALUNE_WALK_LARGER_SIZES
+#define VERDALUNE_WALK_LARGER_SIZES 1
+#endif
+
+// 100 %: the question before a large spend on, the volumes turned; the others alternate.
+const Walked Walks[] = {
+    {100, {{std::string(UI::Preferences::ConfirmSpendsKey), 1}, {"EffectsVolume", 70}, {"MusicVolume", 30}}},
+#if VERDALUNE_WALK_LARGER_SIZES
+    {125, {}},
+    {150, {{std::string(UI::Preferences::ConfirmSpendsKey), 1}, {"EffectsVolume", 0}, {"MusicVolume", 100}}},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, LayoutCheck, testing::ValuesIn(Walks),
+                         [](const testing::TestParamInfo<Walked>& info) {
+                             return "TextSize" + std::to_string(info.param.textSize);
+                         });
+
 } // namespace
-
-TEST(LayoutCheck, EveryScreenAPlayerMeetsIsClear) {
-    std::vector<std::string> findings;
-    const Engine::DateTime now = Testing::TestClockStart();
-
-    {   // A first start, the first drops and the first root.
-        Walker w(findings);
-        w.Look("first start, first frame");
-        w.NoGainTexts("first start");
-        w.Seconds(1);
-        w.Look("first start");
-        w.ForestNameShows("Regular", "first start");
-        for (int taps = 0; taps < 20 && !w.Shows("RootGenerator"); ++taps)
-            w.Tap("WaterGenerator/actionButton", "first start");
-        w.Look("first start, Root unlocked");
-        w.HintLeaves("RootGenerator", "first start, Root unlocked");
-        for (int taps = 0; taps < 10; ++taps) w.Tap("WaterGenerator/actionButton", "first start");
-        w.Press("RootGenerator/actionButton", "first start");
-        w.Frames(12);
-        w.Look("first start, first Root bought");
-    }
-    {   // Mid game: a page waiting, buying and the gains it shows, a new generator, the filters, the balances.
-        TempDir dir;
-        WriteSave(dir.path(), now, MidGame);
-        Walker w(findings, dir.path());
-        w.Frames(3);
-        w.Look("mid game, loaded");
-        w.NoGainTexts("mid game, loaded");
-        w.HintLeaves("StoryHandler/StoryCard/storyDescription", "mid game, a page waits");
-        w.Seconds(4.5);
-        w.Look("mid game");
-        w.TapThenLook("StoryHandler/StoryCard/_NextStoryButton", "mid game", 2, "mid game, the page read");
-        w.Press("RootGenerator/actionButton", "mid game");
-        w.Press("LeafGenerator/actionButton", "mid game");
-        w.Frames(20);
-        w.Look("mid game, buying");
-        for (int taps = 0; taps < 3 && !w.Shows("WispsGenerator"); ++taps) w.Press("BarkGenerator/actionButton", "mid game");
-        w.Frames(10);
-        w.Look("mid game, a new generator");
-        w.Seconds(5);
-        w.Look("mid game, later");
-        const std::vector<std::string> chips = w.Children("FilterPanelView/_ListContent");
-        if (!chips.empty() && w.Tap("FilterPanelView/_ListContent/" + chips.back(), "mid game")) {
-            w.Seconds(0.5);
-            w.Look("mid game, filtered");
-            w.Tap("FilterPanelView/_ListContent/" + chips.back(), "mid game");
-        }
-        if (w.TapThenLook("ResourcesPanel/Card/FoldButton", "mid game", 0.5, "mid game, resources card toggled")) {
-            w.Tap("ResourcesPanel/Card/FoldButton", "mid game");
-        }
-    }
-    {   // Back after eight hours: the welcome-back window.
-        TempDir dir;
-        WriteSave(dir.path(), now.AddSeconds(-8 * Hours), MidGame);
-        Walker w(findings, dir.path());
-        w.Frames(3);
-        w.NoGainTexts("back after eight hours");
-        w.Seconds(1.5);
-        w.Look("welcome back");
-        w.TapThenLook("IdleIncomeDialog/Card/acceptButton", "welcome back", 3, "welcome back, closed");
-    }
-    {   // Late game: the list, every panel, every window, the migration.
-        TempDir dir;
-        WriteSave(dir.path(), now, LateGame);
-        Walker w(findings, dir.path());
-        w.Seconds(3);
-        w.Look("late game");
-        w.DragTravel("GeneratorsListView/GeneratorList", "late game");
-        for (int i = 0; i < 4; ++i) w.Tap("BuyCountButton", "late game"); // Max
-        w.Seconds(0.5);
-        for (int i = 0; i < 12; ++i) w.Drag("GeneratorsListView/GeneratorList", 600);
-        w.Look("late game, the list's end");
-        for (const char* row : {"OakGenerator", "SaplingGenerator", "ConeGenerator"})
-            if (w.Shows(row)) w.Press(std::string(row) + "/actionButton", "late game");
-        w.Frames(30);
-        w.Look("late game, big purchases");
-        for (const char* panel : {"Wisps", "Summary", "ForestHealth", "Travel", "Forest"}) {
-            w.TapThenLook(std::string("LocationButton_") + panel, panel, 2, std::string(panel) + " panel");
-            w.ToolbarOnlyOnForest(panel);
-            w.ForestNameShows("Regular", std::string(panel) + " panel");
-        }
-        if (w.TapThenLook("SettingsButton/settingsButton", "settings", 0.1, "settings window, opening")) {
-            w.TapLands("SettingsView/Card/Content/musicToggle", "settings window, opening");
-            w.Seconds(1);
-            w.Look("settings window");
-            w.Tap("SettingsView/Card/exitButton", "settings");
-        }
-        if (w.Tap("AlbumButton/openAlbumButton", "album")) {
-            w.Frames(40);
-            w.Look("album, opening");
-            w.TapLands("AlbumPicker_Regular/_MainButton", "album, 40 frames after opening");
-            w.Seconds(0.3);
-            w.Look("album, book opening");
-            w.TapLands("AlbumItem_0/_ItemButton", "album, 0.3 s after a forest was chosen");
-            w.Seconds(2);
-            w.Look("album, page");
-            w.TapThenLook("_GoBackButton", "album", 2, "album, book");
-            w.TapThenLook("_GoBackButton", "album", 2, "album, forests");
-            w.Tap("StoryAlbumView/Card/CloseButton", "album");
-            w.Seconds(1);
-        }
-        w.Get<UI::MainPanelController>().SpawnBonusWisp();
-        w.Seconds(1);
-        w.Look("bonus wisp");
-        if (w.TapThenLook("BonusWisp", "bonus wisp", 1, "wisp reward window")) {
-            w.Tap("WispRewardWindow/Card/_Confirm", "wisp reward window");
-        }
-        w.Tap("LocationButton_Travel", "migration");
-        w.Seconds(1);
-        for (const std::string& need : w.Children("Requirements/_ListContent")) w.Tap(need, "migration");
-        w.Seconds(0.5);
-        w.Look("Travel panel, every tribute given");
-        if (w.TapThenLook("TravelCard/_TravelButton", "migration", 1, "migration, journey")) {
-            w.TapThenLook("ResetView/StepBar/UpgradeButton", "migration", 0.5, "migration, upgrades");
-            w.TapThenLook("ResetView/StepBar/ForestButton", "migration", 0.5, "migration, forests");
-            const std::vector<std::string> offered = w.Children("ForestScreen/_ForestPickerContent");
-            if (!offered.empty()) w.Tap(offered.front() + "/_MainButton", "migration");
-            w.Seconds(0.5);
-            w.Look("migration, a forest picked");
-            w.TapThenLook("ResetView/StepBar/_SummaryButton", "migration", 0.5, "migration, summary");
-            w.Tap("SummaryCard/_ConfirmResetButton", "migration");
-            w.Frames(2);
-            w.NoGainTexts("the next forest");
-            w.Seconds(3);
-            w.Look("the next forest");
-        }
-    }
-    {   // Each forest as the debug panel opens it, every generator unlocked.
-        Walker w(findings);
-        w.Seconds(0.5);
-        for (int f = 0; f < Model::ForestTypeCount; ++f) {
-            const std::string name(Model::ForestTypeNames[static_cast<std::size_t>(f)]);
-            w.game().app.Debug().Run("ChangeTo" + name + "Unlocked");
-            w.Seconds(3);
-            w.Look("forest " + name);
-            w.ForestNameShows(name, "forest " + name);
-        }
-    }
-    Report(findings);
-}

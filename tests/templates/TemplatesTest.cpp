@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/di/TemplateRegistry.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -34,18 +33,16 @@
 #include "features/reset/ResetController.h"
 #include "features/reset/ResetView.h"
 #include "features/reset/UpgradePicker.h"
+#include "features/statistics/StatisticsView.h"
 #include "features/story/StoryHandler.h"
 #include "features/summary/SummaryController.h"
 #include "features/tasks/TaskPanelController.h"
 #include "features/travel/ForestHealthController.h"
 #include "features/travel/TravelNeedButton.h"
 #include "features/travel/TravelPanel.h"
-#include "templates/GameTemplates.h"
 #include "ui/AlbumButton.h"
 #include "ui/hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "ui/BuyCountButton.h"
 #include "ui/FilterButton.h"
@@ -53,7 +50,6 @@
 #include "ui/GeneratorIncomesPanel.h"
 #include "ui/GeneratorPanel.h"
 #include "ui/GeneratorsListView.h"
-#include "ui/hint/HintPopUp.h"
 #include "ui/LocationButton.h"
 #include "ui/LocationsToggler.h"
 #include "ui/MainPanelController.h"
@@ -61,6 +57,8 @@
 #include "ui/ResourceSlot.h"
 #include "ui/ResourcesPanel.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/KeyboardControls.h"
 #include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
@@ -148,7 +146,34 @@ std::map<std::string, Check> Expected() {
                                  }),
         Expect<UI::SettingsButton>([](UI::SettingsButton& b) { return Fields{FIELD(b, settingsButton)}; }),
         Expect<UI::Settings::SettingsView>([](UI::Settings::SettingsView& v) {
-            return Fields{FIELD(v, musicToggle), FIELD(v, exitButton)};
+            // The choices' names are their buttons' captions ("Caption").
+            EXPECT_TRUE(v.notationText && v.notationText->gameObject().IsChildOf(v.notationButton->gameObject()));
+            EXPECT_TRUE(v.textSizeText && v.textSizeText->gameObject().IsChildOf(v.textSizeButton->gameObject()));
+            Fields fields{FIELD(v, musicToggle),    FIELD(v, exitButton),     FIELD(v, exportButton),
+                          FIELD(v, importButton),   FIELD(v, copyButton),     FIELD(v, pasteButton),
+                          FIELD(v, saveNote),       FIELD(v, notationButton), FIELD(v, notationSample),
+                          FIELD(v, textSizeButton), FIELD(v, confirmToggle),  FIELD(v, statisticsButton)};
+            for (const auto* volume : {&v.effectsVolume, &v.musicVolume})
+                fields.insert(fields.end(), {FIELD(*volume, down), FIELD(*volume, up), FIELD(*volume, bar),
+                                             FIELD(*volume, value)});
+            return fields;
+        }),
+        Expect<UI::ConfirmDialog>([](UI::ConfirmDialog& d) {
+            EXPECT_TRUE(d.confirmCaption && d.confirmCaption->gameObject().IsChildOf(d.confirmButton->gameObject()));
+            return Fields{FIELD(d, question), FIELD(d, confirmButton), FIELD(d, cancelButton)};
+        }),
+        Expect<UI::KeyboardControls>([](UI::KeyboardControls& k) {
+            EXPECT_FALSE(k.focusRing->gameObject().activeSelf()) << "no focus until a key moves it";
+            return Fields{Field{"FocusRing", k.focusRing}};
+        }),
+        Expect<UI::StatisticsView>([](UI::StatisticsView& v) {
+            EXPECT_TRUE(v.lines && v.lines->IsChildOf(v.gameObject()));
+            // The line and heading makers make texts under their parent.
+            EXPECT_TRUE(v.lineTemplate && v.headingTemplate && v.lines);
+            const UI::StatisticsView::Line line = v.lineTemplate(*v.lines, "Stat_Test");
+            EXPECT_TRUE(line.label && line.value && line.label->gameObject().IsChildOf(*v.lines));
+            EXPECT_TRUE(v.headingTemplate(*v.lines, "Heading", "Each").gameObject().IsChildOf(*v.lines));
+            return Fields{FIELD(v, countingNote), FIELD(v, closeButton)};
         }),
         Expect<UI::IdleIncomeDialog>([](UI::IdleIncomeDialog& d) {
             return Fields{FIELD(d, idleDescription), FIELD(d, idleIncomes), FIELD(d, acceptButton)};

@@ -110,3 +110,56 @@ TEST(SoundsManager, OnlyAStoredOneReadsAsOn) {
         EXPECT_EQ(sounds.mainAudio->isPlaying(), on) << "stored " << stored;
     }
 }
+
+// The two volumes scale the loudness each source has in the template: the sounds
+// together, the music alone; kept across a restart, and apart from the switch.
+TEST(SoundsManager, TheVolumesOfTheSoundsAndOfTheMusicAreKeptAndScaleTheirSources) {
+    TestGame game;
+    std::array<float, 7> full{};
+    {
+        SoundsManager& sounds = Booted(game);
+        EXPECT_EQ(sounds.EffectsVolume(), 100);
+        EXPECT_EQ(sounds.MusicVolume(), 100);
+        const auto all = Sources(sounds);
+        for (std::size_t i = 0; i < all.size(); ++i) full[i] = all[i]->volume();
+        EXPECT_FALSE(game.app.Settings().HasKey(SoundsManager::EffectsVolumeKey)) << "nothing written unasked";
+
+        sounds.ChangeEffectsVolume(40);
+        sounds.ChangeMusicVolume(150); // kept within 0 to 100
+        EXPECT_EQ(sounds.MusicVolume(), 100);
+        sounds.ChangeMusicVolume(20);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const float share = all[i] == sounds.mainAudio ? 0.2f : 0.4f;
+            EXPECT_FLOAT_EQ(all[i]->volume(), full[i] * share) << all[i]->name();
+        }
+        // The switch leaves the volumes as they are.
+        sounds.ChangeAudioSettings(false);
+        sounds.ChangeAudioSettings(true);
+        EXPECT_EQ(sounds.EffectsVolume(), 40);
+        EXPECT_FLOAT_EQ(sounds.mainAudio->volume(), full[6] * 0.2f);
+        EXPECT_EQ(game.app.Settings().GetInt(SoundsManager::EffectsVolumeKey), 40);
+        EXPECT_EQ(game.app.Settings().GetInt(SoundsManager::MusicVolumeKey), 20);
+        game.app.Quit();
+    }
+    TestGame again(TestGame::Setup{.dataDirectory = game.dir.path()});
+    SoundsManager& sounds = Booted(again);
+    EXPECT_EQ(sounds.EffectsVolume(), 40);
+    EXPECT_EQ(sounds.MusicVolume(), 20);
+    EXPECT_FLOAT_EQ(sounds.smallClick->volume(), full[0] * 0.4f);
+    EXPECT_FLOAT_EQ(sounds.mainAudio->volume(), full[6] * 0.2f);
+    sounds.ChangeEffectsVolume(0);
+    EXPECT_EQ(sounds.smallClick->volume(), 0);
+    EXPECT_TRUE(sounds.AudioEnabled()) << "no sound is not the switch";
+}
+
+TEST(SoundsManager, AStoredVolumeOutsideItsRangeReadsAsTheNearestEnd) {
+    const std::pair<int, int> cases[] = {{-5, 0}, {0, 0}, {55, 55}, {100, 100}, {101, 100}, {1 << 30, 100}};
+    for (const auto& [stored, read] : cases) {
+        TestGame game;
+        game.app.Settings().SetInt(SoundsManager::EffectsVolumeKey, stored);
+        game.app.Settings().SetInt(SoundsManager::MusicVolumeKey, stored);
+        SoundsManager& sounds = Booted(game);
+        EXPECT_EQ(sounds.EffectsVolume(), read) << stored;
+        EXPECT_EQ(sounds.MusicVolume(), read) << stored;
+    }
+}

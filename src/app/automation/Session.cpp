@@ -17,6 +17,7 @@
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Keyboard.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/Selectable.h"
@@ -45,6 +46,7 @@ constexpr double kMaxWaitSeconds = static_cast<double>(kMaxFrames) / Application
 // About ten thousand years either way: beyond that the calendar ends anyway.
 constexpr double kMaxClockSeconds = 3.2e11;
 constexpr int kDragFrames = 10;
+constexpr double kMaxHoldSeconds = 600;
 constexpr double kMaxWheelNotches = 1000;
 constexpr std::int64_t kDefaultLogLines = 20;
 
@@ -130,8 +132,13 @@ double Session::FrameTime() const {
 }
 
 void Session::Frame() {
-    if (Engine::Pointer* pointer = app_->ActivePointer()) pointer->BeginFrame();
+    BeginFrame();
     Step();
+}
+
+void Session::BeginFrame() {
+    if (Engine::Pointer* pointer = app_->ActivePointer()) pointer->BeginFrame();
+    if (Engine::Scene* scene = app_->ActiveScene()) Engine::Keyboard::Of(*scene).BeginFrame();
 }
 
 void Session::Step() {
@@ -149,11 +156,10 @@ Json Session::Frames(std::int64_t count) {
     return answer;
 }
 
-// Press at `at`, hold for the frames of a drag moving by `move` (none: a tap), release; one frame each step.
-std::string Session::Tap(Vector2 at, int moveFrames, Vector2 move, Json& answer) {
+std::string Session::Tap(Vector2 at, int moveFrames, Vector2 move, Json& answer, int holdFrames) {
     Engine::Scene& scene = *app_->ActiveScene();
     Engine::Pointer& pointer = Engine::Pointer::Of(scene);
-    pointer.BeginFrame();
+    BeginFrame();
     pointer.Press(at);
     Step();
     GameObject* taker = Engine::Canvas::LastPressed(scene);
@@ -164,20 +170,55 @@ std::string Session::Tap(Vector2 at, int moveFrames, Vector2 move, Json& answer)
     for (int i = 1; i <= moveFrames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(moveFrames);
         to = at + move * t;
-        pointer.BeginFrame();
+        BeginFrame();
         pointer.Move(to);
         Step();
     }
-    pointer.BeginFrame();
+    // A quit signal lets go early, between two frames.
+    for (int i = 0; i < holdFrames && !Engine::QuitSignal::Requested(); ++i) Frame();
+    BeginFrame();
     pointer.Release(to);
     Step();
     return hit;
 }
 
+// "Space", "Shift+Tab", "Alt+Enter": the modifiers first, joined by "+".
+Json Session::Key(std::string_view name) {
+    Engine::KeyInput key;
+    std::string_view rest = name;
+    for (std::size_t plus; (plus = rest.find('+')) != std::string_view::npos && plus > 0;) {
+        const std::string_view modifier = rest.substr(0, plus);
+        if (modifier == "Shift") key.shift = true;
+        else if (modifier == "Alt") key.alt = true;
+        else throw Refusal("unknown modifier '" + std::string(modifier.substr(0, 40)) + "' (Shift or Alt)");
+        rest = rest.substr(plus + 1);
+    }
+    const std::optional<Engine::Key> known = Engine::KeyFromName(rest);
+    if (!known)
+        throw Refusal("unknown key '" + std::string(name.substr(0, 40)) +
+                      "' (Space, W, B, 1 to 5, Tab, Enter, Escape, F1, F11, with Shift+ or Alt+ before it)");
+    key.key = *known;
+    // Pressed in one frame, let go in the next, as a quick press in the window.
+    BeginFrame();
+    app_->HandleKey(key);
+    Step();
+    key.down = false;
+    BeginFrame();
+    app_->HandleKey(key);
+    Step();
+    Json answer = Ok();
+    answer.Set("frames", 2);
+    return answer;
+}
+
 Json Session::GameState() {
     Engine::Container* game = app_->GameContainer();
     if (!game) throw Refusal("the game is not loaded");
-    return GameStateJson(game->Resolve<Core::PersistData>()->GameData, stateFields_);
+    Json state = GameStateJson(game->Resolve<Core::PersistData>()->GameData, stateFields_);
+    // What the application itself keeps: the window's state.
+    state.Set("fullScreen", app_->FullScreen());
+    state.Set("debugPanel", app_->DebugPanelShown());
+    return state;
 }
 
 Json Session::AnalyticsEvents() const {
@@ -340,6 +381,20 @@ const std::vector<Session::Command>& Session::Commands() {
              s.Tap(*point.world, kDragFrames, ProtocolOffsetToWorld(dx, dy), answer);
              return {answer.Dump()};
          }},
+        {"hold", 2, 2, "hold PATH SECONDS",
+         [](S& s, const Call& c) -> Answer {
+             const std::string path = PathArgument(c.words[1]);
+             const double seconds = Number(c.words[2], "SECONDS", 0, kMaxHoldSeconds);
+             GameObject* target = c.First(path);
+             TapPoint point = TapPointOf(*target);
+             if (!point.world) throw Refusal(point.error);
+             // The press frame and the frames after it until the time has passed; then the release.
+             const auto held = static_cast<int>(std::ceil(seconds * Application::FramesPerSecond - 1e-9));
+             Json answer = Ok();
+             s.Tap(*point.world, 0, {}, answer, std::max(0, held - 1));
+             answer.Set("time", s.FrameTime());
+             return {answer.Dump()};
+         }},
         {"wheel", 2, 2, "wheel PATH NOTCHES (positive away from the player)",
          [](S& s, const Call& c) -> Answer {
              const std::string path = PathArgument(c.words[1]);
@@ -347,12 +402,12 @@ const std::vector<Session::Command>& Session::Commands() {
              GameObject* target = c.First(path);
              TapPoint point = TapPointOf(*target);
              if (!point.world) throw Refusal(point.error);
-             Engine::Pointer& pointer = Engine::Pointer::Of(c.scene);
-             pointer.BeginFrame();
-             pointer.Wheel(*point.world, static_cast<float>(notches));
+             s.BeginFrame();
+             Engine::Pointer::Of(c.scene).Wheel(*point.world, static_cast<float>(notches));
              s.Step();
              return {Ok().Dump()};
          }},
+        {"key", 1, 1, "key NAME", [](S& s, const Call& c) -> Answer { return {s.Key(c.words[1]).Dump()}; }},
         {"ui", 0, 1, "ui [PATH]",
          [](S&, const Call& c) -> Answer {
              Json answer = Ok();

@@ -80,8 +80,12 @@ private:
     Answer Background(bool pause, std::optional<std::int64_t> awayTicks, bool resume);
     Json Frames(std::int64_t count);
     void Frame();
+    void BeginFrame();
     void Step();
-    std::string Tap(Engine::Vector2 at, int framesHeld, Engine::Vector2 move, Json& answer);
+    // Press at `at`, then `moveFrames` frames moving by `move` (none: a tap) and
+    // `holdFrames` more frames held still, then the release; one frame each step.
+    std::string Tap(Engine::Vector2 at, int moveFrames, Engine::Vector2 move, Json& answer, int holdFrames = 0);
+    Json Key(std::string_view name);
     Json GameState();
     Json AnalyticsEvents() const;
     Json DebugOption(const std::vector<std::string>& words);

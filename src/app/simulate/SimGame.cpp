@@ -18,6 +18,7 @@
 #include "reset/Reset.h"
 #include "ui/GeneratorPanel.h"
 #include "ui/LocationsToggler.h"
+#include "ui/Preferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,12 @@ namespace {
 class RulesBinder : public Engine::Installer {
 public:
     Core::PersistData* persist = nullptr;
+    Engine::SettingsStore* settings = nullptr;
     void InstallBindings() override {
         container().BindInstance(*persist);
+        // The task's text is written in the default notation, as a first start writes it.
+        container().BindInstance(*settings);
+        container().Bind<UI::Preferences>().FromNewComponentOn(gameObject()).NonLazy();
         container().Bind<Core::GameHandler>().FromNewComponentOn(gameObject()).NonLazy();
         container().Bind<UI::TaskPanelController>().FromNewComponentOn(gameObject()).NonLazy();
         container().BindFactory<Core::GeneratorHandler::Factory>().FromNewObject();
@@ -83,6 +88,7 @@ Game::Game(std::uint64_t seed)
     container_ = std::make_unique<Engine::Container>(*scene_, templates_);
     RulesBinder& binder = scene_->CreateObject("CompositionRoot").AddComponent<RulesBinder>();
     binder.persist = &persist_;
+    binder.settings = &settings_;
     container_->Install(binder);
     handler_ = container_->Resolve<Core::GameHandler>();
 

@@ -15,6 +15,7 @@
 #include "engine/di/Container.h"
 #include "engine/di/TemplateRegistry.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/io/SettingsStore.h"
 #include "model/ForestResources.h"
 #include "model/GameData.h"
 #include "model/StoryModel.h"
@@ -127,6 +128,7 @@ private:
     Engine::Clock clock_;
     Engine::DataDirectory noDirectory_;
     Core::PersistData persist_;
+    Engine::SettingsStore settings_; // in memory: the rules' screens read the default preferences
     Engine::TemplateRegistry templates_;
     std::unique_ptr<Engine::Scene> scene_;
     std::unique_ptr<Engine::Container> container_;

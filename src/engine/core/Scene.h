@@ -38,6 +38,9 @@ struct SceneServices {
     AssetStore* assets = nullptr;
     AudioDevice* audio = nullptr;
     std::string defaultSpriteAtlas;
+    // Every label's font size is multiplied by it (the player's text size); none is 1.
+    // A change shows at the next layout of each label.
+    float* textScale = nullptr;
 };
 
 class Scene {

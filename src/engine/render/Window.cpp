@@ -32,7 +32,47 @@ std::optional<SDL_Rect> UsableArea(SDL_Window* window) {
     return usable;
 }
 
+std::optional<KeyInput> KeyOf(const SDL_KeyboardEvent& e) {
+    std::optional<Key> key;
+    switch (e.keysym.sym) {
+    case SDLK_SPACE: key = Key::Space; break;
+    case SDLK_w: key = Key::W; break;
+    case SDLK_b: key = Key::B; break;
+    case SDLK_1: case SDLK_KP_1: key = Key::Digit1; break;
+    case SDLK_2: case SDLK_KP_2: key = Key::Digit2; break;
+    case SDLK_3: case SDLK_KP_3: key = Key::Digit3; break;
+    case SDLK_4: case SDLK_KP_4: key = Key::Digit4; break;
+    case SDLK_5: case SDLK_KP_5: key = Key::Digit5; break;
+    case SDLK_TAB: key = Key::Tab; break;
+    case SDLK_RETURN: case SDLK_KP_ENTER: key = Key::Enter; break;
+    case SDLK_F1: key = Key::F1; break;
+    case SDLK_F11: key = Key::F11; break;
+    default: return std::nullopt;
+    }
+    return KeyInput{*key, e.type == SDL_KEYDOWN, (e.keysym.mod & KMOD_SHIFT) != 0, (e.keysym.mod & KMOD_ALT) != 0,
+                    e.repeat != 0};
+}
+
 } // namespace
+
+std::optional<Window::Placement> Window::Usable(Placement kept, const std::vector<Area>& displays) {
+    if (kept.width <= 0 || kept.height <= 0) return std::nullopt;
+    // Enough of the top edge to take hold of: a stretch this wide, this tall, on one display.
+    // (In 64 bits: the kept numbers come from a file and may be anything.)
+    constexpr long long grip = 64, gripHeight = 32;
+    for (const Area& d : displays) {
+        const long long left = std::max<long long>(kept.x, d.x);
+        const long long right = std::min<long long>(static_cast<long long>(kept.x) + kept.width,
+                                                    static_cast<long long>(d.x) + d.width);
+        const bool topOn = kept.y >= d.y && kept.y + gripHeight <= static_cast<long long>(d.y) + d.height;
+        if (!topOn || right - left < grip) continue;
+        Placement usable = kept;
+        usable.width = std::clamp(kept.width, MinimumSize.width, std::max(MinimumSize.width, d.width));
+        usable.height = std::clamp(kept.height, MinimumSize.height, std::max(MinimumSize.height, d.height));
+        return usable;
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> Window::MissingDisplay() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -52,7 +92,7 @@ bool Window::ShowError(const std::string& title, const std::string& message) {
 }
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, FontLibrary& fonts,
-                                     std::string* error, bool vsync) {
+                                     std::string* error, bool vsync, const Kept& kept) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
@@ -65,15 +105,24 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     std::unique_ptr<Window> w(new Window());
+    std::vector<Area> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    const std::optional<Placement> placement = kept.placement ? Usable(*kept.placement, displays) : std::nullopt;
     Size size{width, height};
-    if (const auto usable = UsableArea(nullptr)) size = FitInside(size, {usable->w, usable->h});
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                  size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (placement) size = {placement->width, placement->height};
+    else if (const auto usable = UsableArea(nullptr)) size = FitInside(size, {usable->w, usable->h});
+    const int x = placement ? placement->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placement ? placement->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    w->window_ = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) return fail("Cannot open the window");
     // The decorations are known once the window is up: shrink it if they push it past the usable area.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (const auto usable = UsableArea(w->window_);
-        usable && SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
+        !placement && usable && SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
         const Size fitted = FitInside({width, height}, {usable->w - left - right, usable->h - top - bottom});
         if (fitted != size && fitted.width > 0 && fitted.height > 0) {
             size = fitted;
@@ -82,7 +131,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
                                   usable->y + top + (usable->h - top - bottom - size.height) / 2);
         }
     }
-    SDL_SetWindowMinimumSize(w->window_, 180, 320);
+    SDL_SetWindowMinimumSize(w->window_, MinimumSize.width, MinimumSize.height);
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, flags);
@@ -100,8 +149,12 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, fonts);
     // Making a renderer may hide and show the window again (SDL recreates it for
     // OpenGL): those are not the player sending the app away.
+    // A window made again for the renderer goes back where it was kept.
+    if (placement) SDL_SetWindowPosition(w->window_, x, y);
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
+    w->NoteWindowedPlacement();
+    if (kept.fullScreen) w->SetFullScreen(true);
     return w;
 }
 
@@ -118,6 +171,35 @@ Window::Size Window::WindowSize() const {
 }
 
 void Window::WaitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
+bool Window::FullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::SetFullScreen(bool on) {
+    if (on == FullScreen()) return;
+    if (on) NoteWindowedPlacement();
+    // The desktop's own mode: no change of the display's resolution.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Cannot ") + (on ? "fill the screen" : "leave the full screen") + ": " +
+                     SDL_GetError());
+        return;
+    }
+    // Not every window system gives the window back its place: it goes where it was.
+    if (!on && windowed_.width > 0 && windowed_.height > 0) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+}
+
+Window::Placement Window::WindowedPlacement() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return windowed_;
+    Placement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p.width > 0 && p.height > 0 ? p : windowed_;
+}
+
+void Window::NoteWindowedPlacement() { windowed_ = WindowedPlacement(); }
 
 void Window::PumpEvents(WindowInput& in) {
     int ww = 1, wh = 1, ow = 1, oh = 1;
@@ -140,6 +222,8 @@ void Window::PumpEvents(WindowInput& in) {
             case SDL_WINDOWEVENT_HIDDEN: in.pauseChanges.push_back(true); break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN: in.pauseChanges.push_back(false); break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: NoteWindowedPlacement(); break;
             default: break;
             }
             break;
@@ -148,8 +232,12 @@ void Window::PumpEvents(WindowInput& in) {
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND: in.pauseChanges.push_back(false); break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                ++in.backPresses;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) ++in.backPresses;
+            } else if (const auto key = KeyOf(e.key)) {
+                in.keys.push_back(*key);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -62,6 +62,21 @@ void Text::SetMinScale(float minScale) {
     Invalidate();
 }
 
+void Text::SetFollowsTextScale(bool follows) {
+    if (follows == followsTextScale_) return;
+    followsTextScale_ = follows;
+    FollowTextScale();
+}
+
+void Text::FollowTextScale() {
+    const float* scale = followsTextScale_ ? scene().services().textScale : nullptr;
+    const float now = scale && *scale > 0 ? *scale : 1.0f;
+    if (now == textScale_) return;
+    textScale_ = now;
+    itemsDirty_ = true;
+    Invalidate();
+}
+
 std::vector<RichItem> Text::Parse(float size) const {
     TextStyle base;
     base.size = size;
@@ -85,8 +100,9 @@ TextLayout Text::LayOut(const TextLayoutOptions& options, const std::vector<Rich
 
 const TextLayout& Text::Layout() {
     const Vector2 size = rectTransform().Size();
+    FollowTextScale();
     if (itemsDirty_) {
-        items_ = Parse(fontSize_);
+        items_ = Parse(fontSize_ * textScale_);
         itemsDirty_ = false;
         dirty_ = true;
     }
@@ -98,17 +114,32 @@ const TextLayout& Text::Layout() {
         o.align = align_;
         o.valign = valign_;
         o.lineSpacing = lineSpacing_;
-        layout_ = LayOut(o);
-        fitScale_ = 1;
-        // Too big for its rect: smaller until it fits, or as small as it may be.
         const auto overflow = [&](const TextLayout& l) {
             return std::max(l.width / std::max(size.x, 1.0f), l.height / std::max(size.y, 1.0f));
         };
-        for (int tries = 0; minScale_ < 1 && tries < 4 && overflow(layout_) > 1.001f && fitScale_ > minScale_;
-             ++tries) {
-            fitScale_ = std::max(minScale_, fitScale_ / overflow(layout_) * 0.995f);
-            layout_ = LayOut(o, Parse(fontSize_ * fitScale_));
+        // Laid out at `scale` of the font size; too big for its rect, smaller until it fits, or
+        // as small as it may be (minScale_ of the font size). The scale it ends at.
+        const auto fit = [&](float scale) {
+            layout_ = scale == textScale_ ? LayOut(o) : LayOut(o, Parse(fontSize_ * scale));
+            float at = scale;
+            for (int tries = 0; tries < 4 && overflow(layout_) > 1.001f && at > minScale_; ++tries) {
+                at = std::max(minScale_, at / overflow(layout_) * 0.995f);
+                layout_ = LayOut(o, Parse(fontSize_ * at));
+            }
+            return at;
+        };
+        float at = fit(textScale_);
+        // A larger text size that does not fit gives way, but never to less than the words
+        // would have without it.
+        if (textScale_ > 1 && at < textScale_) {
+            TextLayout larger = std::move(layout_);
+            const float without = fit(1);
+            if (at > without)
+                layout_ = std::move(larger);
+            else
+                at = without;
         }
+        fitScale_ = at / textScale_;
         laidWidth_ = size.x;
         laidHeight_ = size.y;
         dirty_ = false;
@@ -120,6 +151,7 @@ float Text::RenderedWidth() { return Layout().width; }
 float Text::RenderedHeight() { return Layout().height; }
 
 float Text::PreferredWidth() {
+    FollowTextScale();
     if (itemsDirty_) Layout();
     if (preferredWidth_ < 0) {
         TextLayoutOptions o;
@@ -130,8 +162,10 @@ float Text::PreferredWidth() {
 }
 
 float Text::PreferredHeight(float width) {
+    FollowTextScale();
     if (itemsDirty_) Layout();
-    if (std::abs(width - laidWidth_) < 0.01f && !dirty_) return layout_.height;
+    // The layout at hand answers when it is at the full size.
+    if (std::abs(width - laidWidth_) < 0.01f && !dirty_ && fitScale_ == 1) return layout_.height;
     if (std::abs(width - preferredHeightFor_) >= 0.01f) {
         TextLayoutOptions o;
         o.width = width;

@@ -24,6 +24,7 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);
+    // The size as set; it is laid out at this times the scene's text scale.
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size);
     bool bold() const { return bold_; }
@@ -37,9 +38,13 @@ public:
     void SetLineSpacing(float s);
     // Shrinks the words, down to `minScale` of the font size, when they would not fit the
     // rect (wider than it on one line, or taller when wrapped); 1 (the default) never shrinks.
-    // The preferred sizes stay those of the full size.
+    // The preferred sizes stay those of the full size. Under a text scale above 1 every
+    // label gives way so, but never to less than it would take at a scale of 1.
     void SetMinScale(float minScale);
-    // The fraction of the font size the words are laid out at now (1 unless shrunk to fit).
+    // A glyph used as a picture (a close button's cross) keeps its size whatever the text scale.
+    void SetFollowsTextScale(bool follows);
+    // The fraction of the font size (times the text scale) the words are laid out at now
+    // (1 unless shrunk to fit).
     float FitScale() { Layout(); return fitScale_; }
     // A rounded pill behind the words (as wide as they are, plus `padding` each
     // side; as tall as the rect), fading with them: a text that may land on other
@@ -73,6 +78,8 @@ private:
         preferredWidth_ = -1;
         preferredHeightFor_ = -1;
     }
+    // The scene's text scale changed since the words were parsed: parsed again.
+    void FollowTextScale();
 
     std::string text_;
     float fontSize_ = 40;
@@ -81,6 +88,8 @@ private:
     float lineSpacing_ = 1;
     float minScale_ = 1;
     float fitScale_ = 1;
+    float textScale_ = 1; // the scene's, as the words were parsed with it
+    bool followsTextScale_ = true;
     TextAlign align_ = TextAlign::Left;
     TextVAlign valign_ = TextVAlign::Top;
 

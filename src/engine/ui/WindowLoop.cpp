@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/ui/Keyboard.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/UiFrame.h"
 
@@ -41,6 +42,16 @@ void Loop(Window& window, const WindowLoopOptions& options, SceneOf scene, Pause
             Pointer& pointer = Pointer::Of(*active);
             pointer.BeginFrame();
             FeedPointer(input.pointer, window.Renderer(), pointer);
+            Keyboard::Of(*active).BeginFrame();
+        }
+        for (const KeyInput& key : input.keys) {
+            if (options.key) {
+                options.key(key);
+            } else if (key.key == Key::F11 || (key.key == Key::Enter && key.alt)) {
+                if (key.down && !key.repeat) window.SetFullScreen(!window.FullScreen());
+            } else if (active) {
+                Keyboard::Of(*active).Feed(key);
+            }
         }
         for (bool paused : input.pauseChanges) {
             if (paused == background) continue;

@@ -1,8 +1,10 @@
 #pragma once
 // The window's frame loop: the window's pointer events to the active scene's
-// pointer, its background and foreground changes to the pause hooks, Escape to
-// the back action, and the measured frame time to the scene. While the window
-// is in the background no frame runs: the loop sleeps until an event comes.
+// pointer and its keys to the scene's keyboard (F11 and Alt+Enter fill the
+// screen or leave it), its background and foreground changes to the pause
+// hooks, Escape to the back action, and the measured frame time to the scene.
+// While the window is in the background no frame runs: the loop sleeps until an
+// event comes.
 
 #include "engine/render/Window.h"
 
@@ -23,6 +25,9 @@ struct WindowLoopOptions {
     std::function<void(bool paused)> pause;
     // Escape or a phone's back button.
     std::function<void()> back;
+    // Every other key the window reports; unset: the scene's keyboard hears it,
+    // except F11 and Alt+Enter, which fill the screen or leave it.
+    std::function<void(const KeyInput&)> key;
     // Asked before every frame (and while in the background): true ends the
     // loop as closing the window does.
     std::function<bool()> stop;

@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "model/Consts.h"
 #include "model/Extensions.h"
-#include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
 
@@ -28,11 +28,13 @@ void WispKnowledgePanel::Inject(Engine::Injector& in) {
     in(_PresistData);
     in(_SpritesManager);
     in(_SoundsManager);
+    in(_Preferences);
 }
 
 void WispKnowledgePanel::WhenCreated(Model::WispKnowledgeModel* wispKnowledge) {
     _CurrentKnowledge = wispKnowledge;
     if (!wispKnowledge) return;
+    if (_Preferences) notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &WispKnowledgePanel::UpdateCosts);
     knowledgeId = wispKnowledge->ID;
     gameObject().SetName("WispKnowledgePanel_" + std::to_string(knowledgeId));
     if (wispKnowledge->Unlocked) return;
@@ -117,7 +119,7 @@ void WispKnowledgePanel::UpdateCosts() {
         if (!slot) continue;
         if (slot->costText)
             slot->costText->SetText(
-                Utils::ResourceTools::IconAmountFormatted(cost.Resource, cost.Amount, 100, 100, "#FFFFFF", " "));
+                Preferences::IconAmount(_Preferences, cost.Resource, cost.Amount, 100, 100, "#FFFFFF", " "));
         slot->amount = cost.Amount;
         UpdateCanBuy(cost.Resource);
     }

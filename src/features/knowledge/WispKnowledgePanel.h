@@ -39,6 +39,8 @@ class SpritesManager;
 
 namespace Verdalune::UI {
 
+class Preferences;
+
 class WispKnowledgePanel : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.WispKnowledgePanel";
@@ -108,9 +110,11 @@ private:
     Core::PersistData* _PresistData = nullptr;
     Core::SpritesManager* _SpritesManager = nullptr;
     Core::SoundsManager* _SoundsManager = nullptr;
+    Preferences* _Preferences = nullptr;
 
     Engine::Subscription buys;           // until bought
     Engine::Subscription balanceChanges; // until bought or destroyed
+    Engine::Subscription notationChanges; // for its life: the prices follow the notation
 };
 
 } // namespace Verdalune::UI

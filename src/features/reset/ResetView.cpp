@@ -11,6 +11,7 @@
 #include "features/reset/ResetController.h"
 #include "model/Extensions.h"
 #include "persistence/PersistData.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 
 #include <cstdio>
@@ -24,6 +25,7 @@ void ResetView::Inject(Engine::Injector& in) {
     in(_PersistData);
     in(_GameHandler);
     in(_SoundsManager);
+    in(_Preferences);
     in(_ForestPickerFactory);
     in(_UpgradePickerFactory);
     in(_Assets);
@@ -75,7 +77,8 @@ void ResetView::Refresh() {
 }
 
 void ResetView::RefreshForestPoints() {
-    _ResetPointsText->SetText("Forest Points: " + std::to_string(_PersistData->GameData.ResetPoints));
+    const int points = _PersistData->GameData.ResetPoints;
+    _ResetPointsText->SetText("Forest Points: " + Preferences::PlainAmount(_Preferences, points, std::to_string(points)));
 }
 
 void ResetView::DisplayResetData() {
@@ -86,8 +89,10 @@ void ResetView::DisplayResetData() {
     std::snprintf(span, sizeof span, "%d days %d hours %d minutes", spent.Days(), spent.Hours(), spent.Minutes());
     _TimeSpentInForestText->SetText("In this forest you've spent: \n" + std::string(span));
     const int granted = _GameHandler->CalculateResetReward();
-    _PointsAwardText->SetText("Your spirit migration grants you: \n" + std::to_string(granted) + " points " +
-                              "(total: " + std::to_string(_PersistData->GameData.ResetPoints) + ")");
+    const int total = _PersistData->GameData.ResetPoints;
+    _PointsAwardText->SetText("Your spirit migration grants you: \n" +
+                              Preferences::PlainAmount(_Preferences, granted, std::to_string(granted)) + " points " +
+                              "(total: " + Preferences::PlainAmount(_Preferences, total, std::to_string(total)) + ")");
 }
 
 void ResetView::DisplaySelectedForest(const std::string& forestName) {

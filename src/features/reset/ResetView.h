@@ -37,6 +37,10 @@ namespace Verdalune::Controllers {
 class ResetController;
 }
 
+namespace Verdalune::UI {
+class Preferences;
+}
+
 namespace Verdalune::UI::Reset {
 
 class ResetView : public Engine::Component {
@@ -94,6 +98,7 @@ private:
     Core::PersistData* _PersistData = nullptr;
     Core::GameHandler* _GameHandler = nullptr;
     Core::SoundsManager* _SoundsManager = nullptr;
+    Preferences* _Preferences = nullptr;
     ForestPicker::Factory* _ForestPickerFactory = nullptr;
     UpgradePicker::Factory* _UpgradePickerFactory = nullptr;
     Engine::AssetStore* _Assets = nullptr;

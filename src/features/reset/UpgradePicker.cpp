@@ -11,6 +11,7 @@
 #include "model/Extensions.h"
 #include "utils/NumberText.h"
 #include "persistence/PersistData.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 
 #include <cmath>
@@ -45,6 +46,7 @@ Wording WordingOf(UpgradeKind type) {
 
 void UpgradePicker::Inject(Engine::Injector& in) {
     in(_SoundsManager);
+    in(_Preferences);
     in(_Assets);
 }
 
@@ -96,7 +98,8 @@ void UpgradePicker::Refresh() {
                                                                        : "+" + Utils::GeneralText(percent) + "%");
     }
     _UpgradeButton->SetInteractable(CanBuy());
-    _Cost->SetText("Cost: " + std::to_string(offer->Price) + " Forest special points");
+    _Cost->SetText("Cost: " + Preferences::PlainAmount(_Preferences, offer->Price, std::to_string(offer->Price)) +
+                   " Forest special points");
     _Cost->SetColor(_PersistData->GameData.ResetPoints < offer->Price ? CannotBuyColor : Core::Consts::CanBuyColor);
     SetUpConernsForests(*offer);
 }

@@ -28,6 +28,10 @@ namespace Verdalune::Controllers {
 class ResetController;
 }
 
+namespace Verdalune::UI {
+class Preferences;
+}
+
 namespace Verdalune::UI::Reset {
 
 class UpgradePicker : public Engine::Component {
@@ -67,6 +71,7 @@ private:
     Controllers::ResetController* _Controller = nullptr;
     Core::PersistData* _PersistData = nullptr;
     Core::SoundsManager* _SoundsManager = nullptr;
+    Preferences* _Preferences = nullptr;
     Engine::AssetStore* _Assets = nullptr;
     Engine::Subscription clicked;
 };

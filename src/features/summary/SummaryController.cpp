@@ -4,12 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
 #include "persistence/PersistData.h"
+#include "ui/Preferences.h"
 
 namespace Verdalune::UI {
 
 using Model::ForestResources;
 
-void SummaryController::Inject(Engine::Injector& in) { in(GeneratorIncomesFactory); }
+void SummaryController::Inject(Engine::Injector& in) {
+    in(GeneratorIncomesFactory);
+    in(_Preferences);
+}
 
 void SummaryController::WhenCreated(Core::GameHandler& gameHandler, Core::PersistData& persistData) {
     _GameHandler = &gameHandler;
@@ -18,11 +22,16 @@ void SummaryController::WhenCreated(Core::GameHandler& gameHandler, Core::Persis
 
 void SummaryController::OnEnable() {
     balances = Core::GameHandler::OnUpdateBalance.Subscribe(this, &SummaryController::BalancesUpdated);
+    if (_Preferences)
+        notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &SummaryController::UpdateAllResources);
     RefreshResourceData();
     BalancesUpdated(ForestResources::None);
 }
 
-void SummaryController::OnDisable() { balances.Reset(); }
+void SummaryController::OnDisable() {
+    balances.Reset();
+    notationChanges.Reset();
+}
 
 void SummaryController::Start() {
     InitializeSlotList();
@@ -77,21 +86,28 @@ void SummaryController::DisplaySlot(ForestResources resource) {
         row->DisplayData(_ResourceDisplayData[resource], _ProductionData[resource]);
 }
 
-void SummaryController::RefreshResourceData() {
-    _ResourceDisplayData.Clear();
-    for (Production& producers : _ProductionData) producers.clear();
-    const Model::GameData& data = _PersistData->GameData;
+void SummaryController::ForEachIncome(
+    const Model::GameData& data,
+    const std::function<void(ForestResources produced, ForestResources producer, double rate)>& f) {
     for (const Model::Generator& generator : data.Generators) {
         if (!generator.Unlocked || generator.Clicker()) continue;
         const double owned = data.Resources.Get(generator.Resource);
         for (const Model::ResourceModel& profit : generator.Profits) {
             double modifier = data.GeneratorProfitModifier(generator.Resource, profit.Resource);
             if (modifier == 0) modifier = 1;
-            const double rate = modifier * (owned * profit.Amount) / static_cast<double>(generator.TimerInSeconds);
-            _ResourceDisplayData[profit.Resource] += rate;
-            _ProductionData[profit.Resource].emplace_back(generator.Resource, rate);
+            f(profit.Resource, generator.Resource,
+              modifier * (owned * profit.Amount) / static_cast<double>(generator.TimerInSeconds));
         }
     }
+}
+
+void SummaryController::RefreshResourceData() {
+    _ResourceDisplayData.Clear();
+    for (Production& producers : _ProductionData) producers.clear();
+    ForEachIncome(_PersistData->GameData, [this](ForestResources produced, ForestResources producer, double rate) {
+        _ResourceDisplayData[produced] += rate;
+        _ProductionData[produced].emplace_back(producer, rate);
+    });
 }
 
 void SummaryController::CreateSlot(ForestResources resource) {

@@ -14,6 +14,7 @@
 #include "ui/GeneratorIncomesPanel.h"
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace Verdalune::Engine {
@@ -24,8 +25,13 @@ namespace Verdalune::Core {
 class GameHandler;
 class PersistData;
 } // namespace Verdalune::Core
+namespace Verdalune::Model {
+class GameData;
+}
 
 namespace Verdalune::UI {
+
+class Preferences;
 
 class SummaryController : public Engine::Component, public IPanelToggle {
 public:
@@ -54,6 +60,12 @@ public:
     double Income(Model::ForestResources resource) const { return _ResourceDisplayData[resource]; }
     // Its producers in generator order, each with what it adds per second; empty when nothing produces it.
     const Production& Producers(Model::ForestResources resource) const { return _ProductionData[resource]; }
+    // Every income of the owned generators (clickers make none): what is produced,
+    // by which generator, how much per second.
+    static void ForEachIncome(
+        const Model::GameData& data,
+        const std::function<void(Model::ForestResources produced, Model::ForestResources producer, double rate)>& f);
+
     // The resource's row, or null.
     GeneratorIncomesPanel* Row(Model::ForestResources resource) const { return slotList[resource]; }
     std::size_t RowCount() const { return rowCount; }
@@ -75,6 +87,8 @@ private:
     Utils::EnumArray<GeneratorIncomesPanel*, Model::ForestResources> slotList{};
     std::size_t rowCount = 0;
     Engine::Subscription balances; // while enabled
+    Engine::Subscription notationChanges; // while enabled
+    Preferences* _Preferences = nullptr;
 };
 
 } // namespace Verdalune::UI

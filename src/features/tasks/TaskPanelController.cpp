@@ -6,8 +6,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
+#include "ui/Preferences.h"
 
 #include <algorithm>
 
@@ -16,12 +16,17 @@ namespace Verdalune::UI {
 using Model::TaskModel;
 using Model::TaskState;
 
-void TaskPanelController::Inject(Engine::Injector& in) { in(_PersistData); }
+void TaskPanelController::Inject(Engine::Injector& in) {
+    in(_PersistData);
+    in(_Preferences);
+}
 
 void TaskPanelController::OnEnable() {
     balances = Core::GameHandler::OnUpdateBalance.Subscribe(this, &TaskPanelController::UpdateBalances);
     // A migration clears the task: the new forest's list begins at once.
     resets = Core::PersistData::OnResetCompleted.Subscribe(this, &TaskPanelController::LoadLastTask);
+    if (_Preferences)
+        notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &TaskPanelController::RewriteTask);
     // A migration while it did not listen: the new forest's list, caught up now.
     if (_PersistData && missedWhileDisabled.Listening(*_PersistData).reset && loaded) LoadLastTask();
 }
@@ -29,6 +34,7 @@ void TaskPanelController::OnEnable() {
 void TaskPanelController::OnDisable() {
     balances.Reset();
     resets.Reset();
+    notationChanges.Reset();
     if (_PersistData) missedWhileDisabled.StopListening(*_PersistData);
 }
 
@@ -62,12 +68,19 @@ void TaskPanelController::StartTask(const TaskModel& task) {
     DisplayTask(task);
 }
 
-void TaskPanelController::DisplayTask(const TaskModel& task) {
-    ShowText(!task.description.empty()
-                 ? task.description
-                 : "Collect " + Utils::ResourceTools::IconAmountFormatted(task.resource, task.amount, 100, 100,
-                                                                          "#FFFFFF", " "),
-             false);
+std::string TaskPanelController::TaskText(const TaskModel& task) const {
+    if (!task.description.empty()) return task.description;
+    return "Collect " + Preferences::IconAmount(_Preferences, task.resource, task.amount, 100, 100, "#FFFFFF", " ");
+}
+
+void TaskPanelController::DisplayTask(const TaskModel& task) { ShowText(TaskText(task), false); }
+
+void TaskPanelController::RewriteTask() {
+    const auto& state = _PersistData->GameData.TaskState;
+    if (!taskDescription || !state || state->IsFinished()) return;
+    // A change of task under way lands first, so the line shown is the current task's.
+    textFade.Complete();
+    taskDescription->SetText(TaskText(state->task));
 }
 
 void TaskPanelController::UpdateBalances(Model::ForestResources resource) {

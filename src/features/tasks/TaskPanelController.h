@@ -22,6 +22,8 @@ class Text;
 
 namespace Verdalune::UI {
 
+class Preferences;
+
 class TaskPanelController : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.TaskPanelController";
@@ -54,6 +56,9 @@ private:
     void LoadLastTask();
     void StartTask(const Model::TaskModel& task);
     void DisplayTask(const Model::TaskModel& task);
+    std::string TaskText(const Model::TaskModel& task) const;
+    // The current task's line written again at once (the notation changed).
+    void RewriteTask();
     void FinishTask();
     void DisplayFinishedTasks();
     void ShowText(std::string text, bool emptyBar);
@@ -61,6 +66,7 @@ private:
     void RestartBar();
 
     Core::PersistData* _PersistData = nullptr;
+    Preferences* _Preferences = nullptr;
     std::vector<Model::TaskModel> availableTasks;
     bool loaded = false;
     float progressTarget = 0;
@@ -68,6 +74,7 @@ private:
     Engine::Tween progressMove;
     Engine::Subscription balances; // while enabled
     Engine::Subscription resets;   // while enabled
+    Engine::Subscription notationChanges; // while enabled
     Core::PersistData::Missed missedWhileDisabled;
 };
 

@@ -10,6 +10,7 @@
 #include "utils/MoneyFormat.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 
 #include <algorithm>
@@ -21,18 +22,16 @@ using Model::ForestResources;
 
 namespace {
 
-std::string Formatted(double amount) {
-    const Utils::MoneyDetail detail = Utils::MoneyFormat::GetNumberDetails(amount);
-    return detail.FormattedNumber() + detail.Scale();
-}
-
 void Show(Engine::Component* part, bool shown) {
     if (part) part->gameObject().SetActive(shown);
 }
 
 } // namespace
 
-void ForestHealthController::Inject(Engine::Injector& in) { in(_SoundsManager); }
+void ForestHealthController::Inject(Engine::Injector& in) {
+    in(_SoundsManager);
+    in(_Preferences);
+}
 
 void ForestHealthController::WhenCreated(Core::GameHandler& gameHandler, Core::PersistData& persistData,
                                          Core::StoryHandler& storyHandler) {
@@ -52,10 +51,22 @@ void ForestHealthController::Start() {
 void ForestHealthController::OnEnable() {
     balances = Core::GameHandler::OnUpdateBalance.Subscribe(this, &ForestHealthController::BalancesUpdated);
     resets = Core::PersistData::OnResetCompleted.Subscribe(this, &ForestHealthController::DisplayForestHealth);
+    if (_Preferences)
+        notationChanges =
+            _Preferences->OnNotationChanged.Subscribe(this, &ForestHealthController::RewriteAmounts);
     Restart();
 }
 
-void ForestHealthController::OnDisable() { balances.Reset(); }
+void ForestHealthController::OnDisable() {
+    balances.Reset();
+    notationChanges.Reset();
+}
+
+void ForestHealthController::RewriteAmounts() {
+    DisplayForestHealth();
+    const std::string tasks = CheckTasks();
+    if (tasksList) tasksList->SetText(tasks);
+}
 
 void ForestHealthController::Open() { gameObject().SetActive(true); }
 
@@ -67,9 +78,8 @@ void ForestHealthController::DisplayForestHealth() {
     if (forestHealthDescription) forestHealthDescription->SetText(forest->ForestHealthDescription);
     if (exploreText)
         exploreText->SetText("Explore Catastrophy\n Requires: " +
-                             Utils::ResourceTools::IconAmountFormatted(ForestResources::Movement,
-                                                                       forest->DiscoveryCost, ExploreIconSize,
-                                                                       ExploreCountSize, "#FFFFFF", " "));
+                             Preferences::IconAmount(_Preferences, ForestResources::Movement, forest->DiscoveryCost,
+                                                     ExploreIconSize, ExploreCountSize, "#FFFFFF", " "));
 }
 
 void ForestHealthController::Restart() {
@@ -90,7 +100,7 @@ std::string ForestHealthController::CheckTasks() {
         const double balance = balances.Get(task.Resource);
         const bool met = balance >= task.Amount;
         if (met) text += MetTaskOpen;
-        text += Formatted(balance) + " / " + Formatted(task.Amount) + " " +
+        text += Preferences::Amount(_Preferences, balance) + " / " + Preferences::Amount(_Preferences, task.Amount) + " " +
                 Utils::Extensions::Description(task.Resource);
         if (met) text += MetTaskClose;
         text += "\n";

@@ -31,6 +31,8 @@ class StoryHandler;
 
 namespace Verdalune::UI {
 
+class Preferences;
+
 class ForestHealthController : public Engine::Component, public IPanelToggle {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.ForestHealthController";
@@ -88,15 +90,19 @@ public:
 private:
     // The explored look: tasks, bar and button away, the result shown.
     void ShowExplored();
+    // The amounts written again (the notation changed).
+    void RewriteAmounts();
 
     Core::GameHandler* _GameHandler = nullptr;
     Core::PersistData* _PersistData = nullptr;
     Core::StoryHandler* _StoryHandler = nullptr;
     Core::SoundsManager* _SoundsManager = nullptr;
+    Preferences* _Preferences = nullptr;
     double health = 0;
     bool canExplore = false;
 
     Engine::Subscription balances; // while enabled
+    Engine::Subscription notationChanges; // while enabled
     Engine::Subscription resets;   // from the first enable on
     Engine::Subscription exploreClicks;
 };

@@ -10,6 +10,7 @@
 #include "utils/MoneyFormat.h"
 #include "utils/NumberText.h"
 #include "persistence/PersistData.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
 
 namespace Verdalune::UI {
@@ -22,7 +23,10 @@ void Show(Engine::Text* text, bool shown) {
 
 } // namespace
 
-void TravelNeedButton::Inject(Engine::Injector& in) { in(_SoundsManager); }
+void TravelNeedButton::Inject(Engine::Injector& in) {
+    in(_SoundsManager);
+    in(_Preferences);
+}
 
 void TravelNeedButton::WhenCreated(std::size_t requirement, TravelPanel* parent, Core::PersistData& data) {
     _TravelRequirement = requirement;
@@ -39,9 +43,14 @@ void TravelNeedButton::Awake() {
 
 void TravelNeedButton::OnEnable() {
     balances = Core::GameHandler::OnUpdateBalance.Subscribe(this, &TravelNeedButton::BalanceUpdated);
+    if (_Preferences)
+        notationChanges = _Preferences->OnNotationChanged.Subscribe(this, &TravelNeedButton::Refresh);
 }
 
-void TravelNeedButton::OnDisable() { balances.Reset(); }
+void TravelNeedButton::OnDisable() {
+    balances.Reset();
+    notationChanges.Reset();
+}
 
 Model::TravelRequirement* TravelNeedButton::Requirement() const {
     if (!_PersistData || !_PersistData->GameData.CurrentForest) return nullptr;
@@ -74,9 +83,9 @@ void TravelNeedButton::Refresh() {
     if (_ResourceAmount) {
         // What is held against what is asked, as the forest's health tasks show it.
         const double balance = _PersistData->GameData.Resources.Get(requirement->ResourceNeeded);
-        const Utils::MoneyDetail held = Utils::MoneyFormat::GetNumberDetails(balance);
-        _ResourceAmount->SetText(held.FormattedNumber() + held.Scale() + " / " +
-                                 Utils::GeneralText(requirement->AmountNeeded));
+        _ResourceAmount->SetText(Preferences::Amount(_Preferences, balance) + " / " +
+                                 Preferences::PlainAmount(_Preferences, requirement->AmountNeeded,
+                                                          Utils::GeneralText(requirement->AmountNeeded)));
         _ResourceAmount->SetColor(balance >= requirement->AmountNeeded ? AffordableColor : UnaffordableColor);
     }
 }

@@ -34,6 +34,8 @@ class SoundsManager;
 
 namespace Verdalune::UI {
 
+class Preferences;
+
 class TravelPanel;
 
 class TravelNeedButton : public Engine::Component {
@@ -82,6 +84,8 @@ private:
     Core::SoundsManager* _SoundsManager = nullptr;
 
     Engine::Subscription balances; // while enabled
+    Engine::Subscription notationChanges; // while enabled
+    Preferences* _Preferences = nullptr;
     Engine::Subscription clicks;
 };
 

@@ -9,12 +9,17 @@
 #include "engine/ui/Text.h"
 #include "model/ResourceModel.h"
 #include "persistence/PersistData.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/PopUpController.h"
+#include "ui/Preferences.h"
 
 namespace Verdalune::UI {
 
 void TravelPanel::Inject(Engine::Injector& in) {
     in(_GameHandler);
     in(_ResetController);
+    in(_PopUpController);
+    in(_Preferences);
 }
 
 void TravelPanel::WhenInjected(Core::PersistData& persistData, TravelNeedButton::Factory& buttonFactory) {
@@ -99,6 +104,20 @@ bool TravelPanel::PayRequirement(Core::GameHandler& gameHandler, Model::TravelRe
 }
 
 void TravelPanel::TravelClicked() {
+    if (_PersistData && _PersistData->IsResetInProgress()) return;
+    Engine::ObjectRef<TravelPanel> panel(this);
+    ConfirmRequest request{[] {
+                               return std::string("Set off on the spirit migration?\nThis forest stays behind; your "
+                                                  "journey begins in the forest you pick.");
+                           },
+                           "Travel on", [panel] {
+                               if (TravelPanel* travel = panel.get()) travel->StartTravel();
+                           }};
+    if (ConfirmDialog::AskFirst(_PopUpController, _Preferences, std::move(request))) return;
+    StartTravel();
+}
+
+void TravelPanel::StartTravel() {
     if (_PersistData && _PersistData->IsResetInProgress()) return;
     if (!_ResetController) {
         Engine::Log::Error("The game has no reset controller to start the spirit migration");

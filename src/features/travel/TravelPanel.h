@@ -36,6 +36,9 @@ class PersistData;
 
 namespace Verdalune::UI {
 
+class PopUpController;
+class Preferences;
+
 class TravelPanel : public Engine::Component, public IPanelToggle {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.TravelPanel";
@@ -62,8 +65,11 @@ public:
     // The payment's rule without the panel: the balance lowered by exactly the
     // amount and the requirement marked paid, when it covers it and it is unpaid.
     static bool PayRequirement(Core::GameHandler& gameHandler, Model::TravelRequirement& requirement);
-    // Starts the migration (once all requirements are paid), then puts the panel away.
+    // Starts the migration (once all requirements are paid), then puts the panel
+    // away; when the player wants to be asked before a large spend, it asks first.
     void TravelClicked();
+    // The migration starting (the question answered, or none asked).
+    void StartTravel();
     // After a migration: the new forest's requirements, none paid.
     void Reset();
 
@@ -80,6 +86,8 @@ private:
     Core::GameHandler* _GameHandler = nullptr;
     TravelNeedButton::Factory* _ButtonFactory = nullptr;
     Controllers::ResetController* _ResetController = nullptr;
+    PopUpController* _PopUpController = nullptr;
+    Preferences* _Preferences = nullptr;
     std::vector<TravelNeedButton*> _TravelRequirementsButtons;
     int _RequirementFulfilled = 0;
 

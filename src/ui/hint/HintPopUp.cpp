@@ -174,6 +174,11 @@ void HintPopUp::Place() {
                      area.height - 2 * screenMargin};
     // What it points at must stay in sight: the aimed part, else the target's middle.
     around.mustAvoid.push_back(aim_ ? Shrunk(aim, -2) : Shrunk(aim, 24));
+    // A target as small as a handle stays in sight too, whatever part is aimed at.
+    if (const auto* own = dynamic_cast<const Engine::RectTransform*>(&target->transform())) {
+        const Rect handle = own->WorldRect();
+        if (handle.width < 48 && handle.height < 48) around.mustAvoid.push_back(Shrunk(handle, -2));
+    }
     const HintLayer* layer = target->GetComponentInParent<HintLayer>();
     const Engine::GameObject& scope = layer ? layer->gameObject() : canvas->gameObject();
     Gather(scope, bubble->gameObject(), target, around);
@@ -203,13 +208,16 @@ void HintPopUp::Place() {
         return middle;
     };
     // Beside a part of the target, the bubble keeps within the target's span where it can (a
-    // bubble left of a row's button stays on that row, clear of the next).
+    // bubble left of a row's button stays on that row, clear of the next). Taller than the
+    // span (larger text), it keeps at least clear of what comes below, where a list grows.
     const auto* whole = dynamic_cast<const Engine::RectTransform*>(&target->transform());
     const auto within = [&](Candidate c) {
         if (!whole || !aim_) return c;
         const Rect span = whole->WorldRect();
         if ((c.side == Side::Left || c.side == Side::Right) && span.height >= size.y)
             c.centre.y = std::clamp(c.centre.y, span.y + size.y / 2, span.y + span.height - size.y / 2);
+        else if (c.side == Side::Left || c.side == Side::Right)
+            c.centre.y = span.y + size.y / 2;
         if ((c.side == Side::Below || c.side == Side::Above) && span.width >= size.x)
             c.centre.x = std::clamp(c.centre.x, span.x + size.x / 2, span.x + span.width - size.x / 2);
         return c;
@@ -338,6 +346,15 @@ void HintPopUp::OnDestroy() {
 
 void HintPopUp::DisplayHint(Direction direction, const std::string& desc) {
     if (description) description->SetText(desc);
+    auto* own = dynamic_cast<Engine::RectTransform*>(&transform());
+    if (description && own && leastHeight > 0) {
+        if (madeHeight_ <= 0) madeHeight_ = own->sizeDelta().y;
+        // The words' room is the bubble less the same margins as when it was made.
+        const Vector2 room = description->rectTransform().Size();
+        const float around = own->Size().y - room.y;
+        const float words = description->PreferredHeight(room.x) + around;
+        own->SetSizeDelta({own->sizeDelta().x, std::clamp(words, std::min(leastHeight, madeHeight_), madeHeight_)});
+    }
     for (Engine::Image* arrow : directionArrows)
         if (arrow) arrow->gameObject().SetActive(false);
     if (downArrow) downArrow->gameObject().SetActive(false);

@@ -82,6 +82,9 @@ public:
     // The card with its pointers, the part placed, and how far inside the screen it stays.
     Engine::RectTransform* bubble = nullptr;
     float screenMargin = 0;
+    // Above 0: the bubble, made for the longest words, is only as tall as its own need,
+    // but never less than this.
+    float leastHeight = 0;
 
     Utils::EnumArray<Engine::Image*, Direction> directionArrows;
 
@@ -124,6 +127,7 @@ private:
     Engine::Vector2 offset_{};
     std::optional<Engine::Rect> placedFor_;
     float sinceLook_ = 0;
+    float madeHeight_ = 0; // the template's height, for the longest words
     int neighbours_ = -1;
 };
 

@@ -6,11 +6,19 @@
 #include "engine/io/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Clipboard.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "model/Extensions.h"
+#include "utils/MoneyFormat.h"
+#include "utils/NumberText.h"
 #include "persistence/PersistData.h"
 #include "persistence/SaveTransfer.h"
+#include "ui/PopUpController.h"
+#include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
+
+#include <algorithm>
 
 namespace Verdalune::UI::Settings {
 
@@ -19,13 +27,41 @@ using Core::SaveTransfer;
 void SettingsView::Inject(Engine::Injector& in) {
     in(_SoundsManager);
     in(_PersistData);
+    in(_Preferences);
+    in(_PopUpController);
     in(_Clipboard);
     in(_Clock);
     in(_DataDirectory);
 }
 
-void SettingsView::OnEnable() {
-    if (musicToggle && _SoundsManager) musicToggle->SetIsOnWithoutNotify(_SoundsManager->AudioEnabled());
+namespace {
+
+void ShowVolume(const SettingsView::Volume& volume, int percent) {
+    if (volume.bar) volume.bar->SetValueWithoutNotify(static_cast<float>(percent) / 100.0f);
+    if (volume.value) volume.value->SetText(std::to_string(percent) + " %");
+    if (volume.down) volume.down->SetInteractable(percent > 0);
+    if (volume.up) volume.up->SetInteractable(percent < 100);
+}
+
+} // namespace
+
+void SettingsView::OnEnable() { ShowSettings(); }
+
+void SettingsView::ShowSettings() {
+    if (_SoundsManager) {
+        if (musicToggle) musicToggle->SetIsOnWithoutNotify(_SoundsManager->AudioEnabled());
+        ShowVolume(effectsVolume, _SoundsManager->EffectsVolume());
+        ShowVolume(musicVolume, _SoundsManager->MusicVolume());
+    }
+    const Utils::NumberNotation notation = Preferences::NotationOf(_Preferences);
+    if (notationText) notationText->SetText(Utils::Extensions::Description(notation));
+    if (notationSample)
+        notationSample->SetText(Utils::FixedText(NotationSampleAmount, 0, true) + " reads " +
+                                Utils::MoneyFormat::Text(NotationSampleAmount, notation));
+    if (textSizeText)
+        textSizeText->SetText(std::to_string(_Preferences ? _Preferences->TextSize() : Preferences::TextSizes[0]) +
+                              " %");
+    if (confirmToggle) confirmToggle->SetIsOnWithoutNotify(_Preferences && _Preferences->ConfirmSpends());
 }
 
 void SettingsView::Awake() {
@@ -35,6 +71,60 @@ void SettingsView::Awake() {
     if (importButton) imports = importButton->onClick.Subscribe(this, &SettingsView::ImportClicked);
     if (copyButton) copies = copyButton->onClick.Subscribe(this, &SettingsView::CopyClicked);
     if (pasteButton) pastes = pasteButton->onClick.Subscribe(this, &SettingsView::PasteClicked);
+    const auto onClick = [this](Engine::Button* button, auto action) {
+        if (button) controls.push_back(button->onClick.Subscribe(std::move(action)));
+    };
+    onClick(effectsVolume.down, [this] { ChangeEffectsVolume(-1); });
+    onClick(effectsVolume.up, [this] { ChangeEffectsVolume(1); });
+    onClick(musicVolume.down, [this] { ChangeMusicVolume(-1); });
+    onClick(musicVolume.up, [this] { ChangeMusicVolume(1); });
+    onClick(notationButton, [this] { NextNotation(); });
+    onClick(textSizeButton, [this] { NextTextSize(); });
+    onClick(statisticsButton, [this] { StatisticsClicked(); });
+    if (confirmToggle)
+        controls.push_back(confirmToggle->onValueChanged.Subscribe(this, &SettingsView::ConfirmToggleClicked));
+}
+
+void SettingsView::ChangeEffectsVolume(int steps) {
+    if (!_SoundsManager) return;
+    _SoundsManager->ChangeEffectsVolume(_SoundsManager->EffectsVolume() + steps * Core::SoundsManager::VolumeStep);
+    ShowSettings();
+    // The new loudness, heard.
+    _SoundsManager->PlaySmallClick();
+}
+
+void SettingsView::ChangeMusicVolume(int steps) {
+    if (!_SoundsManager) return;
+    _SoundsManager->ChangeMusicVolume(_SoundsManager->MusicVolume() + steps * Core::SoundsManager::VolumeStep);
+    ShowSettings();
+    _SoundsManager->PlaySmallClick();
+}
+
+void SettingsView::NextNotation() {
+    if (!_Preferences) return;
+    const int next = (static_cast<int>(_Preferences->Notation()) + 1) % Utils::NumberNotationCount;
+    _Preferences->SetNotation(static_cast<Utils::NumberNotation>(next));
+    ShowSettings();
+    if (_SoundsManager) _SoundsManager->PlaySmallClick();
+}
+
+void SettingsView::NextTextSize() {
+    if (!_Preferences) return;
+    const auto& sizes = Preferences::TextSizes;
+    const auto at = std::find(sizes.begin(), sizes.end(), _Preferences->TextSize());
+    const auto next = at == sizes.end() || at + 1 == sizes.end() ? sizes.begin() : at + 1;
+    _Preferences->SetTextSize(*next);
+    ShowSettings();
+    if (_SoundsManager) _SoundsManager->PlaySmallClick();
+}
+
+void SettingsView::ConfirmToggleClicked(bool value) {
+    if (_Preferences) _Preferences->SetConfirmSpends(value);
+}
+
+void SettingsView::StatisticsClicked() {
+    if (_SoundsManager) _SoundsManager->PlayBigClick();
+    if (_PopUpController) _PopUpController->ShowWindow(PopUpWindows::Statistics);
 }
 
 void SettingsView::MusicToggleClicked(bool value) {
@@ -57,6 +147,7 @@ void SettingsView::Close() {
     imports.Reset();
     copies.Reset();
     pastes.Reset();
+    controls.clear();
     BasePopUp::Close();
 }
 

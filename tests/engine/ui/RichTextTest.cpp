@@ -236,6 +236,51 @@ TEST_F(RichText, ALabelThatMayShrinkFitsItsRectDownToItsSmallestSize) {
     EXPECT_LT(lines.FitScale(), 1);
 }
 
+// The scene's text scale (the player's text size) enlarges every label at its next
+// layout, preferred sizes too; a label with no room for the larger size gives way,
+// but never below the size it has at a scale of 1.
+TEST_F(RichText, EveryLabelFollowsTheScenesTextScaleAndGivesWayNoFurtherThanItsOwnSize) {
+    float textScale = 1;
+    Scene scene("Labels", SceneServices{&fonts, nullptr, nullptr, {}, &textScale});
+    const auto label = [&](float width, float height, bool wrap, float minScale) -> Text& {
+        GameObject& o = scene.CreateObject<RectTransform>("Label");
+        static_cast<RectTransform&>(o.transform()).SetSizeDelta({width, height});
+        Text& t = o.AddComponent<Text>();
+        t.SetFontSize(40);
+        t.SetWrap(wrap);
+        t.SetMinScale(minScale);
+        t.SetText("Moss grows on the north side");
+        return t;
+    };
+    Text& roomy = label(4000, 400, false, 1);
+    const float width = roomy.RenderedWidth(), height = roomy.RenderedHeight();
+    const float preferred = roomy.PreferredWidth();
+    Text& tight = label(width * 1.1f, height * 1.1f, false, 1);
+    Text& shrinking = label(width * 0.8f, height * 1.1f, false, 0.6f);
+    const float shrunk = shrinking.RenderedWidth();
+    Text& wrapped = label(width * 0.6f, 400, true, 1);
+    const float wrappedHeight = wrapped.PreferredHeight(width * 0.6f);
+
+    for (float scale : {1.25f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        textScale = scale;
+        // Laid out again, nothing else said: larger by the scale where there is room.
+        EXPECT_NEAR(roomy.RenderedWidth(), width * scale, width * 0.03f);
+        EXPECT_NEAR(roomy.RenderedHeight(), height * scale, height * 0.1f);
+        EXPECT_NEAR(roomy.PreferredWidth(), preferred * scale, preferred * 0.03f);
+        EXPECT_GT(wrapped.PreferredHeight(width * 0.6f), wrappedHeight) << "more lines, or taller ones";
+        // No room: as large as fits, never smaller than without the scale.
+        EXPECT_LE(tight.RenderedWidth(), width * 1.1f + 0.5f);
+        EXPECT_GE(tight.RenderedWidth(), width * 0.99f);
+        EXPECT_LE(shrinking.RenderedWidth(), width * 0.8f + 0.5f);
+        EXPECT_GE(shrinking.RenderedWidth(), shrunk * 0.99f);
+    }
+    textScale = 1;
+    EXPECT_FLOAT_EQ(roomy.RenderedWidth(), width) << "and back";
+    EXPECT_FLOAT_EQ(tight.RenderedWidth(), width);
+    EXPECT_FLOAT_EQ(shrinking.RenderedWidth(), shrunk);
+}
+
 TEST_F(RichText, ColourTexts) {
     struct Case {
         const char* text;
