@@ -55,7 +55,7 @@ void StatisticsView::Inject(Engine::Injector& in) {
     in(_Preferences);
 }
 
-void StatisticsView::Start() {
+void StatisticsView::Awake() {
     if (closeButton)
         closes = closeButton->onClick.Subscribe([this] {
             if (_SoundsManager) _SoundsManager->PlayCancelSound();

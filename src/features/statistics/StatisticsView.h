@@ -52,7 +52,8 @@ public:
     std::function<Engine::Text&(Engine::GameObject& parent, std::string name, std::string text)> headingTemplate;
 
     void Inject(Engine::Injector& in) override;
-    void Start() override;
+    // Listens to its close button.
+    void Awake() override;
     // Fills the lines.
     void Show() override;
     void Close() override;
