@@ -96,10 +96,16 @@ void NameTip::OnDisable() {
 void NameTip::Show() {
     auto* layer = gameObject().GetComponentInParent<NameTipLayer>();
     auto* rt = dynamic_cast<Engine::RectTransform*>(&transform());
-    if (layer && rt) layer->Show(*this, name_, rt->WorldRect());
+    if (layer && rt) {
+        layer->Show(*this, name_, rt->WorldRect());
+        shown_ = true;
+    }
 }
 
 void NameTip::Hide() {
+    // Every tip not under the pointer hides each frame: only one that showed looks for its layer.
+    if (!shown_) return;
+    shown_ = false;
     if (auto* layer = gameObject().GetComponentInParent<NameTipLayer>()) layer->Hide(*this);
 }
 

@@ -65,6 +65,7 @@ private:
     float over_ = 0;
     float linger_ = 0;
     bool held_ = false;
+    bool shown_ = false; // this tip asked its layer to show it (and has not hidden since)
 };
 
 } // namespace Verdalune::UI

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 using namespace Verdalune::Engine;
 
@@ -41,6 +42,18 @@ const char* kIconAmount = "<size=130%><sprite=\"resources_icons\" name=\"Water_s
 class RichText : public ::testing::Test {
 protected:
     FontLibrary fonts; // the default fonts, opened on first use
+
+    // A 40-unit label of the words in a rect of its own.
+    static Text& Label(Scene& scene, float width, float height, bool wrap, float minScale, const std::string& words) {
+        GameObject& o = scene.CreateObject<RectTransform>("Label");
+        static_cast<RectTransform&>(o.transform()).SetSizeDelta({width, height});
+        Text& t = o.AddComponent<Text>();
+        t.SetFontSize(40);
+        t.SetWrap(wrap);
+        t.SetMinScale(minScale);
+        t.SetText(words);
+        return t;
+    }
 };
 
 } // namespace
@@ -204,14 +217,7 @@ TEST_F(RichText, ALabelTakesItsFontsPicturesAndDefaultAtlasFromItsScene) {
 TEST_F(RichText, ALabelThatMayShrinkFitsItsRectDownToItsSmallestSize) {
     Scene scene("Labels", SceneServices{&fonts, nullptr, nullptr, {}});
     const auto label = [&](float width, float height, bool wrap, float minScale) -> Text& {
-        GameObject& o = scene.CreateObject<RectTransform>("Label");
-        static_cast<RectTransform&>(o.transform()).SetSizeDelta({width, height});
-        Text& t = o.AddComponent<Text>();
-        t.SetFontSize(40);
-        t.SetWrap(wrap);
-        t.SetMinScale(minScale);
-        t.SetText("123.45quattuordecillion owned");
-        return t;
+        return Label(scene, width, height, wrap, minScale, "123.45quattuordecillion owned");
     };
     Text& full = label(2000, 100, false, 1);
     const float natural = full.RenderedWidth();
@@ -243,14 +249,7 @@ TEST_F(RichText, EveryLabelFollowsTheScenesTextScaleAndGivesWayNoFurtherThanItsO
     float textScale = 1;
     Scene scene("Labels", SceneServices{&fonts, nullptr, nullptr, {}, &textScale});
     const auto label = [&](float width, float height, bool wrap, float minScale) -> Text& {
-        GameObject& o = scene.CreateObject<RectTransform>("Label");
-        static_cast<RectTransform&>(o.transform()).SetSizeDelta({width, height});
-        Text& t = o.AddComponent<Text>();
-        t.SetFontSize(40);
-        t.SetWrap(wrap);
-        t.SetMinScale(minScale);
-        t.SetText("Moss grows on the north side");
-        return t;
+        return Label(scene, width, height, wrap, minScale, "Moss grows on the north side");
     };
     Text& roomy = label(4000, 400, false, 1);
     const float width = roomy.RenderedWidth(), height = roomy.RenderedHeight();
