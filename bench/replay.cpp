@@ -3,7 +3,7 @@
 // benchmark first checks that both replays leave bit-identical states (unless
 // VERDALUNE_REPLAY_UNCHECKED is set: for instruction counts under callgrind, where
 // the year of jobs one by one would take hours; timed runs always check).
-#include "../tests/economy/ReplayReference.h"
+#include "../tests/support/ReplayReference.h"
 #include "LateGame.h"
 
 #include <benchmark/benchmark.h>

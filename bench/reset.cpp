@@ -8,6 +8,7 @@
 #include "economy/GameHandler.h"
 #include "features/reset/ResetController.h"
 #include "persistence/PersistData.h"
+#include "reset/Reset.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@ using Model::ForestType;
 // button pressed and the first offered forest picked.
 void OpenMigrationFromLateGame(Bench::Booted& game) {
     auto& persist = game.Get<Core::PersistData>();
-    game.Get<Core::GameHandler>().ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Regular));
+    Core::Reset::Confirm(game.Get<Core::GameHandler>(), Core::ForestDefinition::GetForestModelFromType(ForestType::Regular));
     Model::GameData& data = persist.GameData;
     const Model::GameData late = LateGame::Regular();
     for (Model::Generator& g : data.Generators) g.Unlocked = true;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
 #include "persistence/PersistData.h"
+#include "persistence/SaveMapping.h"
 #include "persistence/SaveSerializer.h"
 
 #include <benchmark/benchmark.h>
@@ -174,7 +175,7 @@ void BM_DurableSave(benchmark::State& state) {
     const Engine::DataDirectory dataDirectory(pattern);
     Core::PersistData p(clock, dataDirectory);
     p.Awake();
-    p.GameData = Core::PersistData::CreateDefaultGameData(clock.Now());
+    p.GameData = Core::SaveMapping::CreateDefaultGameData(clock.Now());
     for (int i = 1; i <= 40; ++i)
         p.GameData.Resources.Set(static_cast<ForestResources>(i), i * 1234.5678);
     Engine::LogCapture quiet;

@@ -39,7 +39,7 @@ Application::Application(ApplicationOptions options)
     if (options_.clockStart) clock_.Set(*options_.clockStart);
     // Only the makers: nothing is painted before it is first shown.
     Art::RegisterGameArt(assets_, nullptr, options_.artCacheDirectory);
-    Templates::RegisterGameTemplates(templates_, Utility::PrefabPathFromTypeName);
+    Templates::RegisterGameTemplates(templates_, Utility::TemplatePathFromTypeName);
     scenes_.Register(std::string(LoadingScene),
                      [this](Engine::Scene& scene) { return BuildLoadingScene(scene); });
     scenes_.Register(std::string(GameScene), [this](Engine::Scene& scene) { return BuildGameScene(scene); });

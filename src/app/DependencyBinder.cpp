@@ -36,7 +36,7 @@
 #include "ui/LocationButton.h"
 #include "ui/LocationsToggler.h"
 #include "ui/MainPanelController.h"
-#include "ui/Hint/HintPopUp.h"
+#include "ui/hint/HintPopUp.h"
 #include "ui/HintsController.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/IdleIncomeManager.h"
@@ -45,7 +45,7 @@
 #include "ui/Preferences.h"
 #include "ui/ResourceSlot.h"
 #include "ui/ResourcesPanel.h"
-#include "ui/Settings/SettingsView.h"
+#include "ui/settings/SettingsView.h"
 #include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
@@ -54,12 +54,12 @@ using namespace Verdalune;
 
 template <class T>
 Engine::Container::SingleBinding<T> DependencyBinder::BindFromTemplate() {
-    return container().Bind<T>().FromTemplate(Utility::PrefabPathFromType<T>());
+    return container().Bind<T>().FromTemplate(Utility::TemplatePathFromType<T>());
 }
 
 template <class F>
 void DependencyBinder::BindFactoryFromTemplate() {
-    container().BindFactory<F>().FromTemplate(Utility::PrefabPathFromType<typename F::Product>());
+    container().BindFactory<F>().FromTemplate(Utility::TemplatePathFromType<typename F::Product>());
 }
 
 void DependencyBinder::InstallBindings() {
@@ -67,7 +67,7 @@ void DependencyBinder::InstallBindings() {
     BindMainPanels();
     BindAdditionalPanels();
     BindSmallElements();
-    BindPrefabFactories();
+    BindTemplateFactories();
 }
 
 // Single instances the game runs on, built at once unless said otherwise. The
@@ -117,7 +117,7 @@ void DependencyBinder::BindSmallElements() {
 }
 
 // Makers of the short-lived pieces; the caller places what they make.
-void DependencyBinder::BindPrefabFactories() {
+void DependencyBinder::BindTemplateFactories() {
     BindFactoryFromTemplate<UI::GeneratorPanel::Factory>();
     BindFactoryFromTemplate<UI::WispKnowledgePanel::Factory>();
     BindFactoryFromTemplate<UI::ResourceSlot::Factory>();

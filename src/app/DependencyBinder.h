@@ -32,5 +32,5 @@ private:
     void BindMainPanels();
     void BindAdditionalPanels();
     void BindSmallElements();
-    void BindPrefabFactories();
+    void BindTemplateFactories();
 };

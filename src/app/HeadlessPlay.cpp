@@ -7,10 +7,9 @@
 #include "engine/core/QuitSignal.h"
 #include "engine/di/Container.h"
 #include "model/Calculations.h"
-#include "model/NumberText.h"
+#include "utils/Json.h"
 #include "persistence/PersistData.h"
 
-#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -20,11 +19,6 @@ namespace Verdalune::App {
 namespace {
 
 using Model::ForestResources;
-
-std::string Number(double value) {
-    if (std::isfinite(value)) return Utils::RoundTripText(value);
-    return std::isnan(value) ? "\"NaN\"" : (value > 0 ? "\"Infinity\"" : "\"-Infinity\"");
-}
 
 std::string_view ResourceName(ForestResources r) {
     const auto i = static_cast<std::size_t>(r);
@@ -66,39 +60,33 @@ void PressWater(Core::GameHandler& game) {
     Core::GeneratorHandler* const* water = game.GeneratorHandlersDict().Find(ForestResources::Water);
     if (!water) return;
     Core::GeneratorHandler& handler = **water;
-    if (handler.Generator() && handler.Generator()->Unlocked && !handler.TimerStarted() &&
-        game.BuyGenerator(*handler.Generator()))
-        handler.StartTimer(true);
+    if (handler.Generator() && handler.Generator()->Unlocked && !handler.TimerStarted()) game.PressGenerator(handler);
 }
 
 } // namespace
 
 std::string StateJson(const Model::GameData& data, double seconds) {
-    std::string out = "{\"forest\": ";
-    if (data.CurrentForest && Model::IsDefined(data.CurrentForest->Type))
-        out += "\"" +
-               std::string(Model::ForestTypeNames[static_cast<std::size_t>(data.CurrentForest->Type)]) + "\"";
-    else
-        out += "null";
-    out += ", \"seconds\": " + Number(seconds) + ", \"resources\": [";
-    bool first = true;
-    for (const auto& [resource, amount] : data.Resources) {
-        out +=
-            (first ? "[\"" : ", [\"") + std::string(ResourceName(resource)) + "\", " + Number(amount) + "]";
-        first = false;
-    }
-    out += "], \"generators\": [";
-    first = true;
+    using Utils::Json;
+    Json state = Json::MakeObject();
+    state.Set("forest", data.CurrentForest && Model::IsDefined(data.CurrentForest->Type)
+                            ? Json(Model::ForestTypeNames[static_cast<std::size_t>(data.CurrentForest->Type)])
+                            : Json());
+    state.Set("seconds", seconds);
+    Json resources = Json::MakeArray();
+    for (const auto& [resource, amount] : data.Resources)
+        resources.Push(Json(Json::Array{Json(ResourceName(resource)), Json(amount)}));
+    state.Set("resources", std::move(resources));
+    Json generators = Json::MakeArray();
     for (const Model::Generator& g : data.Generators) {
+        Json fields = Json::MakeObject();
+        fields.Set("unlocked", g.Unlocked);
         // A clicker has no units: its resource's balance is what it made.
-        const double owned = g.Clicker() ? 0.0 : data.Resources.Get(g.Resource);
-        out += (first ? "[\"" : ", [\"") + std::string(ResourceName(g.Resource)) +
-               "\", {\"unlocked\": " + (g.Unlocked ? "true" : "false") + ", \"owned\": " + Number(owned) +
-               ", \"timerCurrent\": " + Number(static_cast<double>(g.TimerCurrent)) + "}]";
-        first = false;
+        fields.Set("owned", g.Clicker() ? 0.0 : data.Resources.Get(g.Resource));
+        fields.Set("timerCurrent", g.TimerCurrent);
+        generators.Push(Json(Json::Array{Json(ResourceName(g.Resource)), std::move(fields)}));
     }
-    out += "]}";
-    return out;
+    state.Set("generators", std::move(generators));
+    return state.Dump();
 }
 
 PlayOutcome Play(const PlayOptions& options) {

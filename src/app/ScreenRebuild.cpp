@@ -10,7 +10,7 @@
 #include "ui/LocationsToggler.h"
 #include "ui/PopUpController.h"
 #include "ui/PopUpWindows.h"
-#include "ui/Settings/SettingsView.h"
+#include "ui/settings/SettingsView.h"
 
 #include <string_view>
 

@@ -7,20 +7,20 @@
 class Utility {
 public:
     // The template path of a class: its full type name with every "Verdalune" read as
-    // "Prefabs" and every "." as "/" (Verdalune.UI.GeneratorPanel -> Prefabs/UI/GeneratorPanel).
+    // "Templates" and every "." as "/" (Verdalune.UI.GeneratorPanel -> Templates/UI/GeneratorPanel).
     template <class T>
-    static std::string PrefabPathFromType() {
-        return PrefabPathFromTypeName(T::TypeName);
+    static std::string TemplatePathFromType() {
+        return TemplatePathFromTypeName(T::TypeName);
     }
 
-    static std::string PrefabPathFromTypeName(std::string_view fullTypeName) {
+    static std::string TemplatePathFromTypeName(std::string_view fullTypeName) {
         constexpr std::string_view root = "Verdalune";
-        constexpr std::string_view prefabs = "Prefabs";
+        constexpr std::string_view templates = "Templates";
         std::string path;
         path.reserve(fullTypeName.size());
         for (std::size_t i = 0; i < fullTypeName.size();) {
             if (fullTypeName.substr(i, root.size()) == root) {
-                path += prefabs;
+                path += templates;
                 i += root.size();
             } else {
                 path.push_back(fullTypeName[i] == '.' ? '/' : fullTypeName[i]);

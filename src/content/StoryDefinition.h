@@ -3,7 +3,7 @@
 // spirit's voice, the pages that must come first, and what makes a page due.
 
 #include "model/ForestResources.h"
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 #include "model/StoryModel.h"
 
 #include <string_view>

@@ -9,6 +9,7 @@
 #include "engine/io/SettingsStore.h"
 #include "model/ForestModel.h"
 #include "persistence/PersistData.h"
+#include "reset/Reset.h"
 
 #include <algorithm>
 #include <array>
@@ -166,7 +167,7 @@ void DebugOptions::ChangeForest(ForestType forest, bool unlocked) {
     Model::ForestModel model = Core::ForestDefinition::GetForestModelFromType(forest);
     _Unlocked = unlocked;
     unlockAfterReset = PersistData::OnResetCompleted.Subscribe(this, &DebugOptions::UnlockForest);
-    game->gameHandler.ResetGame(std::move(model));
+    Core::Reset::Confirm(game->gameHandler, std::move(model));
 }
 
 void DebugOptions::UnlockForest() {
@@ -207,7 +208,7 @@ void DebugOptions::OpenBurningForest() {
     Utils::OrderedMap<ForestType, bool> seen;
     if (data.CurrentForest) seen.Set(data.CurrentForest->Type, true);
     data.SeenForestType = std::move(seen);
-    game->gameHandler.ResetGame(std::move(*burning));
+    Core::Reset::Confirm(game->gameHandler, std::move(*burning));
 }
 
 // ------------------------------------------------------------ settings and income

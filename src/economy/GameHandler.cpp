@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "model/Calculations.h"
 #include "model/Extensions.h"
-#include "model/Rounding.h"
+#include "utils/Rounding.h"
 #include "persistence/PersistData.h"
 
 #include <algorithm>
@@ -21,9 +21,11 @@ GameHandler::GameHandler(PersistData& persistData) : _PersistData(&persistData) 
 void GameHandler::WhenInjected(PersistData& persistData, GeneratorHandler::Factory& generatorFacotry) {
     _PersistData = &persistData;
     _GeneratorHandlerFactory = &generatorFacotry;
-    SetUpGenerators();
+    // Before the timers it makes: a load rebinds them to the new records before
+    // any of them hears it.
     rebindAfterLoads =
         PersistData::OnloadDataComplete.Subscribe(this, &GameHandler::RefreshGeneratorHandlers);
+    SetUpGenerators();
     StartRoutine(AnalyticsInit());
 }
 
@@ -172,6 +174,15 @@ double GameHandler::GetBuyCount(const Model::CostModel& cost, const Model::Gener
     // Written so that a NaN (a zero price line with nothing owned) also becomes 1.
     if (!(result > 0.0)) result = 1.0;
     return result;
+}
+
+bool GameHandler::PressGenerator(GeneratorHandler& handler) {
+    const Model::Generator* generator = handler.Generator();
+    if (!generator) return false;
+    if (!generator->Clicker()) return BuyGenerator(*generator);
+    if (generator->TimerCurrent > 0 || !BuyGenerator(*generator)) return false;
+    handler.StartTimer(true);
+    return true;
 }
 
 bool GameHandler::BuyGenerator(const Model::Generator& generator) {

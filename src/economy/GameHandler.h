@@ -7,11 +7,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "model/CostModel.h"
-#include "model/EnumInfo.h"
+#include "utils/EnumInfo.h"
 #include "model/ForestModel.h"
 #include "model/ForestResources.h"
 #include "model/Generator.h"
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 #include "model/ResourceModel.h"
 #include "model/UnlockModel.h"
 
@@ -92,7 +92,13 @@ public:
     // Announces a balance changed directly by someone else.
     void UpdateBalances(Model::ForestResources resource);
 
-    // One press of a generator's button. False when a price line cannot be paid.
+    // One press of a generator's button, the rule for every kind in one place: a
+    // clicker pays one run and starts it, unless a run is under way (that press buys
+    // nothing); any other generator buys the units the buy mode asks for. False when
+    // nothing was bought.
+    bool PressGenerator(GeneratorHandler& handler);
+    // Pays for and adds what one press buys, whatever runs. False when a price line
+    // cannot be paid.
     bool BuyGenerator(const Model::Generator& generator);
     // How many units the current mode asks for, judged on one price line.
     double GetBuyCount(const Model::CostModel& cost, const Model::Generator& generator,
@@ -110,11 +116,8 @@ public:
     // Reset points a reset grants now.
     int CalculateResetReward() const;
 
-    // Confirms a migration into the chosen forest: the generator timers go, the
-    // new state is built, then the timers of the new generators are set up.
-    // Defined with the migration rules (persistence/migration/), which call back.
-    void ResetGame(Model::ForestModel chosenForest);
-    // Called back once the new state exists.
+    // Called back by a migration (reset/Reset.h) once the new forest's state
+    // exists: sets up the timers of its generators.
     void PrepareResetedGame();
 
     // Polls the analytics flag every 0.1 s and reports the game's start once it is

@@ -32,6 +32,8 @@ bool FirstOfItsResource(const std::vector<Model::ResourceModel>& lines, std::siz
 void GeneratorHandler::Inject(Engine::Injector& injector) {
     injector(_GameHandler);
     injector(_PresistData);
+    startAfterLoads = PersistData::OnloadDataComplete.Subscribe([this] { StartTimer(false); });
+    replayAfterRestores = PersistData::OnApplicationRestore.Subscribe([this] { StartGeneratorTimer(false); });
 }
 
 void GeneratorHandler::SetGenerator(Model::Generator* generator) {
@@ -73,8 +75,6 @@ void GeneratorHandler::Start() {
     if (_Generator && IsResource(_Generator->Resource))
         gameObject().SetName(
             std::string(Model::ForestResourcesNames[static_cast<std::size_t>(_Generator->Resource)]));
-    startAfterLoads = PersistData::OnloadDataComplete.Subscribe([this] { StartTimer(false); });
-    replayAfterRestores = PersistData::OnApplicationRestore.Subscribe([this] { StartGeneratorTimer(false); });
 }
 
 void GeneratorHandler::OnApplicationPause(bool paused) {

@@ -37,7 +37,8 @@ public:
     GeneratorHandler(const GeneratorHandler&) = delete;
     GeneratorHandler& operator=(const GeneratorHandler&) = delete;
 
-    // The collaborators the container provides: GameHandler and PersistData.
+    // The collaborators the container provides: GameHandler and PersistData. From
+    // then on, for as long as it lives, it listens to the end of loads and of returns.
     void Inject(Engine::Injector& injector) override;
 
     Model::Generator* Generator() const { return _Generator; }
@@ -61,8 +62,7 @@ public:
     // every time the app is paused.
     Utils::ResourceDict IncomeFromIdle;
 
-    // Named after its generator; listens to the end of loads and of returns
-    // from then on, for as long as it lives.
+    // Named after its generator.
     void Start() override;
     void Update(float dt) override;
     // Pausing stops the timer (TimerCurrent is kept and saved) and forgets the last replay.

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "model/EnumInfo.h"
+#include "utils/EnumInfo.h"
 #include "model/ForestResources.h"
 #include "model/Generator.h"
 #include "model/GeneratorSaveModel.h"
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 #include "model/ResourceModel.h"
 
 namespace Verdalune::Utils {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/EnumArray.h"
+#include "utils/EnumArray.h"
 #include "model/ForestResources.h"
 #include "model/ResourceModel.h"
 #include "model/TravelRequirement.h"

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "utils/EnumInfo.h"
+
 namespace Verdalune::Model {
 
 enum class ForestResources : std::int32_t {
@@ -314,3 +316,34 @@ inline std::optional<ForestType> ParseForestType(std::string_view name) {
 }
 
 } // namespace Verdalune::Model
+
+namespace Verdalune::Utils {
+
+template <>
+struct EnumInfo<Model::ForestResources> {
+    static constexpr int Count = Model::ForestResourcesCount;
+    static constexpr const auto& Names = Model::ForestResourcesNames;
+    static constexpr const auto& Descriptions = Model::ForestResourcesDescriptions;
+};
+template <>
+struct EnumInfo<Model::ForestType> {
+    static constexpr int Count = Model::ForestTypeCount;
+    static constexpr const auto& Names = Model::ForestTypeNames;
+};
+template <>
+struct EnumInfo<Model::Category> {
+    static constexpr int Count = Model::CategoryCount;
+    static constexpr const auto& Names = Model::CategoryNames;
+};
+template <>
+struct EnumInfo<Model::GeneratorState> {
+    static constexpr int Count = Model::GeneratorStateCount;
+    static constexpr const auto& Names = Model::GeneratorStateNames;
+};
+template <>
+struct EnumInfo<Model::Panels> {
+    static constexpr int Count = Model::PanelsCount;
+    static constexpr const auto& Names = Model::PanelsNames;
+};
+
+} // namespace Verdalune::Utils

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/core/DateTime.h"
-#include "model/EnumArray.h"
+#include "utils/EnumArray.h"
 #include "model/ForestModel.h"
 #include "model/ForestResources.h"
 #include "model/Generator.h"
-#include "model/OrderedMap.h"
-#include "model/OrderedSet.h"
+#include "utils/OrderedMap.h"
+#include "utils/OrderedSet.h"
 #include "model/ResourceDict.h"
 #include "model/TaskState.h"
 #include "model/UpgradeModel.h"

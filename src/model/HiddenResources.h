@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ForestResources.h"
-#include "model/OrderedSet.h"
+#include "utils/OrderedSet.h"
 
 namespace Verdalune::Utils {
 

@@ -4,7 +4,7 @@
 // forest's income factor, over the generator's cycle. A clicker makes nothing by
 // itself; its run is what one press makes. Consumers count negative.
 
-#include "model/EnumArray.h"
+#include "utils/EnumArray.h"
 #include "model/ForestResources.h"
 #include "model/ResourceModel.h"
 

@@ -1,8 +1,8 @@
 #include "model/ResourceTools.h"
 
 #include "model/Extensions.h"
-#include "model/MoneyFormat.h"
-#include "model/NumberText.h"
+#include "utils/MoneyFormat.h"
+#include "utils/NumberText.h"
 
 #include <cmath>
 
@@ -36,12 +36,12 @@ std::string ResourceTools::IconAmountFormatted(Model::ForestResources resource, 
                                                float percentageCountSize, std::string_view colorHex,
                                                std::string_view specialSign) {
     return IconAmountFormatted(resource, amount, percentageIconSize, percentageCountSize, colorHex, specialSign,
-                               Model::NumberNotation::Words);
+                               Utils::NumberNotation::Words);
 }
 
 std::string ResourceTools::IconAmountFormatted(Model::ForestResources resource, double amount, float percentageIconSize,
                                                float percentageCountSize, std::string_view colorHex,
-                                               std::string_view specialSign, Model::NumberNotation notation) {
+                                               std::string_view specialSign, Utils::NumberNotation notation) {
     const MoneyDetail detail = MoneyFormat::GetNumberDetails(amount, notation);
     std::string text = Icon(resource, percentageIconSize, colorHex);
     text.append(SizeTag(percentageCountSize));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/ForestResources.h"
-#include "model/NumberNotation.h"
+#include "utils/NumberNotation.h"
 #include "model/ResourceDict.h"
 #include "model/ResourceModel.h"
 
@@ -31,7 +31,7 @@ public:
     // The same with the amount in a chosen notation (Words: the form above).
     static std::string IconAmountFormatted(Model::ForestResources resource, double amount, float percentageIconSize,
                                            float percentageCountSize, std::string_view colorHex,
-                                           std::string_view specialSign, Model::NumberNotation notation);
+                                           std::string_view specialSign, Utils::NumberNotation notation);
 };
 
 } // namespace Verdalune::Utils

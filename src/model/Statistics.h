@@ -3,7 +3,7 @@
 // machine: the play's running totals and bests. It is kept beside the save, in
 // a file of its own, so the save file stays the record every version reads.
 
-#include "model/EnumArray.h"
+#include "utils/EnumArray.h"
 #include "model/ForestResources.h"
 
 #include <cstdint>

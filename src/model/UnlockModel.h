@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "model/ForestResources.h"
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 
 namespace Verdalune {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "model/EnumArray.h"
+#include "utils/EnumArray.h"
 #include "model/ForestResources.h"
 #include "model/UpgradeOffer.h"
 #include "model/UpgradeType.h"

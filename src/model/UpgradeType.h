@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/EnumInfo.h"
+#include "utils/EnumInfo.h"
 
 namespace Verdalune::Model {
 

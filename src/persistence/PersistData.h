@@ -4,7 +4,9 @@
 // It keeps the state in one save file: read when enabled and on resume, written
 // when disabled and on pause, every 30 s of play, and at the end of a frame in
 // which a knowledge item was bought or a migration started or completed, so that
-// a crash, a kill or a power cut costs at most half a minute of play.
+// a crash, a kill or a power cut costs at most half a minute of play. What a
+// record holds is SaveMapping's, how the file is read and written SaveFile's;
+// this class keeps when that happens and announces it.
 
 #include "engine/core/Component.h"
 #include "engine/core/DateTime.h"
@@ -15,7 +17,7 @@
 #include "model/IdleIncomeModel.h"
 #include "model/UpgradeModel.h"
 #include "model/WispKnowledgeModel.h"
-#include "persistence/SaveFileStore.h"
+#include "persistence/SaveFile.h"
 #include "persistence/SaveModel.h"
 
 #include <deque>
@@ -32,8 +34,6 @@ class SceneLoader;
 }
 
 namespace Verdalune::Core {
-
-class GameHandler;
 
 class PersistData : public Engine::Component {
 public:
@@ -141,34 +141,26 @@ public:
     // never earlier than that of the save loaded or last written).
     Model::SaveModel CreateSaveModel() const;
 
-    // The spirit migration and the permanent upgrades (persistence/migration/:
-    // they call the economy core, so they are built above it).
-    void StartReset(GameHandler& gameHandler);
-    void GenerateNewUpgrades();
-    void BuyResetUpgrade(Model::UpgradeType type);
-    void ResetGame(Model::ForestModel chosen, GameHandler& gameHandler);
+    // The spirit migration (its rules are reset/Reset.h, above the economy they call).
+    void SetResetInProgress(bool inProgress) { resetInProgress = inProgress; }
+    // Announces the state rebuilt for a new forest (OnResetCompleted).
     void PropagadeResetCompleted();
     // Reports a bought reset upgrade to analytics (set by whoever composes the game).
     void SetResetUpgradeBought(std::function<void(const Model::UpgradeOffer&)> report) {
         _ResetUpgradeBought = std::move(report);
     }
+    void ReportResetUpgradeBought(const Model::UpgradeOffer& bought) const {
+        if (_ResetUpgradeBought) _ResetUpgradeBought(bought);
+    }
+    // The device clock's time (the real clock when none was handed over).
+    Engine::DateTime Now() const;
 
-    // The wisp knowledge upgrades.
+    // The wisp knowledge upgrades: one bought (its effect, kept at the end of the frame).
     void ApplyWispUpgrade(const Model::WispKnowledgeModel& model);
     void KnowledgeReqMet(int wispIndex);
     void SaveKnowledgeQueue();
     // Ids reported and not yet seen (each once).
     std::size_t QueuedKnowledgeCount() const { return queuedKnowledge.size(); }
-
-    static Model::GameData CreateDefaultGameData(Engine::DateTime now);
-    // What a load gives an unlocked generator to replay: the absence of `elapsed`
-    // seconds on top of the saved timer, for a clicker only when a run had begun and
-    // for any other generator only when it has units; its timer is the saved one.
-    static void SetTimeAway(Model::Generator& generator, float savedTimer, double owned, float elapsed);
-    static std::vector<bool> GenerateSeenCategory();
-    static Utils::OrderedMap<Model::ForestType, bool> GenerateSeenForest();
-    static Utils::OrderedMap<Model::ForestType, Utils::OrderedSet<int>> DefaultSeenStory();
-    static Utils::OrderedMap<Model::Panels, bool> DefaultSeenPanels();
 
     std::filesystem::path SaveFilePath() const { return GameFilePath + "/" + GameFileName; }
     // Where the save of a data directory lies.
@@ -177,41 +169,15 @@ public:
     }
 
 private:
-    // The device clock's time (the real clock when none was handed over).
-    Engine::DateTime Now() const;
     bool HasDataDirectory() const { return _DataDirectory && !_DataDirectory->Empty(); }
-    void GrantResetBoons(GameHandler& gameHandler);
+    // The save file, at SaveFilePath().
+    SaveFile& File();
     void SaveOnDisable();
     void Autosave();
     void ReportSaveFailure(const std::string& why, bool describeDisk = true);
-    std::optional<Model::SaveModel> ReadSaveFile(bool backupWhenMissing);
-    std::optional<Model::SaveModel> ReadBackup(const std::filesystem::path& file);
-    // True (and saves blocked) when the read failed for lack of permission.
-    bool Denied(const SaveFileStore::ReadResult& read, const std::filesystem::path& file);
-    Engine::DateTime SaveStamp() const;
     void SetStampOnDisk(Engine::DateTime stamp);
-    // The time gone by (Engine::Clock::ElapsedTicks), and the seconds away since
-    // the record was saved: by the device clock at a start, by time gone by on a
-    // return from the background.
+    // The time gone by (Engine::Clock::ElapsedTicks).
     std::int64_t ElapsedTicks() const;
-    double SecondsAway(const Model::SaveModel& record) const;
-
-    void LoadForestData(const Model::SaveModel& record);
-    void UpdateGeneratorData(const Model::SaveModel& record, bool newGameData);
-    void LoadStory(const Model::SaveModel& record);
-    void LoadWispKnowledge(const Model::SaveModel& record);
-    void LoadResetModel(const Model::SaveModel& record);
-    void LoadPermanentUpgrades(const Model::SaveModel& record);
-    void UpdateIdleModel(const Model::SaveModel& record);
-    void LoadTaskProgress(const Model::SaveModel& record);
-
-    Utils::OrderedMap<Model::ForestResources, float>
-    GetUpgradedProduction(const Model::UpgradeModel& upgrades) const;
-    Utils::OrderedMap<Model::ForestResources, int>
-    GetPermamentGenerators(const Model::UpgradeModel& upgrades) const;
-    std::vector<int> GetUnlockedKnowledge() const;
-    std::vector<bool> GetBoughtTravelReq() const;
-    std::optional<std::vector<Model::ForestType>> GetResetForestTypes() const;
 
     const Engine::Clock* _Clock = nullptr;
     const Engine::DataDirectory* _DataDirectory = nullptr;
@@ -222,24 +188,17 @@ private:
     bool resetInProgress = false;
     std::deque<int> queuedKnowledge;
     std::optional<std::string> lastSaveError;
-    // Why the save on disk could not be read (no permission): no save replaces it.
-    std::optional<std::string> unreadableSave;
-    // The time stamp of the save last loaded or written, and the time gone by then.
-    std::optional<Engine::DateTime> stampOnDisk;
-    std::int64_t stampOnDiskSeenAt = 0;
-    bool restoring = false; // a return from the background is being replayed
+    SaveFile file_;
     Announcements announced;
     // The rebuilds announced when the file on disk was written or read: the file
     // holds this state only while no other came since.
     std::uint64_t resetsOnDisk = 0;
     std::function<void(const Model::UpgradeOffer&)> _ResetUpgradeBought;
     // Autosave: frame time since the last save, the gap the next autosave waits
-    // at least, whether progress asked for one, and whether a load is running
-    // (re-applying knowledge then is no purchase).
+    // at least, and whether progress asked for one.
     float sinceSave = 0.0f;
     float autosaveGap = AutosaveMinimumGapSeconds;
     bool saveDue = false;
-    bool loading = false;
 };
 
 } // namespace Verdalune::Core

@@ -1,6 +1,6 @@
 #include "persistence/SaveDecoder.h"
 
-#include "model/EnumInfo.h"
+#include "utils/EnumInfo.h"
 #include "persistence/SaveSchema.h"
 
 #include <algorithm>

@@ -3,12 +3,17 @@
 // names a real BinaryFormatter writes, each class's members in the order the
 // file holds them, their wire types and the record members they are kept in.
 // The class metadata, the writer and the decoder are all made from these tables;
-// a new saved member is one line here (and its member in the record).
+// a new saved member is one line here (and its member in the record). At the
+// end, the record's members that mirror one of the game state's: the mapping
+// (SaveMapping.cpp) writes and reads those from these lines, so a new saved
+// member that mirrors the game state is a second line here and nothing more.
 
 #include "model/ForestResources.h"
+#include "model/GameData.h"
 #include "model/GeneratorSaveModel.h"
 #include "model/ResourceDict.h"
 #include "model/UpgradeOffer.h"
+#include "model/UpgradeModel.h"
 #include "model/UpgradeType.h"
 #include "persistence/SaveModel.h"
 #include "persistence/SaveWire.h"
@@ -103,6 +108,46 @@ template <> struct SaveType<ForestResources> {
 };
 template <> struct SaveType<Model::UpgradeType> {
     static constexpr std::string_view name = "Verdalune.Model.UpgradeModel+UpgradeType"; // a nested type
+};
+
+// How a load reads a mirrored member back into the game state.
+enum class Reading {
+    Whole,       // the saved value; a null in the file leaves the new game's value
+    UnlessEmpty, // the same, but an empty saved collection leaves it too
+    EachEntry,   // each saved entry set over the new game's map, the others kept
+    InMigration, // the saved value, only while the record's migration is under way
+};
+
+// A record member and the game state's member it mirrors: written from it, and
+// read back into it as `How` says. Per-resource slots (an EnumArray) are saved
+// as a dictionary of the slots above 0.
+template <auto Saved, auto Kept, Reading How = Reading::Whole> struct Mirror {
+    static constexpr auto saved = Saved;
+    static constexpr auto kept = Kept;
+    static constexpr Reading how = How;
+};
+
+// Members of GameData.
+inline constexpr auto GameDataMirrors = std::tuple{
+    Mirror<&Model::SaveModel::storyProgress, &Model::GameData::StoryProgress, Reading::UnlessEmpty>{},
+    Mirror<&Model::SaveModel::currentStory, &Model::GameData::CurrentStory>{},
+    Mirror<&Model::SaveModel::currentForestBeginDate, &Model::GameData::CurrentForestBeginDate>{},
+    Mirror<&Model::SaveModel::seenKnowledge, &Model::GameData::SeenKnowledge>{},
+    Mirror<&Model::SaveModel::resetPoints, &Model::GameData::ResetPoints>{},
+    Mirror<&Model::SaveModel::restetsCount, &Model::GameData::ResetsCount>{},
+    Mirror<&Model::SaveModel::seenForests, &Model::GameData::SeenForestType, Reading::EachEntry>{},
+    Mirror<&Model::SaveModel::seenPanels, &Model::GameData::SeenPanels>{},
+};
+
+// Members of GameData's reset upgrades.
+inline constexpr auto UpgradeMirrors = std::tuple{
+    Mirror<&Model::SaveModel::upgradedDetailLevel, &Model::UpgradeModel::DetailLevel>{},
+    Mirror<&Model::SaveModel::SavedGeneratorOffer, &Model::UpgradeModel::CurrentGeneratorOffer,
+           Reading::InMigration>{},
+    Mirror<&Model::SaveModel::SavedBoostOffer, &Model::UpgradeModel::CurrentBoostOffer, Reading::InMigration>{},
+    Mirror<&Model::SaveModel::SavedDetailOffer, &Model::UpgradeModel::CurrentDetailOffer, Reading::InMigration>{},
+    Mirror<&Model::SaveModel::upgradedProduction, &Model::UpgradeModel::PermanentProductionBoost>{},
+    Mirror<&Model::SaveModel::permamentGenerators, &Model::UpgradeModel::PermanentGenerator>{},
 };
 
 } // namespace Verdalune::Core::SaveFormat

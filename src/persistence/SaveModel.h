@@ -5,8 +5,8 @@
 #include "engine/core/DateTime.h"
 #include "model/ForestResources.h"
 #include "model/GeneratorSaveModel.h"
-#include "model/OrderedMap.h"
-#include "model/OrderedSet.h"
+#include "utils/OrderedMap.h"
+#include "utils/OrderedSet.h"
 #include "model/UpgradeOffer.h"
 
 #include <optional>

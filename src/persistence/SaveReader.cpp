@@ -1,6 +1,6 @@
 #include "persistence/SaveReader.h"
 
-#include "model/EnumInfo.h"
+#include "utils/EnumInfo.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
 #include "persistence/SaveDecoder.h"

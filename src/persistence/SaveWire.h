@@ -5,8 +5,8 @@
 // writer and the decoder each give these words their meaning.
 
 #include "engine/core/DateTime.h"
-#include "model/OrderedMap.h"
-#include "model/OrderedSet.h"
+#include "utils/OrderedMap.h"
+#include "utils/OrderedSet.h"
 #include "nrbf/Document.h"
 
 #include <cstddef>

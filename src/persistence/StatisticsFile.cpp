@@ -3,7 +3,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 
 #include <charconv>
 #include <cmath>

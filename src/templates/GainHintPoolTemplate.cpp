@@ -14,7 +14,7 @@ namespace Look = ResourceSlotLook;
 void BuildGainHintPool(Engine::GameObject& root) {
     auto& pool = root.AddComponent<UI::GainHintPool>();
     Kit::Root(root, Kit::Place::Fill());
-    pool.gainHintPrefab = [](Engine::GameObject& parent) -> Engine::Text& {
+    pool.gainHintTemplate = [](Engine::GameObject& parent) -> Engine::Text& {
         Engine::Text& text =
             Kit::Label(parent, "GainHint", Kit::Place::Sized(220, Look::LowerHeight), "", Look::GainText);
         text.SetWrap(false);

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
-#include "ui/Hint/HintLayer.h"
+#include "ui/hint/HintLayer.h"
 #include "ui/NameTip.h"
 #include "ui/TouchHandler.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-// The game's templates ("prefabs"), each built by its own file
+// The game's templates, each built by its own file
 // (<Class>Template.cpp) and registered under its class's template path, and the
 // game scene's own objects.
 //
-//   Templates::RegisterGameTemplates(registry, Utility::PrefabPathFromTypeName);
+//   Templates::RegisterGameTemplates(registry, Utility::TemplatePathFromTypeName);
 //
 // A new template: write Build<Class> in templates/<Class>Template.cpp, declare it
 // below and add its line to RegisterGameTemplates. The template test

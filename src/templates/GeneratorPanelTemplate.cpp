@@ -121,7 +121,7 @@ void BuildGeneratorPanel(Engine::GameObject& root) {
     Engine::GameObject& costs = Kit::Box(root, "costPanel", Place::Row(m.costsTop, m.tagHeight, Pad, LineRight));
     costs.AddComponent<CostLine>();
     row.costPanel = &Kit::Rect(costs);
-    row.costSlotPrefab = [tag = m.tagHeight](Engine::GameObject& parent) -> Engine::GameObject& {
+    row.costSlotTemplate = [tag = m.tagHeight](Engine::GameObject& parent) -> Engine::GameObject& {
         return CardParts::PriceTag(parent, tag);
     };
 

@@ -1,6 +1,6 @@
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
-#include "ui/Hint/HintPopUp.h"
+#include "ui/hint/HintPopUp.h"
 
 namespace Verdalune::Templates {
 

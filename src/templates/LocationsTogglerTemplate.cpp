@@ -1,7 +1,7 @@
 #include "engine/ui/Layout.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
-#include "ui/Hint/HintKeepOut.h"
+#include "ui/hint/HintKeepOut.h"
 #include "ui/LocationsToggler.h"
 
 namespace Verdalune::Templates {

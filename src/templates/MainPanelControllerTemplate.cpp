@@ -3,7 +3,7 @@
 #include "templates/Kit.h"
 #include "templates/ScreenLayout.h"
 #include "ui/ForestNameLabel.h"
-#include "ui/Hint/HintLayer.h"
+#include "ui/hint/HintLayer.h"
 #include "ui/MainPanelController.h"
 
 namespace Verdalune::Templates {

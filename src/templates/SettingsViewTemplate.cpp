@@ -6,7 +6,7 @@
 #include "engine/ui/Toggle.h"
 #include "templates/GameTemplates.h"
 #include "templates/Kit.h"
-#include "ui/Settings/SettingsView.h"
+#include "ui/settings/SettingsView.h"
 
 #include <algorithm>
 

@@ -29,7 +29,7 @@ void BuildStatisticsView(Engine::GameObject& root) {
     const Kit::ScrollList list = Kit::List(well.gameObject(), "Figures", Kit::Place::Fill(), 4,
                                            {Theme::Padding, Theme::Padding, Theme::Gap, Theme::Gap});
     view.lines = &list.content.gameObject();
-    view.linePrefab = [lineHeight](Engine::GameObject& parent, std::string name) {
+    view.lineTemplate = [lineHeight](Engine::GameObject& parent, std::string name) {
         Engine::GameObject& line = Kit::Box(parent, std::move(name), Kit::Place::Sized(0, lineHeight));
         UI::StatisticsView::Line parts;
         // One line each: a long one shrinks to fit rather than running into the next.
@@ -41,7 +41,7 @@ void BuildStatisticsView(Engine::GameObject& root) {
         parts.value->SetWrap(false);
         return parts;
     };
-    view.headingPrefab = [lineHeight](Engine::GameObject& parent, std::string name, std::string text) -> Engine::Text& {
+    view.headingTemplate = [lineHeight](Engine::GameObject& parent, std::string name, std::string text) -> Engine::Text& {
         return Kit::Label(parent, std::move(name), Kit::Place::Sized(0, lineHeight + Theme::Gap), std::move(text),
                           Theme::HeadingText);
     };

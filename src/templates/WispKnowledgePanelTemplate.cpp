@@ -87,7 +87,7 @@ void BuildWispKnowledgePanel(Engine::GameObject& root) {
                                              m.slotHeight));
     costs.AddComponent<CostLine>().spacing = 12;
     panel.costPanel = &Kit::Rect(costs);
-    panel.costSlotPrefab = [slot = m.slotHeight](Engine::GameObject& parent) -> Engine::GameObject& {
+    panel.costSlotTemplate = [slot = m.slotHeight](Engine::GameObject& parent) -> Engine::GameObject& {
         return CardParts::PriceTag(parent, slot);
     };
 

@@ -14,7 +14,7 @@ void AlbumButton::WhenInjected(PopUpController& popUpController) {
     _PopupController = &popUpController;
 }
 
-void AlbumButton::Start() {
+void AlbumButton::Awake() {
     if (openAlbumButton) opening = openAlbumButton->onClick.Subscribe(this, &AlbumButton::OpenButtonAction);
 }
 

@@ -28,8 +28,8 @@ public:
 
     void Inject(Engine::Injector& in) override;
     void WhenInjected(PopUpController& popUpController);
-    // From now on a press opens the album.
-    void Start() override;
+    // A press opens the album.
+    void Awake() override;
 
 private:
     void OpenButtonAction();

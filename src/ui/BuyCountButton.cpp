@@ -12,6 +12,9 @@ void BuyCountButton::Inject(Engine::Injector& in) { in(_SoundsManager); }
 
 void BuyCountButton::WhenInjected(Core::GameHandler& gamehandler) {
     _Gamehandler = &gamehandler;
+}
+
+void BuyCountButton::Awake() {
     if (_MainButton) clicks = _MainButton->onClick.Subscribe(this, &BuyCountButton::SwitchBuyCount);
 }
 

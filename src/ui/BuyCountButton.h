@@ -30,6 +30,8 @@ public:
 
     void Inject(Engine::Injector& in) override;
     void WhenInjected(Core::GameHandler& gamehandler);
+    // Listens to its button.
+    void Awake() override;
 
     void SwitchBuyCount();
     // The label shown.

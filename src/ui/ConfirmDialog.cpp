@@ -19,7 +19,7 @@ void ConfirmDialog::Inject(Engine::Injector& in) {
     in(_Preferences);
 }
 
-void ConfirmDialog::Start() {
+void ConfirmDialog::Awake() {
     if (confirmButton) confirms = confirmButton->onClick.Subscribe(this, &ConfirmDialog::ConfirmClicked);
     if (cancelButton) cancels = cancelButton->onClick.Subscribe(this, &ConfirmDialog::CancelClicked);
 }

@@ -50,7 +50,8 @@ public:
     static bool AskFirst(PopUpController* popUps, const Preferences* preferences, ConfirmRequest request);
 
     void Inject(Engine::Injector& in) override;
-    void Start() override;
+    // Listens to its buttons.
+    void Awake() override;
     void OnDestroy() override;
     void Show() override;
     void Close() override;

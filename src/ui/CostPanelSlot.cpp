@@ -7,9 +7,9 @@
 
 namespace Verdalune::UI {
 
-CostPanelSlot CostPanelSlot::Create(const Prefab& prefab, Engine::GameObject& parent,
+CostPanelSlot CostPanelSlot::Create(const Template& slotTemplate, Engine::GameObject& parent,
                                     Model::ForestResources resource) {
-    Engine::GameObject& slot = prefab(parent);
+    Engine::GameObject& slot = slotTemplate(parent);
     slot.SetName("CostPanelSlot_" + Utils::Extensions::Readable(resource));
     if (auto* tip = slot.GetComponent<NameTip>()) tip->SetName(Utils::Extensions::Description(resource));
     CostPanelSlot entry;

@@ -17,10 +17,10 @@ struct CostPanelSlot {
     static constexpr std::string_view TypeName = "Verdalune.UI.CostPanelSlot";
 
     // Builds one slot under its parent and returns it (the template's maker).
-    using Prefab = std::function<Engine::GameObject&(Engine::GameObject& parent)>;
-    // A slot for `resource`'s price made by `prefab` under `parent`, named after
+    using Template = std::function<Engine::GameObject&(Engine::GameObject& parent)>;
+    // A slot for `resource`'s price made by `slotTemplate` under `parent`, named after
     // the resource, its text the first one inside it.
-    static CostPanelSlot Create(const Prefab& prefab, Engine::GameObject& parent, Model::ForestResources resource);
+    static CostPanelSlot Create(const Template& slotTemplate, Engine::GameObject& parent, Model::ForestResources resource);
 
     Engine::Text* costText = nullptr;
     double amount = 0;

@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "model/Extensions.h"
-#include "ui/FilterPanelView.h"
 #include "ui/SoundsManager.h"
 
 namespace Verdalune::UI {
@@ -16,29 +15,27 @@ constexpr Engine::Color Transparent{0, 0, 0, 0};
 
 void FilterButton::Inject(Engine::Injector& in) { in(_SoundsManager); }
 
-void FilterButton::WhenCreated(Model::Category category, FilterPanelView& parentView) {
-    _ParentView = &parentView;
+void FilterButton::WhenCreated(Model::Category category) {
     _Category = category;
     _Toggeled = false;
     const std::string name = Utils::Extensions::Readable(category);
     if (_TextLabel) _TextLabel->SetText(name);
     gameObject().SetName(name);
-    if (_MainButton) clicks = _MainButton->onClick.Subscribe(this, &FilterButton::OnClick);
     if (selectedImage) selectedImage->SetColor(Transparent);
 }
 
+void FilterButton::Awake() {
+    if (_MainButton) clicks = _MainButton->onClick.Subscribe(this, &FilterButton::OnClick);
+}
+
 void FilterButton::OnClick() {
-    if (_Toggeled)
-        _ParentView->TurnOffFilter();
-    else
-        _ParentView->FilterPanel(_Category);
+    Pressed.Invoke(*this);
     if (_SoundsManager) _SoundsManager->PlayBigClick();
 }
 
-void FilterButton::ToggleFilters() {
+void FilterButton::ToggleFilters(Model::Category applied) {
     if (selectedImage)
-        selectedImage->SetColor(_Category == _ParentView->CurrentFilter() ? Utils::Extensions::GetColor(_Category)
-                                                                          : Transparent);
+        selectedImage->SetColor(_Category == applied ? Utils::Extensions::GetColor(_Category) : Transparent);
     _Toggeled = !_Toggeled;
 }
 

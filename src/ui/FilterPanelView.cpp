@@ -18,6 +18,7 @@ void FilterPanelView::Inject(Engine::Injector& in) {
 
 void FilterPanelView::Start() {
     filterButtons.clear();
+    presses.clear();
     CreateFilters();
 }
 
@@ -30,6 +31,7 @@ void FilterPanelView::CreateFilters() {
         FilterButton& button = *_FilterButtonFactory->Create(category);
         if (_ListContent) button.gameObject().SetParent(&_ListContent->gameObject(), false);
         filterButtons.push_back(&button);
+        presses.push_back(button.Pressed.Subscribe(this, &FilterPanelView::ButtonPressed));
     }
     UpdateFilterButtons();
 }
@@ -51,6 +53,13 @@ void FilterPanelView::TurnOffFilter() {
     _LocationToggler->DisplayPanel(Model::Panels::Forest);
 }
 
+void FilterPanelView::ButtonPressed(FilterButton& button) {
+    if (button.Toggled())
+        TurnOffFilter();
+    else
+        FilterPanel(button.category());
+}
+
 FilterButton* FilterPanelView::ButtonOf(Category category) const {
     for (FilterButton* button : filterButtons)
         if (button->category() == category) return button;
@@ -59,9 +68,9 @@ FilterButton* FilterPanelView::ButtonOf(Category category) const {
 
 void FilterPanelView::UpdateFilterButtons() {
     if (PreviousFilter != Category::None)
-        if (FilterButton* previous = ButtonOf(PreviousFilter)) previous->ToggleFilters();
+        if (FilterButton* previous = ButtonOf(PreviousFilter)) previous->ToggleFilters(currentFilter);
     if (currentFilter != Category::None)
-        if (FilterButton* current = ButtonOf(currentFilter)) current->ToggleFilters();
+        if (FilterButton* current = ButtonOf(currentFilter)) current->ToggleFilters(currentFilter);
 }
 
 void FilterPanelView::RefreshView() {
@@ -71,6 +80,7 @@ void FilterPanelView::RefreshView() {
         while (content.childCount() > 0) DestroyImmediate(content.GetChild(content.childCount() - 1));
     }
     filterButtons.clear();
+    presses.clear();
     CreateFilters();
 }
 

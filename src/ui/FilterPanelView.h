@@ -4,6 +4,7 @@
 // filters are rebuilt, and turned off, after a reset and on every unlock.
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "model/ForestResources.h"
 #include "ui/FilterButton.h"
 
@@ -51,6 +52,7 @@ public:
 
 private:
     FilterButton* ButtonOf(Model::Category category) const;
+    void ButtonPressed(FilterButton& button);
 
     GeneratorsListView* _GeneratorsListView = nullptr;
     FilterButton::Factory* _FilterButtonFactory = nullptr;
@@ -58,6 +60,7 @@ private:
     LocationsToggler* _LocationToggler = nullptr;
     Model::Category currentFilter = Model::Category::None;
     std::vector<FilterButton*> filterButtons;
+    std::vector<Engine::Subscription> presses; // its buttons, as long as they are there
 };
 
 } // namespace Verdalune::UI

@@ -7,13 +7,13 @@
 namespace Verdalune::UI {
 
 Engine::Text* GainHintPool::Make() {
-    Engine::Text& text = gainHintPrefab(gameObject());
+    Engine::Text& text = gainHintTemplate(gameObject());
     text.gameObject().SetParent(&gameObject(), true);
     return &text;
 }
 
 Engine::Text* GainHintPool::GetGainHint() {
-    if (!gainHintPrefab) {
+    if (!gainHintTemplate) {
         Engine::Log::Error("The gain text pool has no gain text to make");
         return nullptr;
     }

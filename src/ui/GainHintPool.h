@@ -25,7 +25,7 @@ public:
     static constexpr std::size_t PoolSize = 100;
 
     // Set by the template: makes one gain text, hidden, under the object it is given.
-    std::function<Engine::Text&(Engine::GameObject& parent)> gainHintPrefab;
+    std::function<Engine::Text&(Engine::GameObject& parent)> gainHintTemplate;
 
     // The next gain text, after the one handed out 100 requests before it (which it
     // is once the pool is full). Null when the template set no maker.

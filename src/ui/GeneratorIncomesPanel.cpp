@@ -6,7 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "model/Extensions.h"
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
+#include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
 #include "ui/Preferences.h"
 #include "ui/SpritesManager.h"
@@ -34,9 +35,6 @@ void GeneratorIncomesPanel::Awake() {
         if (Engine::GameObject* block = productionList->gameObject().parent())
             _ProductionTranform = dynamic_cast<Engine::RectTransform*>(&block->transform());
     _UnfoldedHeight = DefaultHeight;
-}
-
-void GeneratorIncomesPanel::Start() {
     if (mainButton) clicks = mainButton->onClick.Subscribe(this, &GeneratorIncomesPanel::ToggleView);
 }
 

@@ -55,9 +55,8 @@ public:
     void SetDisplayResource(Model::ForestResources resource);
 
     void Inject(Engine::Injector& in) override;
+    // Its button folds and unfolds it.
     void Awake() override;
-    // Its button folds and unfolds it from now on.
-    void Start() override;
     // Folded.
     void OnEnable() override;
 

@@ -12,7 +12,8 @@
 #include "model/Calculations.h"
 #include "model/Consts.h"
 #include "model/Extensions.h"
-#include "model/NumberText.h"
+#include "utils/MoneyFormat.h"
+#include "utils/NumberText.h"
 #include "model/Production.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
@@ -133,9 +134,9 @@ void GeneratorPanel::SetupGenerator(Core::GeneratorHandler& handler) {
     if (countLable) countLable->gameObject().SetActive(!g->Clicker());
     if (owned) owned->gameObject().SetActive(!g->Clicker());
 
-    if (!g->Costs.empty() && costPanel && costSlotPrefab) {
+    if (!g->Costs.empty() && costPanel && costSlotTemplate) {
         for (const Model::CostModel& cost : g->Costs)
-            costSlots.Set(cost.Resource, CostPanelSlot::Create(costSlotPrefab, costPanel->gameObject(), cost.Resource));
+            costSlots.Set(cost.Resource, CostPanelSlot::Create(costSlotTemplate, costPanel->gameObject(), cost.Resource));
         ChangeHeightByCostPanels(static_cast<int>(g->Costs.size()));
     }
 
@@ -359,17 +360,9 @@ bool GeneratorPanel::Purchase(bool sound) {
     Model::Generator* g = CurrentGenerator();
     if (!g) return false;
     const GeneratorState pressedIn = g->State;
-    bool bought = false;
-    if (g->Clicker()) {
-        // A run under way buys nothing.
-        if (g->TimerCurrent <= 0 && _GameHandler->BuyGenerator(*g)) {
-            GeneratorHandler()->StartTimer(true);
-            GreyOutCost();
-            bought = true;
-        }
-    } else {
-        bought = _GameHandler->BuyGenerator(*g);
-    }
+    // A clicker's run started: its prices wait for the run's end.
+    const bool bought = _GameHandler->PressGenerator(*GeneratorHandler());
+    if (bought && g->Clicker()) GreyOutCost();
     if (pressedIn == GeneratorState::New) {
         NewButtonCallback.Invoke(this);
         SetState(*g, GeneratorState::Default);

@@ -21,7 +21,7 @@
 #include "engine/core/Object.h"
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 #include "ui/CostPanelSlot.h"
 
 #include <functional>
@@ -79,7 +79,7 @@ public:
     Engine::Slider* progress = nullptr;
     Engine::RectTransform* costPanel = nullptr;
     // Builds one cost slot under its parent and returns it; the slot holds a rich text.
-    std::function<Engine::GameObject&(Engine::GameObject& parent)> costSlotPrefab;
+    std::function<Engine::GameObject&(Engine::GameObject& parent)> costSlotTemplate;
     Engine::Image* resourceImage = nullptr;
     Engine::Image* imageFrame = nullptr;
     Engine::Image* backgroundImage = nullptr;

@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "persistence/PersistData.h"
 
+#include <iterator>
+
 namespace Verdalune::UI {
 
 void GeneratorsListView::WhenInjected(GeneratorPanel::Factory& generatorFactory, Core::PersistData& persistData,
@@ -14,18 +16,18 @@ void GeneratorsListView::WhenInjected(GeneratorPanel::Factory& generatorFactory,
     _GeneratorPanelFactory = &generatorFactory;
     _PersistData = &persistData;
     _GameHandler = &gameHandler;
+    loads = Core::PersistData::OnloadDataComplete.Subscribe(this, &GeneratorsListView::ShowAllGenerators);
+    resets = Core::PersistData::OnResetCompleted.Subscribe(this, &GeneratorsListView::Reset);
+    unlocks = Core::GameHandler::OnGeneratorUnlocked.Subscribe(this, &GeneratorsListView::DisplayGenerator);
 }
 
 void GeneratorsListView::Awake() {
-    loads = Core::PersistData::OnloadDataComplete.Subscribe(this, &GeneratorsListView::ShowAllGenerators);
-    resets = Core::PersistData::OnResetCompleted.Subscribe(this, &GeneratorsListView::Reset);
     _NewGeneratorCount = 0;
     if (_NewGeneratorHighlight) _NewGeneratorHighlight->gameObject().SetActive(false);
 }
 
 void GeneratorsListView::Start() {
     ShowAllGenerators();
-    unlocks = Core::GameHandler::OnGeneratorUnlocked.Subscribe(this, &GeneratorsListView::DisplayGenerator);
 }
 
 void GeneratorsListView::ShowAllGenerators() {
@@ -61,7 +63,7 @@ void GeneratorsListView::DisplayGenerator(Model::ForestResources resource) {
         const Model::Generator* g = handler ? handler->Generator() : nullptr;
         if (!g || g->Resource != resource) continue;
         row->gameObject().SetActive(true);
-        newRowPresses.push_back(row->NewButtonCallback.Subscribe(this, &GeneratorsListView::ConfirmNewGenerator));
+        newRowPresses.emplace_back(row, row->NewButtonCallback.Subscribe(this, &GeneratorsListView::ConfirmNewGenerator));
         if (_NewGeneratorHighlight) _NewGeneratorHighlight->gameObject().SetActive(true);
         ++_NewGeneratorCount;
         ApplyFilter(_CurrentFilter);
@@ -70,7 +72,12 @@ void GeneratorsListView::DisplayGenerator(Model::ForestResources resource) {
 }
 
 void GeneratorsListView::ConfirmNewGenerator(GeneratorPanel* row) {
-    row->NewButtonCallback.Unsubscribe(this, &GeneratorsListView::ConfirmNewGenerator);
+    // The row's press is heard once: the handle that heard it goes.
+    for (auto press = newRowPresses.rbegin(); press != newRowPresses.rend(); ++press)
+        if (press->first == row && press->second) {
+            newRowPresses.erase(std::next(press).base());
+            break;
+        }
     if (--_NewGeneratorCount < 1) {
         if (_NewGeneratorHighlight) _NewGeneratorHighlight->gameObject().SetActive(false);
         _NewGeneratorCount = 0;

@@ -14,6 +14,7 @@
 #include "ui/GeneratorPanel.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Verdalune::Engine {
@@ -38,11 +39,12 @@ public:
     Engine::CanvasGroup* _CanvasGroup = nullptr;
     Engine::Image* _NewGeneratorHighlight = nullptr;
 
+    // Listens to loads, resets and unlocks for the life of the scene (an unlock
+    // before the rows are built has no row to show).
     void WhenInjected(GeneratorPanel::Factory& generatorFactory, Core::PersistData& persistData,
                       Core::GameHandler& gameHandler);
-    // Listens to loads and resets for the life of the scene.
     void Awake() override;
-    // Builds the rows, then shows each generator that unlocks from then on.
+    // Builds the rows.
     void Start() override;
 
     // Builds the rows unless they exist; hides the marker either way.
@@ -72,9 +74,9 @@ private:
 
     Engine::Subscription loads;     // for the scene's life
     Engine::Subscription resets;    // for the scene's life
-    Engine::Subscription unlocks;   // from the first showing on
+    Engine::Subscription unlocks;   // for the scene's life
     // One per unlock shown, each ended when its row is first pressed.
-    std::vector<Engine::Subscription> newRowPresses;
+    std::vector<std::pair<GeneratorPanel*, Engine::Subscription>> newRowPresses;
 };
 
 } // namespace Verdalune::UI

@@ -83,7 +83,7 @@ void IdleIncomeDialog::Close() {
 
 void IdleIncomeDialog::OnDestroy() { notationChanges.Reset(); }
 
-void IdleIncomeDialog::Start() {
+void IdleIncomeDialog::Awake() {
     if (acceptButton) accepts = acceptButton->onClick.Subscribe(this, &IdleIncomeDialog::AcceptAction);
 }
 

@@ -39,8 +39,8 @@ public:
     void Show() override;
     void Close() override;
     void OnDestroy() override;
-    // Starts listening to the accept button.
-    void Start() override;
+    // Listens to the accept button.
+    void Awake() override;
     // The light click, then the window goes.
     void AcceptAction();
 

@@ -17,13 +17,9 @@ void IdleIncomeManager::WhenInjected(Core::PersistData& persistData, UI::PopUpCo
     _PersistData = &persistData;
     _PopUpController = &popUpController;
     _GameHandler = &gameHandler;
+    // Returns from the background are heard for as long as it lives, whatever disables it.
+    restores = Core::PersistData::OnApplicationRestore.Subscribe(this, &IdleIncomeManager::ApplicationRestored);
     CheckAvailableIdleIncome();
-}
-
-void IdleIncomeManager::OnEnable() {
-    // Never ended on disable; a new one replaces the last, so it is never heard twice.
-    restores =
-        Core::PersistData::OnApplicationRestore.Subscribe(this, &IdleIncomeManager::ApplicationRestored);
 }
 
 void IdleIncomeManager::ApplicationRestored() {

@@ -27,12 +27,11 @@ public:
     static constexpr float GatherSeconds = 0.02f;
     static constexpr float OfferWaitSeconds = 1;
 
-    // Reports the time away measured by the load at start-up.
+    // Reports the time away measured by the load at start-up; from then on listens to
+    // returns from the background, for as long as it lives.
     void WhenInjected(Verdalune::Core::PersistData& persistData,
                       Verdalune::UI::PopUpController& popUpController,
                       Verdalune::Core::GameHandler& gameHandler);
-    // Listens to returns from the background (for as long as it lives, whatever disables it).
-    void OnEnable() override;
 
 private:
     void ApplicationRestored();

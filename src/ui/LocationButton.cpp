@@ -9,7 +9,6 @@
 #include "model/Extensions.h"
 #include "persistence/PersistData.h"
 #include "ui/HintsController.h"
-#include "ui/LocationsToggler.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
 
@@ -27,9 +26,7 @@ void LocationButton::Inject(Engine::Injector& in) {
     in(_HintsController);
 }
 
-void LocationButton::WhenCreated(LocationsToggler* parent, Model::Panels location,
-                                 Core::SpritesManager& spritesManager) {
-    _LocationTogggler = parent;
+void LocationButton::WhenCreated(Model::Panels location, Core::SpritesManager& spritesManager) {
     Location = location;
     _SpriteProvider = &spritesManager;
     gameObject().SetName("LocationButton_" + Utils::Extensions::Readable(location));
@@ -66,8 +63,8 @@ void LocationButton::CheckAvailable(ForestResources resource) {
     gameObject().SetActive(available);
     if (!available) return;
     data.SeenPanels.Set(Location, true);
-    Core::GameHandler::OnUpdateBalance.Unsubscribe(this, &LocationButton::CheckAvailable);
-    Core::GameHandler::OnGeneratorUnlocked.Unsubscribe(this, &LocationButton::CheckAvailable);
+    balanceChecks.Reset();
+    unlockChecks.Reset();
 }
 
 void LocationButton::Reset() {
@@ -80,7 +77,7 @@ void LocationButton::Toggle(Model::Panels panel) {
 }
 
 void LocationButton::OnClick() {
-    _LocationTogggler->DisplayPanel(Location);
+    Pressed.Invoke(Location);
     if (_SoundsManager) _SoundsManager->PlayBigClick();
     if (!_AnimLoop.IsActive()) return;
     _AnimLoop.Kill(false);

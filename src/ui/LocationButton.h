@@ -3,7 +3,8 @@
 // panel is shown, and stays hidden until its panel unlocks (its condition holds
 // or the panel was seen before). Once available it stays, and stops listening
 // to balances, until the next reset. The Wisps button can pulse to say that a
-// knowledge item became available.
+// knowledge item became available. A press is announced (Pressed); the location
+// row listens and switches the panel.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -29,14 +30,12 @@ class SpritesManager;
 
 namespace Verdalune::UI {
 
-class LocationsToggler;
-
 class LocationButton : public Engine::Component {
 public:
     static constexpr std::string_view TypeName = "Verdalune.UI.LocationButton";
 
-    // Create arguments: the row that owns it, the panel it opens.
-    class Factory : public Engine::PlaceholderFactory<LocationButton, LocationsToggler*, Model::Panels> {};
+    // Create argument: the panel it opens.
+    class Factory : public Engine::PlaceholderFactory<LocationButton, Model::Panels> {};
 
     // The colour and scale the highlight pulses to.
     static constexpr Engine::Color HighlightColor{0.2901961f, 0.77254903f, 0.6f, 1.0f};
@@ -47,6 +46,8 @@ public:
     Model::ForestResources RequiredResource = Model::ForestResources::None;
     // Set by the location row: when the panel unlocks.
     std::function<bool(const Core::PersistData&)> RequirementCondition;
+    // Its button pressed, with the panel it opens: the row shows it.
+    Engine::Event<Model::Panels> Pressed;
 
     // Set by the template.
     Engine::Button* _MainButton = nullptr;
@@ -56,7 +57,7 @@ public:
     void Inject(Engine::Injector& in) override;
     // Named after its panel; listens to balances and unlocks until available,
     // to resets and to every panel switch.
-    void WhenCreated(LocationsToggler* parent, Model::Panels location, Core::SpritesManager& spritesManager);
+    void WhenCreated(Model::Panels location, Core::SpritesManager& spritesManager);
     // Listens to its button and shows its panel's icon.
     void Awake() override;
 
@@ -77,15 +78,14 @@ private:
     Core::PersistData* _PersistData = nullptr;
     Core::SoundsManager* _SoundsManager = nullptr;
     HintsController* _HintsController = nullptr;
-    LocationsToggler* _LocationTogggler = nullptr;
     Core::SpritesManager* _SpriteProvider = nullptr;
     Engine::Sequence _AnimLoop;
 
-    Engine::Subscription balanceChecks; // until available
-    Engine::Subscription unlockChecks;  // until available
-    Engine::Subscription resets;
-    Engine::Subscription locationChanges;
-    Engine::Subscription clicks;
+    Engine::Subscription balanceChecks;   // until available
+    Engine::Subscription unlockChecks;    // until available
+    Engine::Subscription resets;          // for its life
+    Engine::Subscription locationChanges; // for its life
+    Engine::Subscription clicks;          // its own button
 };
 
 } // namespace Verdalune::UI

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "model/Extensions.h"
 #include "persistence/PersistData.h"
-#include "ui/MainPanelController.h"
 
 namespace Verdalune::UI {
 
@@ -31,19 +30,23 @@ const std::array<LocationsToggler::Location, Model::PanelsCount>& LocationsToggl
     return locations;
 }
 
-void LocationsToggler::Inject(Engine::Injector& in) {
-    in(_PanelController);
-    in(_ButtonFactory);
+void LocationsToggler::Inject(Engine::Injector& in) { in(_ButtonFactory); }
+
+IPanelToggle* LocationsToggler::PanelOf(Panels panel) const {
+    if (!_Panels) return nullptr;
+    const auto found = _Panels->find(panel);
+    return found == _Panels->end() ? nullptr : found->second;
 }
 
 void LocationsToggler::Start() {
     for (const Location& location : Locations()) {
-        if (!_PanelController->GetPanelToggle(location.panel)) continue;
-        LocationButton& button = *_ButtonFactory->Create(this, location.panel);
+        if (!PanelOf(location.panel)) continue;
+        LocationButton& button = *_ButtonFactory->Create(location.panel);
         if (listContent) button.gameObject().SetParent(&listContent->gameObject(), false);
         button.RequirementCondition = location.condition;
         button.Refresh();
         buttons.push_back(&button);
+        presses.push_back(button.Pressed.Subscribe(this, &LocationsToggler::DisplayPanel));
         if (location.panel == Panels::Wisps)
             wispsHighlight = Core::PersistData::OnKnowledgeReqMet.Subscribe(&button, &LocationButton::AnimatedHighlight);
         // A panel shown before the buttons were made is marked on them too.
@@ -52,7 +55,7 @@ void LocationsToggler::Start() {
 }
 
 void LocationsToggler::DisplayPanel(Panels panel) {
-    IPanelToggle* next = _PanelController->GetPanelToggle(panel);
+    IPanelToggle* next = PanelOf(panel);
     if (!next) {
         Engine::Log::Warning("There is no " + Utils::Extensions::Readable(panel) + " panel to show");
         return;
@@ -61,7 +64,7 @@ void LocationsToggler::DisplayPanel(Panels panel) {
     _CurrentPanel = next;
     currentLocation = panel;
     next->Open();
-    _PanelController->PanelChanged(panel);
+    PanelShown.Invoke(panel);
 }
 
 } // namespace Verdalune::UI

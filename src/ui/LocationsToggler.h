@@ -1,7 +1,8 @@
 #pragma once
 // The location row: one button per main panel, in a fixed order, each shown once
 // its panel unlocks, and the one way to switch the panel shown. A location whose
-// panel the game does not have gets no button.
+// panel the game does not have gets no button. The main screen hands it the
+// table of panels and hears each switch (PanelShown); the row hears its buttons.
 
 #include "IPanelToggle.h"
 #include "engine/core/Component.h"
@@ -10,6 +11,7 @@
 #include "ui/LocationButton.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,8 +21,6 @@ class Transform;
 }
 
 namespace Verdalune::UI {
-
-class MainPanelController;
 
 class LocationsToggler : public Engine::Component {
 public:
@@ -36,7 +36,12 @@ public:
     // Set by the template: the parent of the buttons.
     Engine::Transform* listContent = nullptr;
 
+    // A panel opened, after it opened: the main screen tells the game.
+    Engine::Event<Model::Panels> PanelShown;
+
     void Inject(Engine::Injector& in) override;
+    // The panels it switches between, kept by the main screen (before the first frame).
+    void UsePanels(const std::map<Model::Panels, IPanelToggle*>& panels) { _Panels = &panels; }
     // Makes the buttons of the panels the game has.
     void Start() override;
 
@@ -50,12 +55,15 @@ public:
     const std::vector<LocationButton*>& Buttons() const { return buttons; }
 
 private:
-    MainPanelController* _PanelController = nullptr;
+    IPanelToggle* PanelOf(Model::Panels panel) const;
+
+    const std::map<Model::Panels, IPanelToggle*>* _Panels = nullptr;
     LocationButton::Factory* _ButtonFactory = nullptr;
     IPanelToggle* _CurrentPanel = nullptr;
     std::optional<Model::Panels> currentLocation;
     std::vector<LocationButton*> buttons;
-    Engine::Subscription wispsHighlight; // from the first showing on
+    std::vector<Engine::Subscription> presses; // its own buttons
+    Engine::Subscription wispsHighlight;       // from the first showing on
 };
 
 } // namespace Verdalune::UI

@@ -51,6 +51,10 @@ void MainPanelController::Awake() {
             if (element.location) allPanels[*element.location] = component;
     };
     std::apply([&](auto... element) { (place(element), ...); }, Elements());
+    if (_LocationPanel) {
+        _LocationPanel->UsePanels(allPanels);
+        panelSwitches = _LocationPanel->PanelShown.Subscribe(this, &MainPanelController::PanelChanged);
+    }
 
     if (_GameHandler) {
         refreshHookHolder = _GameHandler;

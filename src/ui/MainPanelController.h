@@ -104,7 +104,8 @@ private:
     std::function<Engine::Component*()> _BonusWispSpawner;
 
     Engine::ObjectRef<Core::GameHandler> refreshHookHolder;
-    Engine::Subscription resets; // while enabled
+    Engine::Subscription panelSwitches; // its location row
+    Engine::Subscription resets;        // while enabled
 };
 
 } // namespace Verdalune::UI

@@ -19,7 +19,7 @@
 #include "ui/ConfirmDialog.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/PopUpWindows.h"
-#include "ui/Settings/SettingsView.h"
+#include "ui/settings/SettingsView.h"
 
 #include <any>
 #include <functional>

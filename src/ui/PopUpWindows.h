@@ -1,7 +1,7 @@
 #pragma once
 // The pop-up windows the pop-up controller opens.
 
-#include "model/EnumInfo.h"
+#include "utils/EnumInfo.h"
 
 #include <array>
 #include <cstdint>

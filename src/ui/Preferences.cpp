@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/io/SettingsStore.h"
-#include "model/MoneyFormat.h"
+#include "utils/MoneyFormat.h"
 #include "model/ResourceTools.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ int Preferences::StoredTextSize(const Engine::SettingsStore& settings) {
 
 void Preferences::Awake() {
     if (_Settings) {
-        notation = Model::NumberNotationFromInt(_Settings->GetInt(NotationKey, 0));
+        notation = Utils::NumberNotationFromInt(_Settings->GetInt(NotationKey, 0));
         textSize = StoredTextSize(*_Settings);
         confirmSpends = _Settings->GetInt(ConfirmSpendsKey, 0) == 1;
     }
@@ -39,8 +39,8 @@ void Preferences::ApplyTextSize() {
     if (float* scale = scene().services().textScale) *scale = static_cast<float>(textSize) / 100.0f;
 }
 
-void Preferences::SetNotation(Model::NumberNotation value) {
-    value = Model::NumberNotationFromInt(static_cast<int>(value));
+void Preferences::SetNotation(Utils::NumberNotation value) {
+    value = Utils::NumberNotationFromInt(static_cast<int>(value));
     if (_Settings) _Settings->SetInt(NotationKey, static_cast<int>(value));
     if (value == notation) return;
     notation = value;
@@ -73,8 +73,8 @@ std::string Preferences::IconAmount(const Preferences* preferences, Model::Fores
 }
 
 std::string Preferences::PlainAmount(const Preferences* preferences, double amount, std::string plain) {
-    const Model::NumberNotation notation = NotationOf(preferences);
-    if (notation == Model::NumberNotation::Words || !(std::abs(amount) >= 1e6)) return plain;
+    const Utils::NumberNotation notation = NotationOf(preferences);
+    if (notation == Utils::NumberNotation::Words || !(std::abs(amount) >= 1e6)) return plain;
     return Utils::MoneyFormat::Text(amount, notation);
 }
 

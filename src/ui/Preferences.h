@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "model/ForestResources.h"
-#include "model/NumberNotation.h"
+#include "utils/NumberNotation.h"
 
 #include <array>
 #include <string>
@@ -33,8 +33,8 @@ public:
     void Inject(Engine::Injector& in) override;
     void Awake() override;
 
-    Model::NumberNotation Notation() const { return notation; }
-    void SetNotation(Model::NumberNotation value);
+    Utils::NumberNotation Notation() const { return notation; }
+    void SetNotation(Utils::NumberNotation value);
     // Percent of the templates' sizes, one of TextSizes: every label of every
     // scene is laid out that much larger, at once.
     int TextSize() const { return textSize; }
@@ -51,8 +51,8 @@ public:
     Engine::Event<> OnTextSizeChanged;
 
     // The notation of a screen that may have no preferences (built alone in a test): the default.
-    static Model::NumberNotation NotationOf(const Preferences* preferences) {
-        return preferences ? preferences->Notation() : Model::NumberNotation::Words;
+    static Utils::NumberNotation NotationOf(const Preferences* preferences) {
+        return preferences ? preferences->Notation() : Utils::NumberNotation::Words;
     }
     // An amount, and an amount with its resource's icon, in the chosen notation.
     static std::string Amount(const Preferences* preferences, double amount);
@@ -67,7 +67,7 @@ private:
     void ApplyTextSize();
 
     Engine::SettingsStore* _Settings = nullptr;
-    Model::NumberNotation notation = Model::NumberNotation::Words;
+    Utils::NumberNotation notation = Utils::NumberNotation::Words;
     int textSize = TextSizes.front();
     bool confirmSpends = false;
 };

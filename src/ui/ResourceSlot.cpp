@@ -5,7 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "model/Extensions.h"
-#include "model/MoneyFormat.h"
+#include "utils/MoneyFormat.h"
+#include "model/ResourceTools.h"
 #include "ui/GainHintPool.h"
 #include "ui/NameTip.h"
 #include "ui/Preferences.h"
@@ -65,7 +66,7 @@ void ResourceSlot::RewriteAmounts() {
     if (gainText && gainAge >= 0) WriteGain();
 }
 
-std::string ResourceSlot::RateText(double perSecond, Model::NumberNotation notation) {
+std::string ResourceSlot::RateText(double perSecond, Utils::NumberNotation notation) {
     if (!(std::abs(perSecond) >= VisibleChange / 100) || !std::isfinite(perSecond)) return {};
     return (perSecond > 0 ? "+" : "-") + Utils::MoneyFormat::Text(std::abs(perSecond), notation) + "/s";
 }

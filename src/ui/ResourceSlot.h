@@ -16,7 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
-#include "model/NumberNotation.h"
+#include "utils/NumberNotation.h"
 
 #include <string>
 #include <string_view>
@@ -73,7 +73,7 @@ public:
 
     // The change as the slot writes it: "+12.50/s", "-3/s"; empty for none.
     static std::string RateText(double perSecond,
-                                Model::NumberNotation notation = Model::NumberNotation::Words);
+                                Utils::NumberNotation notation = Utils::NumberNotation::Words);
     // The gain text shown now, or null before the first.
     Engine::Text* GainText() const { return gainText.get(); }
 

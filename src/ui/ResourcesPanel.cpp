@@ -35,12 +35,12 @@ void Need(std::vector<ForestResources>& list, ForestResources resource) {
 void ResourcesPanel::Inject(Engine::Injector& in) {
     in(_PersistData);
     in(_ResourceSlotFatory);
+    rebuildAfterResets = Core::PersistData::OnResetCompleted.Subscribe(this, &ResourcesPanel::Reset);
 }
 
 void ResourcesPanel::Start() {
     Quiet();
     if (_PersistData && _PersistData->GameData.Resources.Count() > 0) UpdateBalances(ForestResources::None);
-    rebuildAfterResets = Core::PersistData::OnResetCompleted.Subscribe(this, &ResourcesPanel::Reset);
 }
 
 void ResourcesPanel::OnEnable() {

@@ -18,7 +18,7 @@
 #include "engine/core/Event.h"
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 #include "ui/ResourceSlot.h"
 
 #include <cstdint>
@@ -49,8 +49,9 @@ public:
     // The slots by resource, in the order they were made.
     Utils::OrderedMap<Model::ForestResources, ResourceSlot*> slotList;
 
+    // Rebuilds the slots after each completed reset, from now on.
     void Inject(Engine::Injector& in) override;
-    // Shows every stored balance, then rebuilds the slots after each completed reset.
+    // Shows every stored balance.
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -14,7 +14,7 @@ void SettingsButton::WhenInjected(PopUpController& popUpController) {
     _PopupController = &popUpController;
 }
 
-void SettingsButton::Start() {
+void SettingsButton::Awake() {
     if (settingsButton) clicks = settingsButton->onClick.Subscribe(this, &SettingsButton::OpenButtonAction);
 }
 

@@ -27,8 +27,8 @@ public:
 
     void Inject(Engine::Injector& in) override;
     void WhenInjected(PopUpController& popUpController);
-    // Starts listening to its button.
-    void Start() override;
+    // Listens to its button.
+    void Awake() override;
 
     // A new settings window, with the heavy click.
     void OpenButtonAction();

@@ -8,7 +8,7 @@ namespace Verdalune::UI {
 
 void WispsButton::Inject(Engine::Injector& in) { in(locationsToggler); }
 
-void WispsButton::Start() {
+void WispsButton::Awake() {
     if (!wispsButton) return;
     clicks = wispsButton->onClick.Subscribe([this] {
         if (locationsToggler) locationsToggler->DisplayPanel(Model::Panels::Wisps);

@@ -24,7 +24,8 @@ public:
     LocationsToggler* locationsToggler = nullptr;
 
     void Inject(Engine::Injector& in) override;
-    void Start() override;
+    // Listens to its button.
+    void Awake() override;
 
 private:
     Engine::Subscription clicks;

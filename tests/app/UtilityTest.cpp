@@ -10,16 +10,16 @@ struct GeneratorPanel {
 } // namespace UI
 } // namespace
 
-TEST(Utility, PrefabPathFromType) {
-    EXPECT_EQ(Utility::PrefabPathFromType<UI::GeneratorPanel>(), "Prefabs/UI/GeneratorPanel");
+TEST(Utility, TemplatePathFromType) {
+    EXPECT_EQ(Utility::TemplatePathFromType<UI::GeneratorPanel>(), "Templates/UI/GeneratorPanel");
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"Verdalune.UI.Reset.ResetView", "Prefabs/UI/Reset/ResetView"},
-        {"Verdalune.UI.Hint.HintPopUp", "Prefabs/UI/Hint/HintPopUp"},
-        {"Verdalune.Core.SpritesManager", "Prefabs/Core/SpritesManager"},
-        {"Verdalune.Controllers.ResetController", "Prefabs/Controllers/ResetController"},
-        {"Verdalune.UnlockModel", "Prefabs/UnlockModel"},
+        {"Verdalune.UI.Reset.ResetView", "Templates/UI/Reset/ResetView"},
+        {"Verdalune.UI.Hint.HintPopUp", "Templates/UI/Hint/HintPopUp"},
+        {"Verdalune.Core.SpritesManager", "Templates/Core/SpritesManager"},
+        {"Verdalune.Controllers.ResetController", "Templates/Controllers/ResetController"},
+        {"Verdalune.UnlockModel", "Templates/UnlockModel"},
         {"HintsController", "HintsController"},          // no namespace: the bare name
-        {"Verdalune.UI.VerdaluneBadge", "Prefabs/UI/PrefabsBadge"}, // every occurrence
+        {"Verdalune.UI.VerdaluneBadge", "Templates/UI/TemplatesBadge"}, // every occurrence
     };
-    for (const auto& [type, path] : cases) EXPECT_EQ(Utility::PrefabPathFromTypeName(type), path) << type;
+    for (const auto& [type, path] : cases) EXPECT_EQ(Utility::TemplatePathFromTypeName(type), path) << type;
 }

@@ -128,15 +128,16 @@ TEST(GeneratorsDefinition, EachForestListIsTheBaseListWithItsOwnEntriesInPlaceOr
         R resource;
         std::optional<std::vector<F>> requiredForest;
         std::string description;
+        bool unlocks;
     };
     const std::vector<Replaced> replaced = {
-        {F::Burning, 0, R::Water, std::nullopt, "Forest may be eternally burning but it still needs water"},
+        {F::Burning, 0, R::Water, std::nullopt, "Forest may be eternally burning but it still needs water", true},
         {F::Burning, 1, R::Root, std::vector<F>{F::Burning},
-         "Forest may be burning, but roots work the same"},
-        {F::Burning, 11, R::Cone, std::vector<F>{F::Burning}, "Cone can accumulate seeds for you"},
-        {F::Mountain, 12, R::Sapling, std::vector<F>{F::Mountain}, "Start giving life, plant a sapling"},
+         "Forest may be burning, but roots work the same", false},
+        {F::Burning, 11, R::Cone, std::vector<F>{F::Burning}, "Cone can accumulate seeds for you", false},
+        {F::Mountain, 12, R::Sapling, std::vector<F>{F::Mountain}, "Start giving life, plant a sapling", true},
         {F::Lakes, 4, R::Bark, std::vector<F>{F::Lakes},
-         "Outer shell, the only thing between you and the harsh world"},
+         "Outer shell, the only thing between you and the harsh world", true},
     };
     for (const Replaced& r : replaced) {
         SCOPED_TRACE(Name(r.forest));
@@ -146,35 +147,9 @@ TEST(GeneratorsDefinition, EachForestListIsTheBaseListWithItsOwnEntriesInPlaceOr
         EXPECT_EQ(g.Resource, r.resource);
         EXPECT_EQ(g.RequiredForest, r.requiredForest);
         EXPECT_EQ(g.Description, r.description);
+        EXPECT_EQ(g.Unlocks.has_value(), r.unlocks);
     }
     EXPECT_TRUE(GeneratorsDefinition::ForestGenerators(F::Regular).empty());
-}
-
-TEST(GeneratorsDefinition, BurningReplacesWaterRootAndConeAndAppendsItsFireLine) {
-    const std::vector<Generator> list = GeneratorsDefinition::PrepareGenerators(F::Burning);
-    ASSERT_EQ(list.size(), 24u);
-    EXPECT_EQ(list[0].Description, "Forest may be eternally burning but it still needs water");
-    EXPECT_EQ(list[1].Description, "Forest may be burning, but roots work the same");
-    EXPECT_EQ(list[1].RequiredForest, std::vector<F>{F::Burning});
-    EXPECT_FALSE(list[1].Unlocks.has_value());
-    EXPECT_EQ(list[11].Resource, R::Cone);
-    EXPECT_EQ(list[11].TimerInSeconds, 2.0f);
-    EXPECT_EQ(list[11].RequiredForest, std::vector<F>{F::Burning});
-    const std::vector<R> order = Resources(list);
-    EXPECT_EQ(std::vector<R>(order.end() - 5, order.end()),
-              (std::vector<R>{R::Fire, R::FireBranch, R::FireproofBark, R::FireSquirrel, R::FireGoddess}));
-    const Generator* leaf = Find(list, R::Leaf);
-    ASSERT_NE(leaf, nullptr);
-    EXPECT_FALSE(leaf->WorksIn(F::Burning));
-
-    const Generator* goddess = Find(list, R::FireGoddess);
-    ASSERT_NE(goddess, nullptr);
-    EXPECT_EQ(goddess->Category, Category::Action);
-    EXPECT_EQ(goddess->TimerInSeconds, 600.0f);
-    EXPECT_EQ(goddess->Limit, Verdalune::Model::ResourceModel(R::ResetKnowledge, 1));
-    EXPECT_EQ(goddess->Costs.size(), 3u);
-    EXPECT_EQ(goddess->Costs[1].Resource, R::FireproofBark);
-    EXPECT_EQ(goddess->Costs[1].BaseCost, 2300.0);
 }
 
 TEST(GeneratorsDefinition, MountainEntriesWorkInMountainOnly) {
@@ -254,6 +229,10 @@ TEST(GeneratorsDefinition, EveryPriceLineGrowsBy107PercentButTheSilentFox) {
     const auto silent = GeneratorsDefinition::PrepareGenerators(F::Silent);
     EXPECT_EQ(Find(silent, R::Fox)->Costs,
               (std::vector<Verdalune::Model::CostModel>{{R::Bark, 3, 1.0f}, {R::Water, 10, 1.0f}}));
+    const auto burning = GeneratorsDefinition::PrepareGenerators(F::Burning);
+    EXPECT_EQ(Find(burning, R::FireGoddess)->Costs,
+              (std::vector<Verdalune::Model::CostModel>{
+                  {R::FireSquirrel, 1, 1.07f}, {R::FireproofBark, 2300, 1.07f}, {R::Soil, 50000, 1.07f}}));
 }
 
 struct Row {
@@ -287,6 +266,13 @@ TEST(GeneratorsDefinition, ClickersJobsAndCapsAreWhereTheGameNeedsThem) {
          35.0f,
          {{R::Sapling, 1}, {R::Acorn, 1}, {R::Seed, -1}, {R::Soil, -50}},
          std::nullopt},
+        {F::Burning, R::Cone, Category::Generator, 2.0f, {{R::Seed, 1}}, std::nullopt},
+        {F::Burning,
+         R::FireGoddess,
+         Category::Action,
+         600.0f,
+         {{R::ResetKnowledge, 1}, {R::FireGoddess, 1}},
+         {{R::ResetKnowledge, 1}}},
         {F::Silent,
          R::SilentFog,
          Category::Action,
@@ -393,6 +379,7 @@ TEST(GeneratorsDefinition, ForestsOfAResource) {
         {R::Root,
          {F::Silent, F::Fairy, F::Lakes, F::Mangroves, F::Mountain, F::Regular, F::Storm, F::Burning}},
         {R::Bark, {F::Silent, F::Fairy, F::Mangroves, F::Mountain, F::Regular, F::Storm, F::Lakes}},
+        {R::Leaf, {F::Silent, F::Fairy, F::Lakes, F::Mangroves, F::Mountain, F::Regular, F::Storm}},
         {R::Sapling,
          {F::Burning, F::Silent, F::Fairy, F::Lakes, F::Mangroves, F::Regular, F::Storm, F::Mountain}},
         {R::Fox, {F::Silent}},
@@ -401,9 +388,17 @@ TEST(GeneratorsDefinition, ForestsOfAResource) {
         {R::Puma, {}},
         {R::None, {}},
     };
-    for (const auto& [resource, forests] : cases)
-        EXPECT_EQ(GeneratorsDefinition::GetForestsForRersource(resource), forests)
-            << Verdalune::Model::ForestResourcesNames[static_cast<int>(resource)];
+    for (const auto& [resource, forests] : cases) {
+        SCOPED_TRACE(Verdalune::Model::ForestResourcesNames[static_cast<int>(resource)]);
+        EXPECT_EQ(GeneratorsDefinition::GetForestsForRersource(resource), forests);
+        // Those forests are where its generator works: elsewhere it is missing or idle.
+        for (F forest : AllForests) {
+            const auto list = GeneratorsDefinition::PrepareGenerators(forest);
+            const Generator* g = Find(list, resource);
+            EXPECT_EQ(g && g->WorksIn(forest), std::find(forests.begin(), forests.end(), forest) != forests.end())
+                << Name(forest);
+        }
+    }
 }
 
 TEST(GeneratorsDefinition, EveryCallBuildsItsOwnObjects) {

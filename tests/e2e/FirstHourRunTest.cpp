@@ -7,7 +7,7 @@
 // welcome-back window the real time away.
 #include "GameSession.h"
 #include "Moves.h"
-#include "model/MoneyFormat.h"
+#include "utils/MoneyFormat.h"
 
 #include <gtest/gtest.h>
 #include <cstdio>

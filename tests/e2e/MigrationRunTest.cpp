@@ -11,6 +11,8 @@
 #include "engine/io/DataDirectory.h"
 #include "model/Extensions.h"
 #include "persistence/PersistData.h"
+#include "persistence/SaveMapping.h"
+#include "reset/Reset.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +34,7 @@ std::string Name(ForestType forest) { return Utils::Extensions::Readable(forest)
 // A late Regular game: every generator unlocked with units owned, plenty of
 // everything, the travel requirements paid.
 Model::GameData LateRegular(Engine::DateTime now) {
-    Model::GameData d = Core::PersistData::CreateDefaultGameData(now);
+    Model::GameData d = Core::SaveMapping::CreateDefaultGameData(now);
     d.CurrentForestBeginDate = now.AddSeconds(-(3 * 86400 + 4 * 3600 + 25 * 60));
     for (Model::Generator& g : d.Generators) {
         g.Unlocked = true;
@@ -61,7 +63,7 @@ Opened OpenMigration(const std::filesystem::path& dataDir, std::vector<ForestTyp
     persist.Load();
     if (start) persist.GameData = *start;
     Core::GameHandler handler(persist);
-    persist.StartReset(handler);
+    Core::Reset::Start(persist, handler);
     persist.GameData.ResetForests.clear();
     for (ForestType f : forests) persist.GameData.ResetForests.push_back(Core::ForestDefinition::GetForestModelFromType(f));
     persist.Save();

@@ -6,8 +6,8 @@
 #include "Moves.h"
 #include "SavedGame.h"
 #include "model/Extensions.h"
-#include "model/MoneyFormat.h"
-#include "model/NumberNotation.h"
+#include "utils/MoneyFormat.h"
+#include "utils/NumberNotation.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -19,7 +19,7 @@ namespace {
 
 using namespace Verdalune;
 using Model::ForestResources;
-using Model::NumberNotation;
+using Utils::NumberNotation;
 using Testing::GameSession;
 namespace Moves = Testing::Moves;
 using nlohmann::json;
@@ -30,7 +30,7 @@ std::string Name(NumberNotation n) { return Utils::Extensions::Description(n); }
 
 void ChooseNotation(GameSession& game, NumberNotation notation) {
     Moves::OpenSettings(game);
-    for (int i = 0; i < Model::NumberNotationCount && game.Text("notationButton") != Name(notation); ++i)
+    for (int i = 0; i < Utils::NumberNotationCount && game.Text("notationButton") != Name(notation); ++i)
         Moves::PressInSettings(game, "notationButton");
     ASSERT_EQ(game.Text("notationButton"), Name(notation));
     EXPECT_EQ(game.Text("notationSample"), "12,345,678 reads " + Utils::MoneyFormat::Text(12345678, notation));

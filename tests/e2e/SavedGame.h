@@ -10,6 +10,7 @@
 #include "engine/io/DataDirectory.h"
 #include "model/GameData.h"
 #include "persistence/PersistData.h"
+#include "persistence/SaveMapping.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ inline void WriteSave(const std::filesystem::path& dataDir, const Model::GameDat
 // A late game of a forest (Regular unless told): every generator unlocked,
 // `owned` units of each, `water` drops.
 inline Model::GameData LateGame(double owned, double water, Model::ForestType forest = Model::ForestType::Regular) {
-    Model::GameData d = Core::PersistData::CreateDefaultGameData(SessionStart());
+    Model::GameData d = Core::SaveMapping::CreateDefaultGameData(SessionStart());
     if (forest != Model::ForestType::Regular) {
         d.CurrentForest = Core::ForestDefinition::GetForestModelFromType(forest);
         d.Generators = Core::GeneratorsDefinition::PrepareGenerators(forest);

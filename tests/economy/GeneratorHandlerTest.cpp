@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 
 #include "../support/StaticEvents.h"
-#include "ReplayReference.h"
+#include "../support/ReplayReference.h"
 #include "content/ForestDefinition.h"
 #include "content/GeneratorsDefinition.h"
 #include "economy/GameHandler.h"
@@ -246,6 +246,43 @@ TEST_F(GeneratorHandlerTest, FrameAlgorithmRunsJobsCarriesOvershootAndWaitsForCl
     GeneratorHandler leafTimer(game, persist);
     leafTimer.SetGenerator(&Find(data, R::Leaf));
     EXPECT_EQ(leafTimer.IncomesPerSecond(), (std::vector<ResourceModel>{{R::Energy, 0.25}}));
+}
+
+// One press, as the row's button makes it: a clicker runs once at a time, and a
+// press while its run is under way buys nothing; any other generator buys units
+// whether or not its job runs.
+TEST_F(GeneratorHandlerTest, APressRunsAClickerOnceAtATimeAndBuysAnyOtherGeneratorsUnits) {
+    PersistData persist;
+    persist.GameData = NewState(ForestType::Regular);
+    GameData& data = persist.GameData;
+    GameHandler game(persist);
+    std::vector<R> bought;
+    const auto buys = GameHandler::OnGeneratorBuy.Subscribe([&bought](R r) { bought.push_back(r); });
+
+    GeneratorHandler waterTimer(game, persist);
+    waterTimer.SetGenerator(&Find(data, R::Water));
+    EXPECT_TRUE(game.PressGenerator(waterTimer));
+    EXPECT_TRUE(waterTimer.TimerStarted());
+    waterTimer.Update(0.004f); // of its 0.01 s
+    ASSERT_GT(Find(data, R::Water).TimerCurrent, 0.0f);
+    EXPECT_FALSE(game.PressGenerator(waterTimer)); // the run under way
+    EXPECT_EQ(bought, (std::vector<R>{R::Water}));
+    waterTimer.Update(0.01f);
+    ASSERT_FALSE(waterTimer.TimerStarted());
+    EXPECT_TRUE(game.PressGenerator(waterTimer)); // the next run
+    EXPECT_EQ(bought, (std::vector<R>{R::Water, R::Water}));
+
+    data.Resources.Set(R::Water, 1000);
+    GeneratorHandler rootTimer(game, persist);
+    rootTimer.SetGenerator(&Find(data, R::Root));
+    EXPECT_TRUE(game.PressGenerator(rootTimer));
+    rootTimer.Update(0.1f);
+    ASSERT_TRUE(rootTimer.TimerStarted());
+    EXPECT_TRUE(game.PressGenerator(rootTimer));
+    EXPECT_EQ(data.Resources[R::Root], 2.0);
+    data.Resources.Set(R::Water, 0);
+    EXPECT_FALSE(game.PressGenerator(rootTimer)); // unpaid
+    EXPECT_EQ(data.Resources[R::Root], 2.0);
 }
 
 TEST_F(GeneratorHandlerTest, ShortAndClickerAbsencesAndPause) {
@@ -664,8 +701,8 @@ TEST_F(GeneratorHandlerTest, GameHandlerBuildsRebindsAndRemovesTheForestsTimers)
 }
 
 // The game handler listens to loads from its injection, each timer to loads and
-// returns from its first frame, all for as long as they live: disabling and
-// enabling them adds nothing, and nothing outlives the scene.
+// returns from its own, all for as long as they live: disabling and enabling them
+// adds nothing, and nothing outlives the scene.
 TEST_F(GeneratorHandlerTest, TimersListenOnceForTheirLifeAndNothingOutlivesTheScene) {
     PersistData persist;
     persist.GameData = NewState(ForestType::Regular);
@@ -676,13 +713,12 @@ TEST_F(GeneratorHandlerTest, TimersListenOnceForTheirLifeAndNothingOutlivesTheSc
         GameHandler& game = boot.game;
         const std::size_t timers = game.GeneratorHandlerList().size();
         ASSERT_GT(timers, 0u);
-        EXPECT_EQ(PersistData::OnloadDataComplete.ListenerCount(), 1u);
-        EXPECT_FALSE(PersistData::OnApplicationRestore.HasListeners());
 
         const auto expectOnePerListener = [&](const char* when) {
             EXPECT_EQ(PersistData::OnloadDataComplete.ListenerCount(), timers + 1) << when;
             EXPECT_EQ(PersistData::OnApplicationRestore.ListenerCount(), timers) << when;
         };
+        expectOnePerListener("before the first frame");
         scene.RunFrame(0.0f);
         expectOnePerListener("after the first frame");
         for (int round = 0; round < 2; ++round) {
@@ -704,8 +740,9 @@ TEST_F(GeneratorHandlerTest, TimersListenOnceForTheirLifeAndNothingOutlivesTheSc
         EXPECT_EQ(PersistData::OnloadDataComplete.ListenerCount(), 1u);
         EXPECT_FALSE(PersistData::OnApplicationRestore.HasListeners());
         game.SetUpGenerators();
+        expectOnePerListener("new timers");
         scene.RunFrame(0.0f);
-        expectOnePerListener("after new timers");
+        expectOnePerListener("after new timers' first frame");
     }
     Verdalune::Testing::ExpectNoStaticListeners();
 }

@@ -1,7 +1,7 @@
 // Save files against the real runtime: files its binary serialiser wrote must load
 // to the values it printed, and files we write must read back in it to the values
 // we saved. Committed files cover machines without the runtime.
-#include "SaveModelDump.h"
+#include "../support/SaveModelDump.h"
 #include "persistence/SaveSerializer.h"
 #include "../support/TempDir.h"
 

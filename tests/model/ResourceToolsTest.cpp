@@ -43,7 +43,7 @@ TEST(ResourceTools, IconAmountFormatted) {
     EXPECT_EQ(ResourceTools::IconAmountFormatted(ForestResources::Leaf, 0.5, 12.5f, 100, "+", " "),
               "<size=12.5%><sprite=\"resources_icons\" name=\"Leaf_sicon\" color=+><size=100%> 0.50");
     // In another notation only the amount changes.
-    using Verdalune::Model::NumberNotation;
+    using Verdalune::Utils::NumberNotation;
     EXPECT_EQ(ResourceTools::IconAmountFormatted(ForestResources::FruitBranch, 1999999, 90, 100, "#4C4C4C", "+",
                                                  NumberNotation::SpelledOut),
               "<size=90%><sprite=\"resources_icons\" name=\"FruitBranch_sicon\" color=#4C4C4C><size=100%>+1.99 million");

@@ -6,6 +6,7 @@
 #include "engine/io/DataDirectory.h"
 #include "persistence/PersistData.h"
 #include "persistence/SaveSerializer.h"
+#include "reset/Reset.h"
 #include "../support/StaticEvents.h"
 #include "../support/TempDir.h"
 
@@ -123,13 +124,13 @@ TEST_F(AutosaveTest, PurchasesInQuickSuccessionWaitForTheAutosavesPace) {
 
 TEST_F(AutosaveTest, AMigrationIsSavedWhenItStartsAndWhenItCompletes) {
     Play(5);
-    persist.StartReset(handler);
+    Core::Reset::Start(persist, handler);
     persist.LateUpdate();
     ASSERT_EQ(saved, 1);
     EXPECT_TRUE(OnDisk().resetInProgress);
 
     Play(2);
-    persist.ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Storm), handler);
+    Core::Reset::NewForest(persist, Core::ForestDefinition::GetForestModelFromType(ForestType::Storm), handler);
     persist.LateUpdate();
     ASSERT_EQ(saved, 2);
     const Model::SaveModel record = OnDisk();

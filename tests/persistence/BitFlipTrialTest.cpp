@@ -13,7 +13,7 @@
 
 #include "persistence/PersistData.h"
 
-#include "../interop/SaveModelDump.h"
+#include "../support/SaveModelDump.h"
 #include "../support/StaticEvents.h"
 #include "../support/TempDir.h"
 #include "content/TasksDefinition.h"

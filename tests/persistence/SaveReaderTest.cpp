@@ -4,7 +4,7 @@
 // part: single-bit flips, cuts and overwritten bytes of real saves.
 #include "persistence/SaveReader.h"
 
-#include "../interop/SaveModelDump.h"
+#include "../support/SaveModelDump.h"
 #include "RandomSave.h"
 #include "nrbf/Reader.h"
 #include "persistence/SaveDecoder.h"

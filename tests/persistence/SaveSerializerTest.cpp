@@ -2,7 +2,7 @@
 // takes a well-formed file's graph, changes one thing and encodes it again.
 #include "persistence/SaveSerializer.h"
 
-#include "../interop/SaveModelDump.h"
+#include "../support/SaveModelDump.h"
 #include "RandomSave.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"

@@ -1,5 +1,5 @@
 // Uses the game's number formatting from outside the game.
-#include "model/MoneyFormat.h"
+#include "utils/MoneyFormat.h"
 
 #include <cstdio>
 

@@ -4,9 +4,9 @@
 // ("2.50e9"), engineering ("2.50e9", "250.00e6": the exponent a multiple of 3)
 // or spelled out ("2.50 billion").
 //
-//   if (auto wrong = Testing::NotWrittenIn(text, Model::NumberNotation::Scientific)) ADD_FAILURE() << *wrong;
+//   if (auto wrong = Testing::NotWrittenIn(text, Utils::NumberNotation::Scientific)) ADD_FAILURE() << *wrong;
 
-#include "model/NumberNotation.h"
+#include "utils/NumberNotation.h"
 
 #include <optional>
 #include <regex>
@@ -28,8 +28,8 @@ inline std::vector<LargeAmount> LargeAmounts(const std::string& text) {
 }
 
 // The first large amount of `text` not written in `notation`, or none.
-inline std::optional<std::string> NotWrittenIn(const std::string& text, Model::NumberNotation notation) {
-    using Model::NumberNotation;
+inline std::optional<std::string> NotWrittenIn(const std::string& text, Utils::NumberNotation notation) {
+    using Utils::NumberNotation;
     for (const LargeAmount& a : LargeAmounts(text)) {
         const bool exponent = a.suffix.starts_with('e');
         bool right = false;

@@ -11,6 +11,7 @@
 #include "model/ForestResources.h"
 #include "model/GameData.h"
 #include "persistence/PersistData.h"
+#include "persistence/SaveMapping.h"
 
 #include <filesystem>
 #include <functional>
@@ -33,7 +34,7 @@ inline void WriteLateRegularSave(const std::filesystem::path& dataDirectory, Eng
     Core::PersistData persist(clock, directory);
     persist.Awake();
     persist.WhenInjected();
-    persist.GameData = Core::PersistData::CreateDefaultGameData(now);
+    persist.GameData = Core::SaveMapping::CreateDefaultGameData(now);
     Utils::ResourceDict& r = persist.GameData.Resources;
     r.Set(ForestResources::Water, 250000);
     r.Set(ForestResources::ForestPatch, held.forestPatch);

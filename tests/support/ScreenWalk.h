@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "model/ForestResources.h"
 #include "persistence/PersistData.h"
+#include "persistence/SaveMapping.h"
 #include "economy/GeneratorHandler.h"
 #include "ui/GeneratorPanel.h"
 #include "ui/MainPanelController.h"
@@ -258,7 +259,7 @@ using R = Model::ForestResources;
 // A forest some minutes in: five generators bought, Wisps on its way, the second page read.
 inline void MidGame(Core::PersistData& persist) {
     Model::GameData& d = persist.GameData;
-    d = Core::PersistData::CreateDefaultGameData(d.TimeStamp);
+    d = Core::SaveMapping::CreateDefaultGameData(d.TimeStamp);
     for (R r : {R::Root, R::Leaf, R::Branch, R::Bark}) d.FindGenerator(r)->Unlocked = true;
     for (Model::Generator& g : d.Generators) g.State = Model::GeneratorState::Default;
     const std::pair<R, double> held[] = {{R::Water, 3241}, {R::Root, 24},  {R::Leaf, 21},

@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "templates/Kit.h"
-#include "ui/Hint/HintPopUp.h"
+#include "ui/hint/HintPopUp.h"
 #include "ui/HintsController.h"
 #include "ui/PopUpController.h"
 

@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "model/Extensions.h"
-#include "model/NumberNotation.h"
+#include "utils/NumberNotation.h"
 #include "ui/Preferences.h"
 
 #include <cmath>
@@ -91,9 +91,9 @@ void ReadSizes(Walker& w, const std::string& screen, float scale, const Sizes& a
 // The screen in every notation, chosen while it shows: its large amounts follow at once.
 void ReadAmounts(Walker& w, const std::string& screen, std::set<std::string>& withAmounts) {
     UI::Preferences& preferences = w.Get<UI::Preferences>();
-    const Model::NumberNotation chosen = preferences.Notation();
-    for (int n = 0; n < Model::NumberNotationCount; ++n) {
-        const auto notation = static_cast<Model::NumberNotation>(n);
+    const Utils::NumberNotation chosen = preferences.Notation();
+    for (int n = 0; n < Utils::NumberNotationCount; ++n) {
+        const auto notation = static_cast<Utils::NumberNotation>(n);
         preferences.SetNotation(notation);
         for (Engine::Text* t : VisibleLabels(w.scene())) {
             if (t->gameObject().name() == "notationSample") continue; // its own large number, plain on purpose

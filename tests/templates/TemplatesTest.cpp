@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/di/TemplateRegistry.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -41,12 +40,9 @@
 #include "features/travel/ForestHealthController.h"
 #include "features/travel/TravelNeedButton.h"
 #include "features/travel/TravelPanel.h"
-#include "templates/GameTemplates.h"
 #include "ui/AlbumButton.h"
-#include "ui/Hint/HintPopUp.h"
+#include "ui/hint/HintPopUp.h"
 #include "ui/IdleIncomeDialog.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "ui/BuyCountButton.h"
 #include "ui/FilterButton.h"
@@ -54,16 +50,15 @@
 #include "ui/GeneratorIncomesPanel.h"
 #include "ui/GeneratorPanel.h"
 #include "ui/GeneratorsListView.h"
-#include "ui/Hint/HintPopUp.h"
 #include "ui/LocationButton.h"
 #include "ui/LocationsToggler.h"
 #include "ui/MainPanelController.h"
 #include "ui/PopUpController.h"
 #include "ui/ResourceSlot.h"
 #include "ui/ResourcesPanel.h"
+#include "ui/settings/SettingsView.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/KeyboardControls.h"
-#include "ui/Settings/SettingsView.h"
 #include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 #include "ui/SpritesManager.h"
@@ -102,7 +97,7 @@ using Check = std::function<void(Engine::GameObject& root)>;
 template <class T>
 std::pair<std::string, Check> Expect(std::function<Fields(T&)> fields = {},
                                      std::function<void(T&)> more = {}) {
-    const std::string path = Utility::PrefabPathFromType<T>();
+    const std::string path = Utility::TemplatePathFromType<T>();
     return {path, [path, fields, more](Engine::GameObject& root) {
                 T* component = root.GetComponent<T>();
                 ASSERT_NE(component, nullptr) << path << " has no " << T::TypeName << " on its root";
@@ -143,8 +138,8 @@ std::map<std::string, Check> Expected() {
         Expect<UI::GainHintPool>({},
                                  [](UI::GainHintPool& pool) {
                                      // Its maker makes one hidden text under what it is given.
-                                     ASSERT_TRUE(pool.gainHintPrefab);
-                                     Engine::Text& text = pool.gainHintPrefab(pool.gameObject());
+                                     ASSERT_TRUE(pool.gainHintTemplate);
+                                     Engine::Text& text = pool.gainHintTemplate(pool.gameObject());
                                      EXPECT_EQ(text.gameObject().parent(), &pool.gameObject());
                                      EXPECT_EQ(text.gameObject().name(), "GainHint");
                                      EXPECT_FALSE(text.gameObject().activeSelf());
@@ -174,10 +169,10 @@ std::map<std::string, Check> Expected() {
         Expect<UI::StatisticsView>([](UI::StatisticsView& v) {
             EXPECT_TRUE(v.lines && v.lines->IsChildOf(v.gameObject()));
             // The line and heading makers make texts under their parent.
-            EXPECT_TRUE(v.linePrefab && v.headingPrefab && v.lines);
-            const UI::StatisticsView::Line line = v.linePrefab(*v.lines, "Stat_Test");
+            EXPECT_TRUE(v.lineTemplate && v.headingTemplate && v.lines);
+            const UI::StatisticsView::Line line = v.lineTemplate(*v.lines, "Stat_Test");
             EXPECT_TRUE(line.label && line.value && line.label->gameObject().IsChildOf(*v.lines));
-            EXPECT_TRUE(v.headingPrefab(*v.lines, "Heading", "Each").gameObject().IsChildOf(*v.lines));
+            EXPECT_TRUE(v.headingTemplate(*v.lines, "Heading", "Each").gameObject().IsChildOf(*v.lines));
             return Fields{FIELD(v, countingNote), FIELD(v, closeButton)};
         }),
         Expect<UI::IdleIncomeDialog>([](UI::IdleIncomeDialog& d) {
@@ -256,7 +251,7 @@ std::map<std::string, Check> Expected() {
         }),
         Expect<UI::GeneratorPanel>([](UI::GeneratorPanel& p) {
             // The cost slot is a maker, not an object of the tree: it makes a slot holding a text.
-            EXPECT_TRUE(p.costSlotPrefab && p.costSlotPrefab(p.gameObject()).GetComponentInChildren<Engine::Text>(true));
+            EXPECT_TRUE(p.costSlotTemplate && p.costSlotTemplate(p.gameObject()).GetComponentInChildren<Engine::Text>(true));
             return Fields{FIELD(p, title),         FIELD(p, description),   FIELD(p, timeLeft),
                           FIELD(p, countLable),    FIELD(p, actionButton),  FIELD(p, progress),
                           FIELD(p, costPanel),     FIELD(p, resourceImage), FIELD(p, imageFrame),
@@ -296,7 +291,7 @@ std::map<std::string, Check> Expected() {
             return Fields{FIELD(l, _ListContent), FIELD(l, _BtnText), FIELD(l, _EmptyWispInfo)};
         }),
         Expect<UI::WispKnowledgePanel>([](UI::WispKnowledgePanel& p) {
-            EXPECT_TRUE(p.costSlotPrefab && p.costSlotPrefab(p.gameObject()).GetComponentInChildren<Engine::Text>(true));
+            EXPECT_TRUE(p.costSlotTemplate && p.costSlotTemplate(p.gameObject()).GetComponentInChildren<Engine::Text>(true));
             EXPECT_TRUE(p._WispLock && p._WispPlus && p._WispBought);
             return Fields{FIELD(p, title),         FIELD(p, description), FIELD(p, actionButton),
                           FIELD(p, costPanel),     FIELD(p, resourceImage), FIELD(p, bonuseImage),
@@ -321,7 +316,7 @@ std::map<std::string, Check> Expected() {
 
 TEST(Templates, EveryTemplateBuildsItsClassOnItsRootWithEveryFieldWired) {
     Engine::TemplateRegistry registry;
-    Templates::RegisterGameTemplates(registry, Utility::PrefabPathFromTypeName);
+    Templates::RegisterGameTemplates(registry, Utility::TemplatePathFromTypeName);
     Engine::AssetStore assets;
     Art::RegisterGameArt(assets);
     Engine::Scene scene("Templates", Engine::SceneServices{nullptr, &assets, nullptr, {}});

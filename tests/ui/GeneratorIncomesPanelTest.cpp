@@ -1,5 +1,5 @@
 #include "../support/StaticEvents.h"
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "engine/render/Png.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,5 @@
 #include "../support/StaticEvents.h"
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "economy/GeneratorHandler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

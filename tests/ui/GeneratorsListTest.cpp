@@ -1,11 +1,12 @@
 #include "../support/StaticEvents.h"
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "content/ForestDefinition.h"
 #include "economy/GeneratorHandler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "model/Extensions.h"
+#include "reset/Reset.h"
 #include "ui/BuyCountButton.h"
 #include "ui/FilterButton.h"
 #include "ui/FilterPanelView.h"
@@ -234,7 +235,7 @@ TEST(GeneratorsList, AResetBuildsTheNewForestsRows) {
         ASSERT_TRUE(game.Tap("FilterPanelView/_ListContent/Generator"));
         const std::size_t resets = Core::PersistData::OnResetCompleted.ListenerCount();
 
-        game.Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
+        Core::Reset::Confirm(game.Handler(), Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
         EXPECT_EQ(game.List().GeneratrorPanels().size(), game.Handler().GeneratorHandlerList().size());
         EXPECT_EQ(game.Find("GeneratorListContent")->childCount(), game.Handler().GeneratorHandlerList().size());
         std::vector<std::string> unlocked;

@@ -8,9 +8,9 @@
 #include "engine/ui/Text.h"
 #include "templates/Kit.h"
 #include "templates/Theme.h"
-#include "ui/Hint/HintKeepOut.h"
-#include "ui/Hint/HintLayer.h"
-#include "ui/Hint/HintPopUp.h"
+#include "ui/hint/HintKeepOut.h"
+#include "ui/hint/HintLayer.h"
+#include "ui/hint/HintPopUp.h"
 #include "ui/HintsController.h"
 
 #include <gtest/gtest.h>

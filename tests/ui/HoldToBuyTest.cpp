@@ -1,7 +1,7 @@
 // A row's buy button held down: it buys again and again, slowly at first and
 // faster after a second, stops for good at a purchase it cannot pay, clicks at
 // most once every 80 ms, and letting go buys nothing more.
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "economy/GameHandler.h"
 #include "engine/audio/AudioSource.h"
 #include "ui/GeneratorPanel.h"

@@ -11,6 +11,7 @@
 #include "model/ResourceDict.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
+#include "reset/Reset.h"
 #include "ui/IdleIncomeDialog.h"
 #include "ui/IdleIncomeManager.h"
 #include "ui/PopUpController.h"
@@ -149,7 +150,7 @@ TEST(IdleIncome, ClickersAloneBringNothingToReport) {
 // Burning: Oak and FireSquirrel both make Acorn; FireSquirrel eats Seed and Soil as it goes.
 TEST(IdleIncome, GainsOfOneResourceAreSummedOverGeneratorsAndConsumptionIsLeftOut) {
     Forest f;
-    f.economy.ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
+    Core::Reset::Confirm(f.economy, Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
     f.Own(R::Oak, 2);
     f.Own(R::FireSquirrel, 3);
     f.persist.GameData.Resources.Set(R::Seed, 1000);
@@ -170,7 +171,7 @@ TEST(IdleIncome, GainsOfOneResourceAreSummedOverGeneratorsAndConsumptionIsLeftOu
 TEST(IdleIncome, AReturnDuringAMigrationIsNotReported) {
     Forest f;
     f.Own(R::Root, 3);
-    f.persist.StartReset(f.economy);
+    Core::Reset::Start(f.persist, f.economy);
     const double before = f.Balance(R::Water);
     f.Away(Hour);
     EXPECT_GT(f.Balance(R::Water), before); // the forest still grew

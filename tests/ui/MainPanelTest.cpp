@@ -1,11 +1,12 @@
 #include "../support/StaticEvents.h"
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "content/ForestDefinition.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "features/summary/SummaryController.h"
 #include "model/Extensions.h"
+#include "reset/Reset.h"
 #include "ui/BuyCountButton.h"
 #include "ui/FilterPanelView.h"
 #include "ui/LocationButton.h"
@@ -99,20 +100,20 @@ TEST(MainPanel, TakesItsElementsUnderItselfAndShowsTheForestFirst) {
         EXPECT_TRUE(game.Shows("WaterGenerator/HintPopUp"));
         EXPECT_NE(game.Get<Engine::Image>("LocationButton_Forest/_Icon").sprite(), nullptr);
 
-        // What the first showing subscribed: the list to unlocks, the Water row to
-        // balances and the buy count, the five buttons to panel switches and resets
-        // (and to balances and unlocks until they find themselves available: the
-        // Forest button at once), the Wisps button to the knowledge reports, the
-        // resources panel, starting, to resets, and each knowledge card not bought
-        // to balances.
+        // What the first showing subscribed: the Water row to balances and the buy
+        // count, the five buttons to panel switches and resets (and to balances and
+        // unlocks until they find themselves available: the Forest button at once),
+        // the Wisps button to the knowledge reports, and each knowledge card not
+        // bought to balances. The list (to unlocks) and the resources panel (to
+        // resets) listen from their injection, before it.
         const Listeners after;
         const std::size_t cards = game.game.Get<UI::WispKnowledgeList>().Panels().size();
         EXPECT_GT(cards, 0u);
-        EXPECT_EQ(after.unlocked - before.unlocked, 5u);
+        EXPECT_EQ(after.unlocked - before.unlocked, 4u);
         EXPECT_EQ(after.balance - before.balance, 5u + cards);
         EXPECT_EQ(after.buyCount - before.buyCount, 1u);
         EXPECT_EQ(after.location - before.location, 5u);
-        EXPECT_EQ(after.reset - before.reset, 6u);
+        EXPECT_EQ(after.reset - before.reset, 5u);
         EXPECT_EQ(after.knowledge - before.knowledge, 1u);
         game.game.app.Quit();
     }
@@ -143,7 +144,7 @@ TEST(MainPanel, ItsResetHandlerStaysSingleAcrossDisableAndEnable) {
     const Engine::Subscription count = Core::GameHandler::OnLocationChange.Subscribe([&](Panels p) {
         forest += p == Panels::Forest;
     });
-    game.Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Regular));
+    Core::Reset::Confirm(game.Handler(), Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Regular));
     EXPECT_EQ(forest, 2);
 }
 
@@ -183,7 +184,7 @@ TEST(MainPanel, ALocationButtonShowsAtOneOfItsResourceAndStaysOnceSeen) {
         // Available, they stopped listening to balances and unlocks.
         EXPECT_EQ(Core::GameHandler::OnUpdateBalance.ListenerCount(), waiting - 4);
 
-        game.Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Regular));
+        Core::Reset::Confirm(game.Handler(), Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Regular));
         EXPECT_EQ(Core::GameHandler::OnUpdateBalance.ListenerCount(), waiting);
         for (const auto& location : locations)
             EXPECT_FALSE(game.Shows("LocationButton_" + Utils::Extensions::Readable(location.first)));

@@ -1,4 +1,4 @@
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "engine/render/Png.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
 // The names of the pictures that stand for resources: a mouse resting on a price
 // or a balance, or a finger held on it, shows the resource's name above it.
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "ui/NameTip.h"

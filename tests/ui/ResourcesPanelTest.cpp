@@ -1,3 +1,4 @@
+#include "reset/Reset.h"
 #include "ui/ResourcesPanel.h"
 
 #include "../support/Screen.h"
@@ -195,7 +196,7 @@ TEST(ResourcesPanel, AfterACompletedResetEverySlotIsNewAndNoBalanceFloatsAGain) 
 
     // Into a new forest with two Roots kept for good: Water 5 and Root 2 are the balances then.
     p.persist->GameData.ResetUpgrades->PermanentGenerator[R::Root] = 2;
-    p.economy->ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
+    Core::Reset::Confirm(*p.economy, Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
     for (const auto& slot : before)
         EXPECT_FALSE(slot) << "an old slot is still there";
     ASSERT_EQ(p.panel->slotList.Count(), 2u);

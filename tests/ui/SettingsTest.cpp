@@ -14,8 +14,8 @@
 #include "ui/GeneratorPanel.h"
 #include "ui/LocationsToggler.h"
 #include "ui/PopUpController.h"
+#include "ui/settings/SettingsView.h"
 #include "ui/Preferences.h"
-#include "ui/Settings/SettingsView.h"
 #include "ui/SettingsButton.h"
 #include "ui/SoundsManager.h"
 
@@ -129,16 +129,16 @@ TEST(Settings, EveryRequestOpensAWindowOfItsOwn) {
 TEST(Settings, ThePreferencesReadWhatTheStoreHoldsAndWhatNamesNoChoiceAsTheDefault) {
     const struct {
         int notation, textSize, confirm;
-        Model::NumberNotation readNotation;
+        Utils::NumberNotation readNotation;
         int readTextSize;
         bool readConfirm;
     } cases[] = {
-        {0, 100, 0, Model::NumberNotation::Words, 100, false},
-        {1, 125, 1, Model::NumberNotation::Scientific, 125, true},
-        {2, 150, 1, Model::NumberNotation::Engineering, 150, true},
-        {3, 150, 0, Model::NumberNotation::SpelledOut, 150, false},
-        {4, 130, 2, Model::NumberNotation::Words, 100, false},
-        {-1, 0, -1, Model::NumberNotation::Words, 100, false},
+        {0, 100, 0, Utils::NumberNotation::Words, 100, false},
+        {1, 125, 1, Utils::NumberNotation::Scientific, 125, true},
+        {2, 150, 1, Utils::NumberNotation::Engineering, 150, true},
+        {3, 150, 0, Utils::NumberNotation::SpelledOut, 150, false},
+        {4, 130, 2, Utils::NumberNotation::Words, 100, false},
+        {-1, 0, -1, Utils::NumberNotation::Words, 100, false},
     };
     for (const auto& c : cases) {
         TestGame game;
@@ -169,15 +169,15 @@ TEST(Settings, ThePreferencesReadWhatTheStoreHoldsAndWhatNamesNoChoiceAsTheDefau
     TestGame fresh;
     fresh.Boot();
     UI::Preferences& preferences = fresh.Get<UI::Preferences>();
-    EXPECT_EQ(preferences.Notation(), Model::NumberNotation::Words);
+    EXPECT_EQ(preferences.Notation(), Utils::NumberNotation::Words);
     EXPECT_EQ(preferences.TextSize(), 100);
     EXPECT_FALSE(preferences.ConfirmSpends());
     EXPECT_FALSE(fresh.app.Settings().HasKey(UI::Preferences::NotationKey));
 
     int changes = 0;
     Engine::Subscription heard = preferences.OnNotationChanged.Subscribe([&changes] { ++changes; });
-    preferences.SetNotation(Model::NumberNotation::Engineering);
-    preferences.SetNotation(Model::NumberNotation::Engineering);
+    preferences.SetNotation(Utils::NumberNotation::Engineering);
+    preferences.SetNotation(Utils::NumberNotation::Engineering);
     EXPECT_EQ(changes, 1) << "the screens write their amounts again once, when it changes";
     EXPECT_EQ(fresh.app.Settings().GetInt(UI::Preferences::NotationKey), 2);
 }
@@ -189,7 +189,7 @@ TEST(Settings, APlainNumberStaysPlainInTheGamesNotationAndBelowAMillion) {
     game.Boot();
     UI::Preferences& preferences = game.Get<UI::Preferences>();
     EXPECT_EQ(UI::Preferences::PlainAmount(&preferences, 12345678, "12345678"), "12345678");
-    preferences.SetNotation(Model::NumberNotation::Scientific);
+    preferences.SetNotation(Utils::NumberNotation::Scientific);
     EXPECT_EQ(UI::Preferences::PlainAmount(&preferences, 12345678, "12345678"), "1.23e7");
     EXPECT_EQ(UI::Preferences::PlainAmount(&preferences, 999999, "999999"), "999999");
     EXPECT_EQ(UI::Preferences::PlainAmount(&preferences, std::nan(""), "NaN"), "NaN");

@@ -32,9 +32,9 @@ struct OwnAssets {
     explicit OwnAssets(std::initializer_list<std::pair<std::string_view, std::string_view>> sprites) {
         for (const auto& [atlas, name] : sprites)
             Add(atlas, name);
-        Templates::RegisterGameTemplates(templates, Utility::PrefabPathFromTypeName);
+        Templates::RegisterGameTemplates(templates, Utility::TemplatePathFromTypeName);
         container.BindInstance(assets);
-        container.Bind<SpritesManager>().FromTemplate(Utility::PrefabPathFromType<SpritesManager>());
+        container.Bind<SpritesManager>().FromTemplate(Utility::TemplatePathFromType<SpritesManager>());
     }
     void Add(std::string_view atlas, std::string_view name) {
         assets.RegisterSprite(atlas, name, [] { return Engine::Bitmap(4, 4); });

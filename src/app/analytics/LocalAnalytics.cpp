@@ -1,6 +1,7 @@
 #include "app/analytics/LocalAnalytics.h"
 
 #include "engine/core/Log.h"
+#include "utils/Json.h"
 
 #include <array>
 #include <cerrno>
@@ -25,68 +26,6 @@ constexpr std::array<std::pair<std::string_view, CheckMode>, 4> kModes{{
     {"failing", CheckMode::Failing},
     {"throwing", CheckMode::Throwing},
 }};
-
-// Length of the well-formed UTF-8 sequence starting at text[i], 0 if there is none.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b = at(i);
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) n = 2;
-    else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        if (b == 0xE0) lo = 0xA0;      // no overlong forms
-        else if (b == 0xED) hi = 0x9F; // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        if (b == 0xF0) lo = 0x90;
-        else if (b == 0xF4) hi = 0x8F; // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + n > text.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
-    return n;
-}
-
-// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
-void AppendJsonString(std::string& out, std::string_view text) {
-    out.push_back('"');
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const std::size_t n = Utf8Length(text, i);
-            if (n == 0) {
-                out += "\\ufffd";
-                ++i;
-            } else {
-                out.append(text.substr(i, n));
-                i += n;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out.push_back(static_cast<char>(c));
-            }
-        }
-        ++i;
-    }
-    out.push_back('"');
-}
 
 std::string ErrorText(int err) { return std::strerror(err); }
 
@@ -115,10 +54,10 @@ std::string EventTimeText(const Engine::DateTime& t) {
 namespace {
 
 std::string LineOf(std::string_view name, std::string_view timeText) {
-    std::string line = "{\"event\": ";
-    AppendJsonString(line, name);
-    line += ", \"time\": \"" + std::string(timeText) + "\"}\n";
-    return line;
+    Utils::Json line = Utils::Json::MakeObject();
+    line.Set("event", name);
+    line.Set("time", timeText);
+    return line.Dump() + "\n";
 }
 
 } // namespace

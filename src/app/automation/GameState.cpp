@@ -1,6 +1,7 @@
 #include "app/automation/GameState.h"
 
 #include "app/automation/StateFields.h"
+#include "model/Extensions.h"
 #include "model/GameData.h"
 
 #include <string_view>
@@ -11,19 +12,19 @@ namespace {
 
 using namespace Model;
 
-template <class E, std::size_t N>
-Json EnumName(E value, const std::array<std::string_view, N>& names) {
-    const auto i = static_cast<std::size_t>(value);
-    if (i < N) return Json(names[i]);
-    return Json(static_cast<std::int64_t>(value)); // a number no name is known for
+// An enumeration value by its declared name (the model's EnumInfo, as
+// Extensions::Readable reads it), or by its number where it has none.
+template <Utils::EnumWithInfo E>
+Json Name(E value) {
+    const auto i = static_cast<long long>(value);
+    if (i >= 0 && i < Utils::EnumInfo<E>::Count) return Json(Utils::Extensions::Readable(value));
+    return Json(static_cast<std::int64_t>(value));
 }
 
-Json Resource(ForestResources r) { return EnumName(r, ForestResourcesNames); }
-Json Forest(ForestType f) { return EnumName(f, ForestTypeNames); }
-
-std::string KeyName(ForestResources r) {
-    const auto i = static_cast<std::size_t>(r);
-    return i < ForestResourcesNames.size() ? std::string(ForestResourcesNames[i]) : std::to_string(static_cast<int>(r));
+// As an object's key: always text.
+template <Utils::EnumWithInfo E>
+std::string KeyName(E value) {
+    return Utils::Extensions::Readable(value);
 }
 
 // Per-resource slots that are not zero, by resource name.
@@ -44,14 +45,14 @@ Json Ids(const Set& ids) {
 
 Json Amounts(const std::vector<ResourceModel>& lines) {
     Json out = Json::MakeArray();
-    for (const ResourceModel& line : lines) out.Push(Json(Json::Array{Resource(line.Resource), Json(line.Amount)}));
+    for (const ResourceModel& line : lines) out.Push(Json(Json::Array{Name(line.Resource), Json(line.Amount)}));
     return out;
 }
 
 Json Offer(const UpgradeOffer& offer) {
     Json out = Json::MakeObject();
-    out.Set("Resource", Resource(offer.Resource));
-    out.Set("Type", EnumName(offer.Type, UpgradeTypeNames));
+    out.Set("Resource", Name(offer.Resource));
+    out.Set("Type", Name(offer.Type));
     out.Set("Count", offer.Count);
     out.Set("Price", offer.Price);
     out.Set("CustomGraphicName", offer.CustomGraphicName ? Json(*offer.CustomGraphicName) : Json());
@@ -71,11 +72,11 @@ Json Upgrades(const UpgradeModel& model) {
 
 Json ForestJson(const ForestModel& forest) {
     Json out = Json::MakeObject();
-    out.Set("Type", Forest(forest.Type));
+    out.Set("Type", Name(forest.Type));
     Json travel = Json::MakeArray();
     for (const TravelRequirement& r : forest.TravelRequirement) {
         Json t = Json::MakeObject();
-        t.Set("ResourceNeeded", Resource(r.ResourceNeeded));
+        t.Set("ResourceNeeded", Name(r.ResourceNeeded));
         t.Set("AmountNeeded", r.AmountNeeded);
         t.Set("Bought", r.Bought);
         travel.Push(std::move(t));
@@ -90,13 +91,10 @@ Json ForestJson(const ForestModel& forest) {
     return out;
 }
 
-template <class K, class V, std::size_t N, class F>
-Json ByName(const Utils::OrderedMap<K, V>& map, const std::array<std::string_view, N>& names, F value) {
+template <class K, class V, class F>
+Json ByName(const Utils::OrderedMap<K, V>& map, F value) {
     Json out = Json::MakeObject();
-    for (const auto& [key, v] : map) {
-        const auto i = static_cast<std::size_t>(key);
-        out.Set(i < N ? std::string(names[i]) : std::to_string(static_cast<int>(key)), value(v));
-    }
+    for (const auto& [key, v] : map) out.Set(KeyName(key), value(v));
     return out;
 }
 
@@ -104,9 +102,9 @@ Json ByName(const Utils::OrderedMap<K, V>& map, const std::array<std::string_vie
 
 Json GameStateJson(const GameData& data, const StateFields& screens) {
     Json state = Json::MakeObject();
-    state.Set("forest", data.CurrentForest ? Forest(data.CurrentForest->Type) : Json());
+    state.Set("forest", data.CurrentForest ? Name(data.CurrentForest->Type) : Json());
     Json resources = Json::MakeArray();
-    for (const auto& [resource, amount] : data.Resources) resources.Push(Json(Json::Array{Resource(resource), Json(amount)}));
+    for (const auto& [resource, amount] : data.Resources) resources.Push(Json(Json::Array{Name(resource), Json(amount)}));
     state.Set("resources", std::move(resources));
     Json generators = Json::MakeArray();
     for (const Generator& g : data.Generators) {
@@ -116,8 +114,8 @@ Json GameStateJson(const GameData& data, const StateFields& screens) {
         fields.Set("owned", g.Clicker() ? 0.0 : data.Resources.Get(g.Resource));
         fields.Set("timerCurrent", g.TimerCurrent);
         fields.Set("timerInSeconds", g.TimerInSeconds);
-        fields.Set("state", EnumName(g.State, GeneratorStateNames));
-        generators.Push(Json(Json::Array{Resource(g.Resource), std::move(fields)}));
+        fields.Set("state", Name(g.State));
+        generators.Push(Json(Json::Array{Name(g.Resource), std::move(fields)}));
     }
     state.Set("generators", std::move(generators));
 
@@ -143,26 +141,25 @@ Json GameStateJson(const GameData& data, const StateFields& screens) {
         item.Set("ID", k.ID);
         item.Set("Name", k.Name);
         item.Set("Unlocked", k.Unlocked);
-        item.Set("State", EnumName(k.State, GeneratorStateNames));
+        item.Set("State", Name(k.State));
         knowledge.Push(std::move(item));
     }
     state.Set("WispKnowledge", std::move(knowledge));
     state.Set("TemporaryProductionUpgrades", NonZero(data.TemporaryProductionUpgrades));
     Json categories = Json::MakeObject();
     for (std::size_t i = 0; i < data.SeenGeneratorCategory.size(); ++i)
-        categories.Set(i < CategoryNames.size() ? std::string(CategoryNames[i]) : std::to_string(i),
-                       static_cast<bool>(data.SeenGeneratorCategory[i]));
+        categories.Set(KeyName(static_cast<Category>(i)), static_cast<bool>(data.SeenGeneratorCategory[i]));
     state.Set("SeenGeneratorCategory", std::move(categories));
-    state.Set("SeenForestType", ByName(data.SeenForestType, ForestTypeNames, [](bool v) { return Json(v); }));
+    state.Set("SeenForestType", ByName(data.SeenForestType, [](bool v) { return Json(v); }));
     state.Set("StoryProgress",
-              ByName(data.StoryProgress, ForestTypeNames, [](const Utils::OrderedSet<int>& ids) { return Ids(ids); }));
-    state.Set("SeenPanels", ByName(data.SeenPanels, PanelsNames, [](bool v) { return Json(v); }));
+              ByName(data.StoryProgress, [](const Utils::OrderedSet<int>& ids) { return Ids(ids); }));
+    state.Set("SeenPanels", ByName(data.SeenPanels, [](bool v) { return Json(v); }));
     state.Set("CurrentStory", Ids(data.CurrentStory));
     state.Set("SeenKnowledge", Ids(data.SeenKnowledge));
     if (data.TaskState) {
         Json task = Json::MakeObject();
         task.Set("id", data.TaskState->task.id);
-        task.Set("resource", Resource(data.TaskState->task.resource));
+        task.Set("resource", Name(data.TaskState->task.resource));
         task.Set("amount", data.TaskState->task.amount);
         task.Set("initialAmount", data.TaskState->initialAmount);
         state.Set("TaskState", std::move(task));

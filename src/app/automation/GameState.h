@@ -6,13 +6,15 @@
 // until a screen provides them), then every other field of GameData under its
 // own name. Dates are tick counts of local time.
 
-#include "app/automation/Json.h"
+#include "utils/Json.h"
 
 namespace Verdalune::Model {
 class GameData;
 }
 
 namespace Verdalune::App::Automation {
+
+using Utils::Json;
 
 class StateFields;
 

@@ -1,10 +1,10 @@
 #include "app/automation/Monkey.h"
 
+#include "app/StaticEvents.h"
 #include "app/automation/CommandLine.h"
-#include "app/automation/Json.h"
+#include "utils/Json.h"
 #include "app/automation/SceneQuery.h"
 #include "app/automation/Session.h"
-#include "economy/GameHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignal.h"
@@ -13,7 +13,6 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
-#include "features/story/StoryHandler.h"
 #include "model/ForestResources.h"
 #include "persistence/PersistData.h"
 #include "persistence/SaveSerializer.h"
@@ -68,18 +67,6 @@ std::size_t CountObjects(const Engine::Scene& scene) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < scene.rootCount(); ++i) n += CountObjects(scene.GetRoot(i));
     return n;
-}
-
-std::size_t CountStaticListeners() {
-    using Core::GameHandler;
-    using Core::PersistData;
-    return PersistData::OnloadDataComplete.ListenerCount() + PersistData::OnResetStarted.ListenerCount() +
-           PersistData::OnResetCompleted.ListenerCount() + PersistData::OnApplicationRestore.ListenerCount() +
-           PersistData::OnKnowledgeReqMet.ListenerCount() + PersistData::OnSaveFailed.ListenerCount() +
-           PersistData::OnSaved.ListenerCount() + GameHandler::OnUpdateBalance.ListenerCount() +
-           GameHandler::OnGeneratorUnlocked.ListenerCount() + GameHandler::OnGeneratorBuy.ListenerCount() +
-           GameHandler::OnLocationChange.ListenerCount() + GameHandler::OnBuyCountChange.ListenerCount() +
-           Core::StoryHandler::NewStoryDisplayed.ListenerCount();
 }
 
 std::int64_t ResidentKiB() {
@@ -344,7 +331,7 @@ private:
 } // namespace
 
 std::string MonkeyReport::Json() const {
-    Automation::Json j = Automation::Json::MakeObject();
+    Utils::Json j = Utils::Json::MakeObject();
     j.Set("ok", !failure);
     j.Set("frames", frames);
     j.Set("taps", taps);

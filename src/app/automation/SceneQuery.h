@@ -7,7 +7,7 @@
 // A path is object names joined by '/'; it matches every active object whose
 // full path from the scene root ends with those names; '*' stands for any one name.
 
-#include "app/automation/Json.h"
+#include "utils/Json.h"
 #include "engine/core/Vector2.h"
 
 #include <optional>
@@ -21,6 +21,8 @@ class Scene;
 } // namespace Verdalune::Engine
 
 namespace Verdalune::App::Automation {
+
+using Utils::Json;
 
 // The error when the path is malformed (empty, or an empty name in it).
 std::optional<std::string> CheckPath(std::string_view path);

@@ -3,9 +3,10 @@
 #include "app/OwnFiles.h"
 #include "app/automation/CommandLine.h"
 #include "app/automation/GameState.h"
-#include "app/automation/Json.h"
+#include "utils/Json.h"
 #include "app/automation/LineReader.h"
 #include "app/automation/SceneQuery.h"
+#include "app/automation/ScreenFields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignal.h"
@@ -66,11 +67,6 @@ std::string Failure(std::string_view error) {
     return answer.Dump();
 }
 
-void Expect(const std::vector<std::string>& words, std::size_t min, std::size_t max, std::string_view usage) {
-    const std::size_t given = words.size() - 1;
-    if (given < min || given > max) throw Refusal("usage: " + std::string(usage));
-}
-
 std::int64_t Int(std::string_view text, std::string_view what, std::int64_t min, std::int64_t max) {
     IntArgument a = ParseIntArgument(text, what, min, max);
     if (!a.error.empty()) throw Refusal(a.error);
@@ -101,6 +97,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     app.analytics = options_.analytics;
     app.log = [this](Engine::LogLevel level, std::string_view text) { Keep(level, text); };
     app_ = std::make_unique<Application>(std::move(app));
+    ProvideScreenFields(stateFields_, *app_);
     saveFailures_ = Core::PersistData::OnSaveFailed.Subscribe([this](const std::string& why) { saveError_ = why; });
 }
 
@@ -217,7 +214,7 @@ Json Session::Key(std::string_view name) {
 Json Session::GameState() {
     Engine::Container* game = app_->GameContainer();
     if (!game) throw Refusal("the game is not loaded");
-    Json state = GameStateJson(game->Resolve<Core::PersistData>()->GameData, app_->Hooks().state);
+    Json state = GameStateJson(game->Resolve<Core::PersistData>()->GameData, stateFields_);
     // What the application itself keeps: the window's state.
     state.Set("fullScreen", app_->FullScreen());
     state.Set("debugPanel", app_->DebugPanelShown());
@@ -291,211 +288,248 @@ std::optional<Session::Answer> Session::Handle(std::string_view line) {
     }
 }
 
+// What a command works on: its words (the name first) and the scene it acts in.
+struct Session::Call {
+    const std::vector<std::string>& words;
+    Engine::Scene& scene;
+
+    void LayOut() const { Engine::Canvas::LayoutAll(scene); }
+    // The first active object matching the path, laid out.
+    GameObject* First(const std::string& path) const {
+        LayOut();
+        std::vector<GameObject*> found = FindObjects(scene, path);
+        if (found.empty()) throw Refusal("no active object matches '" + path + "'");
+        return found.front();
+    }
+};
+
+// One command of the protocol: its name, how many words may follow it, the
+// usage a wrong count is answered with (and `help` lists), and what it does.
+struct Session::Command {
+    std::string_view name;
+    std::size_t minArguments, maxArguments;
+    std::string_view usage;
+    Answer (*run)(Session& session, const Call& call);
+};
+
+namespace {
+
+constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);
+
+// The device clock moved by SECONDS, as ticks; refused when the date would leave the calendar.
+std::int64_t ClockMove(Application& app, std::string_view text) {
+    const double seconds = Number(text, "SECONDS", -kMaxClockSeconds, kMaxClockSeconds);
+    const std::int64_t ticks = std::llround(seconds * static_cast<double>(Engine::TimeSpan::TicksPerSecond));
+    const std::int64_t now = app.DeviceClock().Now().Ticks();
+    if (now + ticks < 0 || now + ticks > Engine::DateTime::MaxTicks)
+        throw Refusal("the clock would leave the calendar");
+    return ticks;
+}
+
+} // namespace
+
+// The app to the background (it saves), the clock moved while away, and back
+// (it reads the save again and replays the time away): `pause`, `away`, `resume`.
+Session::Answer Session::Background(bool pause, std::optional<std::int64_t> awayTicks, bool resume) {
+    saveError_.reset();
+    if (pause) app_->SendApplicationPause(true);
+    if (awayTicks) app_->DeviceClock().AdvanceTicks(*awayTicks);
+    if (resume) app_->SendApplicationPause(false);
+    if (saveError_) throw Refusal("the game went to the background but could not save: " + *saveError_);
+    return {Ok().Dump()};
+}
+
+const std::vector<Session::Command>& Session::Commands() {
+    using S = Session;
+    static const std::vector<Command> commands = {
+        {"frames", 1, 1, "frames N (1 to 10000000)",
+         [](S& s, const Call& c) -> Answer { return {s.Frames(Int(c.words[1], "N", 1, kMaxFrames)).Dump()}; }},
+        {"wait", 1, 1, "wait SECONDS",
+         [](S& s, const Call& c) -> Answer {
+             const double seconds = Number(c.words[1], "SECONDS", 0, kMaxWaitSeconds);
+             // Whole frames until at least that much frame time has passed.
+             const auto count = static_cast<std::int64_t>(std::ceil(seconds * Application::FramesPerSecond - 1e-9));
+             return {s.Frames(std::max<std::int64_t>(0, count)).Dump()};
+         }},
+        {"tap", 1, 1, "tap PATH",
+         [](S& s, const Call& c) -> Answer {
+             GameObject* target = c.First(PathArgument(c.words[1]));
+             TapPoint point = TapPointOf(*target);
+             if (!point.world) throw Refusal(point.error);
+             Json answer = Ok();
+             s.Tap(*point.world, 0, {}, answer);
+             return {answer.Dump()};
+         }},
+        {"tapat", 2, 2, "tapat X Y (canvas units, origin top left, y down)",
+         [](S& s, const Call& c) -> Answer {
+             const double x = Number(c.words[1], "X", 0, Engine::Renderer::ReferenceCanvas.x);
+             const double y = Number(c.words[2], "Y", 0, Engine::Renderer::ReferenceCanvas.y);
+             c.LayOut();
+             Json answer = Ok();
+             s.Tap(ProtocolToWorld(x, y), 0, {}, answer);
+             return {answer.Dump()};
+         }},
+        {"drag", 3, 3, "drag PATH DX DY (canvas units, y down)",
+         [](S& s, const Call& c) -> Answer {
+             const std::string path = PathArgument(c.words[1]);
+             const double dx = Number(c.words[2], "DX", -10000, 10000);
+             const double dy = Number(c.words[3], "DY", -10000, 10000);
+             GameObject* target = c.First(path);
+             TapPoint point = TapPointOf(*target);
+             if (!point.world) throw Refusal(point.error);
+             Json answer = Ok();
+             s.Tap(*point.world, kDragFrames, ProtocolOffsetToWorld(dx, dy), answer);
+             return {answer.Dump()};
+         }},
+        {"hold", 2, 2, "hold PATH SECONDS",
+         [](S& s, const Call& c) -> Answer {
+             const std::string path = PathArgument(c.words[1]);
+             const double seconds = Number(c.words[2], "SECONDS", 0, kMaxHoldSeconds);
+             GameObject* target = c.First(path);
+             TapPoint point = TapPointOf(*target);
+             if (!point.world) throw Refusal(point.error);
+             // The press frame and the frames after it until the time has passed; then the release.
+             const auto held = static_cast<int>(std::ceil(seconds * Application::FramesPerSecond - 1e-9));
+             Json answer = Ok();
+             s.Tap(*point.world, 0, {}, answer, std::max(0, held - 1));
+             answer.Set("time", s.FrameTime());
+             return {answer.Dump()};
+         }},
+        {"wheel", 2, 2, "wheel PATH NOTCHES (positive away from the player)",
+         [](S& s, const Call& c) -> Answer {
+             const std::string path = PathArgument(c.words[1]);
+             const double notches = Number(c.words[2], "NOTCHES", -kMaxWheelNotches, kMaxWheelNotches);
+             GameObject* target = c.First(path);
+             TapPoint point = TapPointOf(*target);
+             if (!point.world) throw Refusal(point.error);
+             s.BeginFrame();
+             Engine::Pointer::Of(c.scene).Wheel(*point.world, static_cast<float>(notches));
+             s.Step();
+             return {Ok().Dump()};
+         }},
+        {"key", 1, 1, "key NAME", [](S& s, const Call& c) -> Answer { return {s.Key(c.words[1]).Dump()}; }},
+        {"ui", 0, 1, "ui [PATH]",
+         [](S&, const Call& c) -> Answer {
+             Json answer = Ok();
+             if (c.words.size() == 2) {
+                 answer.Set("tree", UiTree(*c.First(PathArgument(c.words[1]))));
+             } else {
+                 c.LayOut();
+                 Json root = Json::MakeObject();
+                 root.Set("name", c.scene.name());
+                 root.Set("path", "");
+                 root.Set("rect", Json(Json::Array{Json(0), Json(0), Json(Engine::Renderer::ReferenceCanvas.x),
+                                                   Json(Engine::Renderer::ReferenceCanvas.y)}));
+                 root.Set("visible", true);
+                 root.Set("alpha", 1.0);
+                 root.Set("interactable", false);
+                 root.Set("children", UiTree(c.scene));
+                 answer.Set("tree", std::move(root));
+             }
+             return {answer.Dump()};
+         }},
+        {"find", 1, 1, "find NAME",
+         [](S&, const Call& c) -> Answer {
+             const std::string path = PathArgument(c.words[1]);
+             c.LayOut();
+             Json paths = Json::MakeArray();
+             for (GameObject* o : FindObjects(c.scene, path)) paths.Push(o->Path());
+             Json answer = Ok();
+             answer.Set("paths", std::move(paths));
+             return {answer.Dump()};
+         }},
+        {"text", 1, 1, "text PATH",
+         [](S&, const Call& c) -> Answer {
+             GameObject* target = c.First(PathArgument(c.words[1]));
+             const std::optional<ShownText> shown = TextOf(*target);
+             if (!shown) throw Refusal("'" + target->Path() + "' shows no text");
+             Json answer = Ok();
+             answer.Set("text", shown->plain);
+             answer.Set("rich", shown->rich);
+             return {answer.Dump()};
+         }},
+        {"state", 0, 0, "state",
+         [](S& s, const Call&) -> Answer {
+             Json answer = Ok();
+             answer.Set("state", s.GameState());
+             return {answer.Dump()};
+         }},
+        {"pause", 0, 0, "pause", [](S& s, const Call&) -> Answer { return s.Background(true, std::nullopt, false); }},
+        {"resume", 0, 0, "resume", [](S& s, const Call&) -> Answer { return s.Background(false, std::nullopt, true); }},
+        {"away", 1, 1, "away SECONDS",
+         [](S& s, const Call& c) -> Answer { return s.Background(true, ClockMove(*s.app_, c.words[1]), true); }},
+        {"clock", 1, 1, "clock SECONDS",
+         [](S& s, const Call& c) -> Answer {
+             s.app_->DeviceClock().AdvanceTicks(ClockMove(*s.app_, c.words[1]));
+             Json answer = Ok();
+             answer.Set("clock", s.app_->DeviceClock().Now().Ticks());
+             return {answer.Dump()};
+         }},
+        {"screenshot", 1, 1, "screenshot FILE",
+         [](S& s, const Call& c) -> Answer {
+             if (c.words[1].empty()) throw Refusal("the file name is empty");
+             const fs::path file(c.words[1]);
+             if (auto error = s.CheckScreenshotPath(file)) throw Refusal(*error);
+             const Engine::Bitmap shot = s.app_->Screenshot();
+             if (shot.Empty()) throw Refusal("the frame could not be drawn");
+             if (!Engine::SavePng(shot, file.string()))
+                 throw Refusal("cannot write '" + file.string() + "'" + (s.log_.empty() ? "" : ": " + s.log_.back()));
+             Json answer = Ok();
+             answer.Set("file", file.string());
+             return {answer.Dump()};
+         }},
+        {"settings", 0, 0, "settings",
+         [](S& s, const Call&) -> Answer {
+             Json values = Json::MakeObject();
+             for (const auto& [key, value] : s.app_->Settings().Entries()) values.Set(key, value);
+             Json answer = Ok();
+             answer.Set("settings", std::move(values));
+             return {answer.Dump()};
+         }},
+        {"log", 0, 1, "log [N]",
+         [](S& s, const Call& c) -> Answer {
+             const std::int64_t n = c.words.size() == 2
+                                        ? Int(c.words[1], "N", 0, static_cast<std::int64_t>(LogLinesKept))
+                                        : kDefaultLogLines;
+             Json lines = Json::MakeArray();
+             const std::size_t count = std::min(static_cast<std::size_t>(n), s.log_.size());
+             for (std::size_t i = s.log_.size() - count; i < s.log_.size(); ++i) lines.Push(s.log_[i]);
+             Json answer = Ok();
+             answer.Set("lines", std::move(lines));
+             return {answer.Dump()};
+         }},
+        {"analytics", 0, 0, "analytics", [](S& s, const Call&) -> Answer { return {s.AnalyticsEvents().Dump()}; }},
+        {"debug", 0, kAnyNumber, "debug [OPTION [ARG...]]",
+         [](S& s, const Call& c) -> Answer { return {s.DebugOption(c.words).Dump()}; }},
+        {"help", 0, 0, "help",
+         [](S&, const Call&) -> Answer {
+             Json usages = Json::MakeArray();
+             for (const Command& command : Commands()) usages.Push(command.usage);
+             Json answer = Ok();
+             answer.Set("commands", std::move(usages));
+             return {answer.Dump()};
+         }},
+        {"quit", 0, 0, "quit",
+         [](S& s, const Call&) -> Answer {
+             const int code = s.Close();
+             if (code == ExitSaveFailed)
+                 return {Failure("the game closed but could not save: " + s.saveError_.value_or("")), true, code};
+             return {Ok().Dump(), true, code};
+         }},
+    };
+    return commands;
+}
+
 Session::Answer Session::Dispatch(const std::vector<std::string>& words) {
     const std::string& name = words.front();
     Engine::Scene* scene = app_->ActiveScene();
     if (!scene) throw Refusal("the game is not loaded");
-    const auto layOut = [&] { Engine::Canvas::LayoutAll(*scene); };
-    const auto first = [&](const std::string& path) {
-        layOut();
-        std::vector<GameObject*> found = FindObjects(*scene, path);
-        if (found.empty()) throw Refusal("no active object matches '" + path + "'");
-        return found.front();
-    };
-
-    if (name == "frames") {
-        Expect(words, 1, 1, "frames N (1 to 10000000)");
-        return {Frames(Int(words[1], "N", 1, kMaxFrames)).Dump()};
-    }
-    if (name == "wait") {
-        Expect(words, 1, 1, "wait SECONDS");
-        const double seconds = Number(words[1], "SECONDS", 0, kMaxWaitSeconds);
-        // Whole frames until at least that much frame time has passed.
-        const auto count = static_cast<std::int64_t>(std::ceil(seconds * Application::FramesPerSecond - 1e-9));
-        return {Frames(std::max<std::int64_t>(0, count)).Dump()};
-    }
-    if (name == "tap") {
-        Expect(words, 1, 1, "tap PATH");
-        GameObject* target = first(PathArgument(words[1]));
-        TapPoint point = TapPointOf(*target);
-        if (!point.world) throw Refusal(point.error);
-        Json answer = Ok();
-        Tap(*point.world, 0, {}, answer);
-        return {answer.Dump()};
-    }
-    if (name == "tapat") {
-        Expect(words, 2, 2, "tapat X Y (canvas units, origin top left, y down)");
-        const double x = Number(words[1], "X", 0, Engine::Renderer::ReferenceCanvas.x);
-        const double y = Number(words[2], "Y", 0, Engine::Renderer::ReferenceCanvas.y);
-        layOut();
-        Json answer = Ok();
-        Tap(ProtocolToWorld(x, y), 0, {}, answer);
-        return {answer.Dump()};
-    }
-    if (name == "drag") {
-        Expect(words, 3, 3, "drag PATH DX DY (canvas units, y down)");
-        const std::string path = PathArgument(words[1]);
-        const double dx = Number(words[2], "DX", -10000, 10000);
-        const double dy = Number(words[3], "DY", -10000, 10000);
-        GameObject* target = first(path);
-        TapPoint point = TapPointOf(*target);
-        if (!point.world) throw Refusal(point.error);
-        Json answer = Ok();
-        Tap(*point.world, kDragFrames, ProtocolOffsetToWorld(dx, dy), answer);
-        return {answer.Dump()};
-    }
-    if (name == "hold") {
-        Expect(words, 2, 2, "hold PATH SECONDS");
-        const std::string path = PathArgument(words[1]);
-        const double seconds = Number(words[2], "SECONDS", 0, kMaxHoldSeconds);
-        GameObject* target = first(path);
-        TapPoint point = TapPointOf(*target);
-        if (!point.world) throw Refusal(point.error);
-        // The press frame and the frames after it until the time has passed; then the release.
-        const auto held = static_cast<int>(std::ceil(seconds * Application::FramesPerSecond - 1e-9));
-        Json answer = Ok();
-        Tap(*point.world, 0, {}, answer, std::max(0, held - 1));
-        answer.Set("time", FrameTime());
-        return {answer.Dump()};
-    }
-    if (name == "wheel") {
-        Expect(words, 2, 2, "wheel PATH NOTCHES (positive away from the player)");
-        const std::string path = PathArgument(words[1]);
-        const double notches = Number(words[2], "NOTCHES", -kMaxWheelNotches, kMaxWheelNotches);
-        GameObject* target = first(path);
-        TapPoint point = TapPointOf(*target);
-        if (!point.world) throw Refusal(point.error);
-        BeginFrame();
-        Engine::Pointer::Of(*scene).Wheel(*point.world, static_cast<float>(notches));
-        Step();
-        return {Ok().Dump()};
-    }
-    if (name == "key") {
-        Expect(words, 1, 1, "key NAME");
-        return {Key(words[1]).Dump()};
-    }
-    if (name == "ui") {
-        Expect(words, 0, 1, "ui [PATH]");
-        Json answer = Ok();
-        if (words.size() == 2) {
-            answer.Set("tree", UiTree(*first(PathArgument(words[1]))));
-        } else {
-            layOut();
-            Json root = Json::MakeObject();
-            root.Set("name", scene->name());
-            root.Set("path", "");
-            root.Set("rect", Json(Json::Array{Json(0), Json(0), Json(Engine::Renderer::ReferenceCanvas.x),
-                                              Json(Engine::Renderer::ReferenceCanvas.y)}));
-            root.Set("visible", true);
-            root.Set("alpha", 1.0);
-            root.Set("interactable", false);
-            root.Set("children", UiTree(*scene));
-            answer.Set("tree", std::move(root));
-        }
-        return {answer.Dump()};
-    }
-    if (name == "find") {
-        Expect(words, 1, 1, "find NAME");
-        const std::string path = PathArgument(words[1]);
-        layOut();
-        Json paths = Json::MakeArray();
-        for (GameObject* o : FindObjects(*scene, path)) paths.Push(o->Path());
-        Json answer = Ok();
-        answer.Set("paths", std::move(paths));
-        return {answer.Dump()};
-    }
-    if (name == "text") {
-        Expect(words, 1, 1, "text PATH");
-        GameObject* target = first(PathArgument(words[1]));
-        const std::optional<ShownText> shown = TextOf(*target);
-        if (!shown) throw Refusal("'" + target->Path() + "' shows no text");
-        Json answer = Ok();
-        answer.Set("text", shown->plain);
-        answer.Set("rich", shown->rich);
-        return {answer.Dump()};
-    }
-    if (name == "state") {
-        Expect(words, 0, 0, "state");
-        Json answer = Ok();
-        answer.Set("state", GameState());
-        return {answer.Dump()};
-    }
-    if (name == "pause" || name == "resume" || name == "away") {
-        const bool away = name == "away";
-        if (away)
-            Expect(words, 1, 1, "away SECONDS");
-        else
-            Expect(words, 0, 0, name);
-        std::int64_t ticks = 0;
-        if (away) {
-            const double seconds = Number(words[1], "SECONDS", -kMaxClockSeconds, kMaxClockSeconds);
-            ticks = std::llround(seconds * static_cast<double>(Engine::TimeSpan::TicksPerSecond));
-            const std::int64_t now = app_->DeviceClock().Now().Ticks();
-            if (now + ticks < 0 || now + ticks > Engine::DateTime::MaxTicks)
-                throw Refusal("the clock would leave the calendar");
-        }
-        saveError_.reset();
-        if (name != "resume") app_->SendApplicationPause(true);
-        if (away) app_->DeviceClock().AdvanceTicks(ticks);
-        if (name != "pause") app_->SendApplicationPause(false);
-        if (saveError_) throw Refusal("the game went to the background but could not save: " + *saveError_);
-        return {Ok().Dump()};
-    }
-    if (name == "clock") {
-        Expect(words, 1, 1, "clock SECONDS");
-        const double seconds = Number(words[1], "SECONDS", -kMaxClockSeconds, kMaxClockSeconds);
-        const auto ticks = std::llround(seconds * static_cast<double>(Engine::TimeSpan::TicksPerSecond));
-        const std::int64_t now = app_->DeviceClock().Now().Ticks();
-        if (now + ticks < 0 || now + ticks > Engine::DateTime::MaxTicks)
-            throw Refusal("the clock would leave the calendar");
-        app_->DeviceClock().AdvanceTicks(ticks);
-        Json answer = Ok();
-        answer.Set("clock", app_->DeviceClock().Now().Ticks());
-        return {answer.Dump()};
-    }
-    if (name == "screenshot") {
-        Expect(words, 1, 1, "screenshot FILE");
-        if (words[1].empty()) throw Refusal("the file name is empty");
-        const fs::path file(words[1]);
-        if (auto error = CheckScreenshotPath(file)) throw Refusal(*error);
-        const Engine::Bitmap shot = app_->Screenshot();
-        if (shot.Empty()) throw Refusal("the frame could not be drawn");
-        if (!Engine::SavePng(shot, file.string()))
-            throw Refusal("cannot write '" + file.string() + "'" + (log_.empty() ? "" : ": " + log_.back()));
-        Json answer = Ok();
-        answer.Set("file", file.string());
-        return {answer.Dump()};
-    }
-    if (name == "settings") {
-        Expect(words, 0, 0, "settings");
-        Json values = Json::MakeObject();
-        for (const auto& [key, value] : app_->Settings().Entries()) values.Set(key, value);
-        Json answer = Ok();
-        answer.Set("settings", std::move(values));
-        return {answer.Dump()};
-    }
-    if (name == "log") {
-        Expect(words, 0, 1, "log [N]");
-        const std::int64_t n =
-            words.size() == 2 ? Int(words[1], "N", 0, static_cast<std::int64_t>(LogLinesKept)) : kDefaultLogLines;
-        Json lines = Json::MakeArray();
-        const std::size_t count = std::min(static_cast<std::size_t>(n), log_.size());
-        for (std::size_t i = log_.size() - count; i < log_.size(); ++i) lines.Push(log_[i]);
-        Json answer = Ok();
-        answer.Set("lines", std::move(lines));
-        return {answer.Dump()};
-    }
-    if (name == "analytics") {
-        Expect(words, 0, 0, "analytics");
-        return {AnalyticsEvents().Dump()};
-    }
-    if (name == "debug") return {DebugOption(words).Dump()};
-    if (name == "quit") {
-        Expect(words, 0, 0, "quit");
-        const int code = Close();
-        if (code == ExitSaveFailed)
-            return {Failure("the game closed but could not save: " + saveError_.value_or("")), true, code};
-        return {Ok().Dump(), true, code};
+    for (const Command& command : Commands()) {
+        if (command.name != name) continue;
+        const std::size_t given = words.size() - 1;
+        if (given < command.minArguments || given > command.maxArguments)
+            throw Refusal("usage: " + std::string(command.usage));
+        return command.run(*this, Call{words, *scene});
     }
     throw Refusal("unknown command '" + name.substr(0, 40) + "'");
 }

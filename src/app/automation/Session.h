@@ -8,6 +8,7 @@
 // `screenshot` names.
 
 #include "app/Application.h"
+#include "app/automation/StateFields.h"
 #include "engine/core/Event.h"
 
 #include <cstdint>
@@ -20,8 +21,6 @@
 #include <string_view>
 
 namespace Verdalune::App::Automation {
-
-class Json;
 
 struct SessionOptions {
     std::filesystem::path dataDirectory; // required
@@ -64,13 +63,21 @@ public:
     bool Closed() const { return closed_; }
 
     Application& App() { return *app_; }
+    // The fields the screens add to `state` (ScreenFields.h); a field provided
+    // again takes the place of the first.
+    StateFields& State() { return stateFields_; }
     // Called after every frame a command runs (the boot frames excepted).
     void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     // Frame time since the start, in seconds.
     double FrameTime() const;
 
 private:
+    struct Call;
+    struct Command;
+    // Every command, in the order `help` lists them.
+    static const std::vector<Command>& Commands();
     Answer Dispatch(const std::vector<std::string>& words);
+    Answer Background(bool pause, std::optional<std::int64_t> awayTicks, bool resume);
     Json Frames(std::int64_t count);
     void Frame();
     void BeginFrame();
@@ -88,6 +95,7 @@ private:
     SessionOptions options_;
     std::deque<std::string> log_;
     std::unique_ptr<Application> app_;
+    StateFields stateFields_;
     Engine::Subscription saveFailures_;
     std::optional<std::string> saveError_;
     bool closed_ = false;

@@ -1,9 +1,9 @@
 #pragma once
-// Fields the composed game adds to the protocol's `state` answer: the screens
-// report what only they know (the panel shown, the buy-count label, the open
-// pop-ups, the hint bubbles). Each field is read when a `state` is asked for.
+// Fields the screens add to the protocol's `state` answer: what only they know
+// (the panel shown, the buy-count label, the open pop-ups, the hint bubbles),
+// provided by ScreenFields.cpp. Each field is read when a `state` is asked for.
 
-#include "app/automation/Json.h"
+#include "utils/Json.h"
 
 #include <functional>
 #include <string>
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace Verdalune::App::Automation {
+
+using Utils::Json;
 
 class StateFields {
 public:

@@ -2,7 +2,7 @@
 
 #include "engine/io/Files.h"
 #include "model/Extensions.h"
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 
 #include <algorithm>
 #include <array>

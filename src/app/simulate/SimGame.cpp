@@ -14,6 +14,8 @@
 #include "features/travel/ForestHealthController.h"
 #include "features/travel/TravelPanel.h"
 #include "model/Extensions.h"
+#include "persistence/SaveMapping.h"
+#include "reset/Reset.h"
 #include "ui/GeneratorPanel.h"
 #include "ui/LocationsToggler.h"
 #include "ui/Preferences.h"
@@ -81,7 +83,7 @@ Game::Game(std::uint64_t seed)
       stories_(Core::StoryDefinition::GenerateStory()), panelsOpen_(Model::PanelsCount, false),
       bought_(Model::ForestResourcesCount, false) {
     Engine::Random::InitState(seed);
-    persist_.GameData = Core::PersistData::CreateDefaultGameData(clock_.Now());
+    persist_.GameData = Core::SaveMapping::CreateDefaultGameData(clock_.Now());
     scene_ = std::make_unique<Engine::Scene>("SimulatedGame");
     container_ = std::make_unique<Engine::Container>(*scene_, templates_);
     RulesBinder& binder = scene_->CreateObject("CompositionRoot").AddComponent<RulesBinder>();
@@ -139,7 +141,7 @@ void Game::Away(std::int64_t ticks) {
     Model::GameData& data = persist_.GameData;
     for (Model::Generator& g : data.Generators) {
         if (!g.Unlocked) continue;
-        Core::PersistData::SetTimeAway(g, g.TimerCurrent, data.Resources.Get(g.Resource), away);
+        Core::SaveMapping::SetTimeAway(g, g.TimerCurrent, data.Resources.Get(g.Resource), away);
         const auto category = static_cast<std::size_t>(g.Category);
         if (category < data.SeenGeneratorCategory.size()) data.SeenGeneratorCategory[category] = true;
     }
@@ -286,13 +288,10 @@ bool Game::Apply(const Move& move) {
     Model::GameData& data = persist_.GameData;
     switch (move.kind) {
     case Move::Kind::Generator: {
-        Model::Generator& g = *data.FindGenerator(move.resource);
         Core::GeneratorHandler* const* handler = handler_->GeneratorHandlersDict().Find(move.resource);
         if (!handler) return false;
         // As the generator row's button: a clicker starts a run, anything else buys units.
-        if (!handler_->BuyGenerator(g)) return false;
-        if (g.Clicker()) (*handler)->StartTimer(true);
-        return true;
+        return handler_->PressGenerator(**handler);
     }
     case Move::Kind::Knowledge: {
         LookAtKnowledge();
@@ -334,17 +333,17 @@ bool Game::Apply(const Move& move) {
         return true;
     }
     case Move::Kind::Travel:
-        persist_.StartReset(*handler_);
+        Core::Reset::Start(persist_, *handler_);
         Milestone("travel", Utils::Extensions::Readable(data.CurrentForest->Type));
         return true;
     case Move::Kind::ResetUpgrade:
-        persist_.BuyResetUpgrade(move.upgrade);
+        Core::Reset::BuyUpgrade(persist_, move.upgrade);
         Milestone("reset-upgrade", Utils::Extensions::Readable(move.upgrade));
         return true;
     case Move::Kind::PickForest: {
         Model::ForestModel chosen = data.ResetForests[static_cast<std::size_t>(move.id)];
         const std::string name = Utils::Extensions::Readable(chosen.Type);
-        handler_->ResetGame(std::move(chosen));
+        Core::Reset::Confirm(*handler_, std::move(chosen));
         // As the story area after a migration: what waited is gone, page 1 is due.
         storyQueue_.clear();
         std::fill(bought_.begin(), bought_.end(), false);
@@ -361,7 +360,7 @@ bool Game::Apply(const Move& move) {
 }
 
 void Game::EnterForest(Model::ForestType forest) {
-    persist_.StartReset(*handler_);
+    Core::Reset::Start(persist_, *handler_);
     persist_.GameData.ResetForests = {Core::ForestDefinition::GetForestModelFromType(forest)};
     Play(Move::Of(Move::Kind::PickForest, 0));
 }

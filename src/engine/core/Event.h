@@ -1,19 +1,27 @@
 #pragma once
 // Multicast event. Subscribing returns a Subscription, a move-only handle that
 // unsubscribes when it is destroyed or reset, so a listener is kept exactly as
-// long as whoever holds the handle. A component keeps its handles as members:
+// long as whoever holds the handle. A component keeps its handles as members.
 //
-//     Engine::Subscription changes;   // subscribed while enabled
-//     void OnEnable() override { changes = Source::OnChanged.Subscribe(this, &Panel::Refresh); }
-//     void OnDisable() override { changes.Reset(); }
-//
-// Set once (in Start or at injection) and never reset, a handle lasts as long as
-// its component; assigning a new subscription ends the old one, so a handle never
-// holds two.
+// Where a component subscribes says how long it listens; there are three places:
+//   - while it is shown: in OnEnable, each handle reset in OnDisable
+//         void OnEnable() override { changes = Source::OnChanged.Subscribe(this, &Panel::Refresh); }
+//         void OnDisable() override { changes.Reset(); }
+//   - to its own children (its buttons, the rows it makes): in Awake, by when the
+//     template has wired them; a row whose buttons depend on what it shows, where
+//     that is bound (WhenCreated); a parent, where it makes the row. A row tells its
+//     parent through an event of its own that the parent subscribes to, never by a
+//     call up
+//   - for its whole life, a service or a component that must follow the game while
+//     hidden: in its injection method (Inject, WhenInjected or WhenCreated), never reset
+// Start subscribes to nothing but the rows a parent makes there (the location
+// row's buttons). Assigning a new subscription to a handle ends the old one, so a
+// handle never holds two; a listener that stops by itself resets its own handle.
 //
 // A member-function listener also has a delegate-like identity, (object, method):
 // Unsubscribe(owner, &T::Method) removes the most recent such subscription, and
-// the handle that made it then does nothing.
+// the handle that made it then does nothing. That is for code that holds no
+// handle; the game's components hold theirs and reset them.
 //
 // Invocation walks the listeners present when it starts: handlers may subscribe
 // or unsubscribe anyone while it runs; a listener removed mid-invocation is

@@ -6,8 +6,8 @@
 // arguments to the first parameters of that method.
 //
 //   container.Bind<Scoreboard>().FromNewComponentOn(gameObject()).NonLazy();
-//   container.Bind<MenuBar>().FromTemplate("Prefabs/UI/MenuBar").UnderTransform(Root).NonLazy();
-//   container.BindFactory<ItemRow::Factory>().FromTemplate("Prefabs/UI/ItemRow");
+//   container.Bind<MenuBar>().FromTemplate("Templates/UI/MenuBar").UnderTransform(Root).NonLazy();
+//   container.BindFactory<ItemRow::Factory>().FromTemplate("Templates/UI/ItemRow");
 //   container.BindFactory<Ticker::Factory>().FromNewObject();
 //
 // Injection methods and Inject hooks must be public. Parameters are pointers or
@@ -63,7 +63,7 @@ private:
     Container& container_;
 };
 
-// Base of the nested Factory classes: `class Factory : public PlaceholderFactory<LocationButton, LocationsToggler*, Panels> {};`
+// Base of the nested Factory classes: `class Factory : public PlaceholderFactory<LocationButton, Panels> {};`
 template <class T, class... Args>
 class PlaceholderFactory {
 public:

@@ -1,5 +1,5 @@
 #pragma once
-// UI templates by path ("Prefabs/UI/ItemRow"): a builder makes the object
+// UI templates by path ("Templates/UI/ItemRow"): a builder makes the object
 // tree, with the named component on its root and the fields a template sets wired.
 // Layout, look and feel live in the builders, not in the behaviour classes.
 

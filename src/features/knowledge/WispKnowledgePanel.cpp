@@ -68,9 +68,9 @@ void WispKnowledgePanel::SetupWispKnowledge() {
     if (costPanel) costPanel->gameObject().SetActive(hasCosts && !item.Unlocked);
     if (actionButton) actionButton->SetInteractable(!item.Unlocked);
 
-    if (hasCosts && costPanel && costSlotPrefab) {
+    if (hasCosts && costPanel && costSlotTemplate) {
         for (const Model::ResourceModel& cost : item.Costs)
-            costSlots.Set(cost.Resource, CostPanelSlot::Create(costSlotPrefab, costPanel->gameObject(), cost.Resource));
+            costSlots.Set(cost.Resource, CostPanelSlot::Create(costSlotTemplate, costPanel->gameObject(), cost.Resource));
     }
 
     SetUpImage();

@@ -13,7 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/di/Container.h"
 #include "model/ForestResources.h"
-#include "model/OrderedMap.h"
+#include "utils/OrderedMap.h"
 #include "model/ResourceDict.h"
 #include "model/WispKnowledgeModel.h"
 #include "ui/CostPanelSlot.h"
@@ -58,7 +58,7 @@ public:
     Engine::Button* actionButton = nullptr;
     Engine::RectTransform* costPanel = nullptr;
     // Builds one cost slot under its parent and returns it; the slot holds a text.
-    CostPanelSlot::Prefab costSlotPrefab;
+    CostPanelSlot::Template costSlotTemplate;
     Engine::Image* resourceImage = nullptr;
     Engine::Image* bonuseImage = nullptr;
     Engine::Image* backgroundImage = nullptr;

@@ -4,7 +4,7 @@
 
 namespace Verdalune::UI {
 
-void WispRewardWindow::WhenCreated() {
+void WispRewardWindow::Awake() {
     if (_Confirm) confirms = _Confirm->onClick.Subscribe(this, &WispRewardWindow::ConfirmAction);
 }
 

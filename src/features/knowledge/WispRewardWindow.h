@@ -24,7 +24,7 @@ public:
     Engine::Button* _Confirm = nullptr;
 
     // Listens to the confirm button.
-    void WhenCreated();
+    void Awake() override;
     void ConfirmAction();
     // Stops listening at once: a second tap in the frame it closes does nothing.
     void Close() override;

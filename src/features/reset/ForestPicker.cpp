@@ -7,7 +7,7 @@
 #include "features/reset/ForestPicture.h"
 #include "features/reset/ResetController.h"
 #include "model/Extensions.h"
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 #include "persistence/PersistData.h"
 #include "ui/SoundsManager.h"
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "model/Extensions.h"
 #include "persistence/PersistData.h"
+#include "reset/Reset.h"
 #include "ui/SoundsManager.h"
 
 namespace Verdalune::Controllers {
@@ -33,7 +34,7 @@ void ResetController::ResetStarted() {
 
 void ResetController::NewReset() {
     _ChosenForest.reset();
-    _PersistData->StartReset(*_GameHandler);
+    Core::Reset::Start(*_PersistData, *_GameHandler);
 }
 
 void ResetController::ShowResetView() {
@@ -71,7 +72,7 @@ void ResetController::ResetConfirmed() {
     if (!_ChosenForest || !_PersistData->IsResetInProgress()) return;
     Model::ForestModel chosen = std::move(*_ChosenForest);
     _ChosenForest.reset();
-    _GameHandler->ResetGame(std::move(chosen));
+    Core::Reset::Confirm(*_GameHandler, std::move(chosen));
     if (_CurrentView) Destroy(_CurrentView->gameObject());
     _CurrentView = nullptr;
     if (_SoundsManager) _SoundsManager->PlayResetSound();
@@ -95,7 +96,7 @@ bool ResetController::CanBuyDetail() const { return CanBuy(UpgradeType::DETAIL);
 
 void ResetController::BuyResetUpgrade(UpgradeType type) {
     if (!_PersistData->IsResetInProgress() || !CanBuy(type)) return;
-    _PersistData->BuyResetUpgrade(type);
+    Core::Reset::BuyUpgrade(*_PersistData, type);
 }
 
 void ResetController::RefreshUpgradePickers() {

@@ -9,7 +9,7 @@
 #include "features/reset/ResetController.h"
 #include "model/Consts.h"
 #include "model/Extensions.h"
-#include "model/NumberText.h"
+#include "utils/NumberText.h"
 #include "persistence/PersistData.h"
 #include "ui/Preferences.h"
 #include "ui/SoundsManager.h"

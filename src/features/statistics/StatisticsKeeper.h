@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "model/EnumArray.h"
+#include "utils/EnumArray.h"
 #include "model/ForestResources.h"
 #include "model/Statistics.h"
 

@@ -55,7 +55,7 @@ void StatisticsView::Inject(Engine::Injector& in) {
     in(_Preferences);
 }
 
-void StatisticsView::Start() {
+void StatisticsView::Awake() {
     if (closeButton)
         closes = closeButton->onClick.Subscribe([this] {
             if (_SoundsManager) _SoundsManager->PlayCancelSound();
@@ -72,8 +72,8 @@ void StatisticsView::Close() {
 void StatisticsView::OnDestroy() { notationChanges.Reset(); }
 
 void StatisticsView::AddLine(std::string name, std::string label, std::string value) {
-    if (!lines || !linePrefab) return;
-    const Line line = linePrefab(*lines, std::move(name));
+    if (!lines || !lineTemplate) return;
+    const Line line = lineTemplate(*lines, std::move(name));
     if (line.label) line.label->SetText(std::move(label));
     if (line.value) line.value->SetText(std::move(value));
 }
@@ -112,7 +112,7 @@ void StatisticsView::Fill() {
         const auto resource = static_cast<ForestResources>(i);
         if (resource == ForestResources::None || (s.HighestBalance[resource] <= 0 && s.TotalMade[resource] <= 0))
             continue;
-        if (!headed && headingPrefab && lines) headingPrefab(*lines, "ResourcesTitle", "Each resource");
+        if (!headed && headingTemplate && lines) headingTemplate(*lines, "ResourcesTitle", "Each resource");
         headed = true;
         const std::string name = Utils::Extensions::Readable(resource);
         AddLine("Resource_" + name,

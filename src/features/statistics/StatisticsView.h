@@ -47,12 +47,13 @@ public:
     Engine::Button* closeButton = nullptr;
     Engine::GameObject* lines = nullptr; // where the lines go, top to bottom
     // Builds one line (a label and its value) named `name` under its parent.
-    std::function<Line(Engine::GameObject& parent, std::string name)> linePrefab;
+    std::function<Line(Engine::GameObject& parent, std::string name)> lineTemplate;
     // Builds a heading line.
-    std::function<Engine::Text&(Engine::GameObject& parent, std::string name, std::string text)> headingPrefab;
+    std::function<Engine::Text&(Engine::GameObject& parent, std::string name, std::string text)> headingTemplate;
 
     void Inject(Engine::Injector& in) override;
-    void Start() override;
+    // Listens to its close button.
+    void Awake() override;
     // Fills the lines.
     void Show() override;
     void Close() override;

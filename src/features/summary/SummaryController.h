@@ -9,7 +9,7 @@
 #include "ui/IPanelToggle.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "model/EnumArray.h"
+#include "utils/EnumArray.h"
 #include "model/ForestResources.h"
 #include "ui/GeneratorIncomesPanel.h"
 

@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "features/story/StoryHandler.h"
 #include "model/Extensions.h"
+#include "utils/MoneyFormat.h"
+#include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
 #include "ui/Preferences.h"
 #include "ui/SoundsManager.h"
@@ -38,8 +40,11 @@ void ForestHealthController::WhenCreated(Core::GameHandler& gameHandler, Core::P
     _StoryHandler = &storyHandler;
 }
 
-void ForestHealthController::Start() {
+void ForestHealthController::Awake() {
     if (exploreButton) exploreClicks = exploreButton->onClick.Subscribe(this, &ForestHealthController::ExploreAction);
+}
+
+void ForestHealthController::Start() {
     DisplayForestHealth();
 }
 

@@ -53,7 +53,9 @@ public:
     void Inject(Engine::Injector& in) override;
     void WhenCreated(Core::GameHandler& gameHandler, Core::PersistData& persistData,
                      Core::StoryHandler& storyHandler);
-    // Listens to the explore button; writes the forest's texts.
+    // Listens to the explore button.
+    void Awake() override;
+    // Writes the forest's texts.
     void Start() override;
     // Listens to balances while shown, and from then on to migrations; Restart.
     void OnEnable() override;

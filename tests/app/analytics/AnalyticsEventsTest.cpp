@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "persistence/PersistData.h"
+#include "reset/Reset.h"
 
 #include <filesystem>
 #include <fstream>
@@ -92,12 +93,12 @@ std::vector<Step> Milestones() {
     };
     const auto story = [](int id) { return [id](GameHandler& h, PersistData&) { h.StoryProgressed(id); }; };
     const auto upgrade = [](GameHandler& h, PersistData& p) {
-        p.StartReset(h);
-        p.BuyResetUpgrade(Model::UpgradeType::DETAIL);
+        Core::Reset::Start(p, h);
+        Core::Reset::BuyUpgrade(p, Model::UpgradeType::DETAIL);
     };
     const auto migrate = [](GameHandler& h, PersistData& p) {
-        p.StartReset(h);
-        h.ResetGame(p.GameData.ResetForests.at(0));
+        Core::Reset::Start(p, h);
+        Core::Reset::Confirm(h, p.GameData.ResetForests.at(0));
     };
     return {
         {"buy Root", buy(ForestResources::Root), {}},

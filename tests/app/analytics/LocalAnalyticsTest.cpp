@@ -76,16 +76,11 @@ TEST(LocalAnalytics, ModeNamesAreParsedExactly) {
 }
 
 TEST(LocalAnalytics, EventLinesAreJsonWithTheLocalTime) {
+    // The name is written by the JSON writer (its escaping is tested with it).
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"Bought_water", R"("Bought_water")"},
         {"say \"hi\" \\ bye", R"("say \"hi\" \\ bye")"},
-        {std::string_view("a\nb\tc\x01\x1f\x7f", 8), R"("a\nb\tc\u0001\u001f)" "\x7f\""},
-        {"Wald \xc3\xa9 \xf0\x9f\x8c\xb2", "\"Wald \xc3\xa9 \xf0\x9f\x8c\xb2\""}, // UTF-8 kept as it is
-        {"\xff", R"("\ufffd")"},                                               // not UTF-8
-        {"x\xe2\x82", R"("x\ufffd\ufffd")"},                                   // cut short
-        {"\xc0\xaf", R"("\ufffd\ufffd")"},                                     // overlong
-        {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},                           // a surrogate
-        {"", R"("")"},
+        {"\xff", R"("\ufffd")"},
     };
     for (const auto& [name, quoted] : cases)
         EXPECT_EQ(EventLine(name, kNow),

@@ -1,7 +1,6 @@
 // The protocol's commands over a scene with widgets: taps go through the real
 // pointer, refusals say why, and the tree reads what is on screen.
 #include "app/automation/CommandLine.h"
-#include "app/automation/Json.h"
 #include "app/automation/Session.h"
 #include "../../support/TempDir.h"
 #include "../../support/StaticEvents.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -212,13 +212,13 @@ TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
     EXPECT_EQ(s.Send("state")["state"]["panel"], "Forest") << "the main screen's own field";
     EXPECT_EQ(s.Send("state")["state"]["buyCount"], "x1");
     int reads = 0;
-    s.session->App().Hooks().state.Provide("panel", [] { return App::Automation::Json(); });
+    s.session->State().Provide("panel", [] { return App::Automation::Json(); });
     EXPECT_EQ(s.Send("state")["state"]["panel"], nullptr);
-    s.session->App().Hooks().state.Provide("panel", [&reads] {
+    s.session->State().Provide("panel", [&reads] {
         ++reads;
         return App::Automation::Json("Summary");
     });
-    s.session->App().Hooks().state.Provide("popups", [] {
+    s.session->State().Provide("popups", [] {
         App::Automation::Json open = App::Automation::Json::MakeArray();
         open.Push("Verdalune.UI.Settings.SettingsView");
         return open;
@@ -229,32 +229,35 @@ TEST(AutomationSession, TheScreensAddTheirOwnStateFields) {
     EXPECT_EQ(reads, 1) << "read when asked";
 }
 
+TEST(AutomationSession, HelpListsEveryCommandsUsageAndAWrongCountIsAnsweredWithIt) {
+    SessionScene s;
+    const json help = s.Send("help");
+    EXPECT_EQ(help["ok"], true);
+    const json& usages = help["commands"];
+    ASSERT_TRUE(usages.is_array());
+    std::vector<std::string> names;
+    for (const json& usage : usages) {
+        const std::string line = usage;
+        names.push_back(line.substr(0, line.find(' ')));
+    }
+    for (const char* name : {"frames", "tap", "state", "away", "clock", "screenshot", "debug", "help", "quit"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    const double before = s.session->FrameTime();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == "debug") continue; // any number of arguments: the option says what it takes
+        SCOPED_TRACE(names[i]);
+        const json answer = s.Send(names[i] + " a b c d e f");
+        EXPECT_EQ(answer["ok"], false);
+        EXPECT_EQ(answer["error"], "usage: " + usages[i].get<std::string>());
+    }
+    EXPECT_EQ(s.session->FrameTime(), before);
+    EXPECT_FALSE(s.session->Closed());
+    EXPECT_EQ(s.Send("helpme")["error"], "unknown command 'helpme'");
+}
+
 TEST(AutomationSession, NothingIsLeftSubscribedOnceTheSessionIsGone) {
     { SessionScene s; }
     Testing::ExpectNoStaticListeners();
-}
-
-TEST(AutomationJson, NumbersReadBackExactlyAndTextIsAlwaysValid) {
-    using App::Automation::Json;
-    const struct {
-        Json value;
-        const char* text;
-    } cases[] = {
-        {Json(0.1), "0.1"},
-        {Json(1e300), "1e+300"},
-        {Json(static_cast<double>(0.01f)), "0.009999999776482582"},
-        {Json(std::numeric_limits<double>::infinity()), "\"Infinity\""},
-        {Json(-std::numeric_limits<double>::infinity()), "\"-Infinity\""},
-        {Json(std::nan("")), "\"NaN\""},
-        {Json(639087408000000000LL), "639087408000000000"},
-        {Json(std::string("a\"b\\c\n\x01")), "\"a\\\"b\\\\c\\n\\u0001\""},
-        {Json(std::string("gr\xc3\xbcn \xff\xc3")), "\"gr\xc3\xbcn \\ufffd\\ufffd\""},
-        {Json(std::string("\xed\xa0\x80")), "\"\\ufffd\\ufffd\\ufffd\""}, // a lone surrogate is no text
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.value.Dump(), c.text);
-        EXPECT_TRUE(json::accept(c.value.Dump())) << c.text;
-    }
 }
 
 TEST(AutomationCommandLine, WordsSplitOnSpacesAndQuotesHoldThem) {

@@ -92,8 +92,8 @@ struct Binder : Installer {
         container().Bind<Store>().FromNewComponentOn(gameObject()).NonLazy();
         container().Bind<Handler>().FromNewComponentOn(gameObject()).NonLazy();
         container().Bind<Hints>().FromNewComponentOn(gameObject());
-        container().Bind<Board>().FromTemplate("Prefabs/UI/Board").UnderTransform(Root).NonLazy();
-        container().BindFactory<Row::Factory>().FromTemplate("Prefabs/UI/Row");
+        container().Bind<Board>().FromTemplate("Templates/UI/Board").UnderTransform(Root).NonLazy();
+        container().BindFactory<Row::Factory>().FromTemplate("Templates/UI/Row");
         container().BindFactory<Worker::Factory>().FromNewObject();
     }
 };
@@ -102,11 +102,11 @@ class ContainerTest : public ::testing::Test {
 protected:
     ContainerTest() {
         journal.clear();
-        templates.Register("Prefabs/UI/Board", [](GameObject& root) {
+        templates.Register("Templates/UI/Board", [](GameObject& root) {
             root.AddComponent<Board>();
             scene_of(root).CreateObject("Badge", &root).AddComponent<Badge>();
         });
-        templates.Register("Prefabs/UI/Row", [](GameObject& root) { root.AddComponent<Row>(); });
+        templates.Register("Templates/UI/Row", [](GameObject& root) { root.AddComponent<Row>(); });
         binder.Root = &scene.CreateObject("Root").transform();
     }
     static Scene& scene_of(GameObject& o) { return o.scene(); }
@@ -183,11 +183,11 @@ TEST_F(ContainerTest, MistakesInTheBindingsAreClearErrors) {
     } catch (const std::logic_error& e) {
         EXPECT_NE(std::string(e.what()).find("Test.Hints"), std::string::npos);
     }
-    container.Bind<Board>().FromTemplate("Prefabs/UI/Missing");
+    container.Bind<Board>().FromTemplate("Templates/UI/Missing");
     EXPECT_THROW(container.Resolve<Board>(), std::runtime_error);
-    container.Bind<Handler>().FromTemplate("Prefabs/UI/Row"); // has a Row, not a Handler
+    container.Bind<Handler>().FromTemplate("Templates/UI/Row"); // has a Row, not a Handler
     EXPECT_THROW(container.Resolve<Handler>(), std::logic_error);
-    EXPECT_THROW(templates.Register("Prefabs/UI/Row", [](GameObject&) {}), std::logic_error);
+    EXPECT_THROW(templates.Register("Templates/UI/Row", [](GameObject&) {}), std::logic_error);
 }
 
 } // namespace

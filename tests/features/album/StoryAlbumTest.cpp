@@ -1,6 +1,6 @@
 #include "../../support/Look.h"
 #include "../../support/StaticEvents.h"
-#include "../StoryGame.h"
+#include "../../support/StoryGame.h"
 #include "art/ArtNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,4 +1,4 @@
-#include "../../ui/GameFixture.h"
+#include "../../support/GameFixture.h"
 #include "content/ForestDefinition.h"
 #include "content/WispKnowledgeDefinition.h"
 #include "engine/render/Png.h"

@@ -1,5 +1,5 @@
 #include "../../support/StaticEvents.h"
-#include "../../ui/GameFixture.h"
+#include "../../support/GameFixture.h"
 #include "content/ForestDefinition.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
@@ -13,6 +13,7 @@
 #include "features/knowledge/WispKnowledgeList.h"
 #include "features/knowledge/WispKnowledgePanel.h"
 #include "model/Consts.h"
+#include "reset/Reset.h"
 #include "ui/PopUpController.h"
 
 #include <algorithm>
@@ -250,7 +251,7 @@ TEST(WispKnowledgeList, CardsAreRebuiltFromEachLoadedStateAndAfterAMigration) {
         EXPECT_EQ(game.Find("WispKnowledgeList/WispList/_ListContent")->childCount(), 0u);
 
         // The forest a migration leads to brings its own items, none of them bought.
-        game.Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
+        Core::Reset::Confirm(game.Handler(), Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
         std::vector<int> burning, cards;
         for (const auto& item : game.Data().WispKnowledge)
             if (item.RequiredForest.empty() || std::ranges::count(item.RequiredForest, Model::ForestType::Burning))
@@ -294,7 +295,7 @@ TEST(WispKnowledgeList, ItsCardsFollowAStateReplacedWhileTheGameWasAwayOrTheList
     const std::pair<const char*, std::function<void(WispsGame&)>> replacements[] = {
         {"a migration",
          [](WispsGame& g) {
-             g.Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
+             Core::Reset::Confirm(g.Handler(), Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
          }},
         {"a load", [](WispsGame& g) { g.Persist().Load(); }},
     };

@@ -2,7 +2,7 @@
 // what a load or a migration puts there), the best income of the generators
 // against the summary's own figure, knowledge bought, presses on the screen,
 // and the time; kept in its file each time the game saves.
-#include "../../ui/GameFixture.h"
+#include "../../support/GameFixture.h"
 #include "features/statistics/StatisticsKeeper.h"
 #include "features/summary/SummaryController.h"
 #include "persistence/StatisticsFile.h"

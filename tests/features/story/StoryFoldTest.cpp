@@ -1,7 +1,7 @@
 // The story area folds to a strip and opens as pages come: by itself when a page
 // is shown or waits, folding again once the page has had its time and the screen
 // is left alone; its strip opens or folds it at a tap.
-#include "../StoryGame.h"
+#include "../../support/StoryGame.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"

@@ -1,10 +1,11 @@
 #include "../../support/StaticEvents.h"
-#include "../StoryGame.h"
+#include "../../support/StoryGame.h"
 #include "economy/GameHandler.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/ui/ParticleSystem.h"
-#include "ui/Hint/HintPopUp.h"
+#include "reset/Reset.h"
+#include "ui/hint/HintPopUp.h"
 #include "ui/SoundsManager.h"
 
 #include <algorithm>
@@ -274,7 +275,7 @@ TEST(StoryHandler, ListensToLoadsAndMigrationsOnlyWhileEnabledAndCatchesUpOnWhat
         g.Data().Resources.Set(ForestResources::Root, 10);
         g.View().Seconds(StoryCheck + 0.05);
         ASSERT_EQ(g.QueuedIds(), std::vector<int>{2});
-        g.game.Get<Core::GameHandler>().ResetGame(
+        Core::Reset::Confirm(g.game.Get<Core::GameHandler>(),
             Core::ForestDefinition::GetForestModelFromType(ForestType::Burning));
         EXPECT_TRUE(g.QueuedIds().empty());
         EXPECT_EQ(g.Seen(), std::vector<int>{1});
@@ -284,7 +285,7 @@ TEST(StoryHandler, ListensToLoadsAndMigrationsOnlyWhileEnabledAndCatchesUpOnWhat
 
         // A migration while it did not listen: caught up as soon as it is enabled again.
         story.gameObject().SetActive(false);
-        g.game.Get<Core::GameHandler>().ResetGame(
+        Core::Reset::Confirm(g.game.Get<Core::GameHandler>(),
             Core::ForestDefinition::GetForestModelFromType(ForestType::Storm));
         story.gameObject().SetActive(true);
         EXPECT_TRUE(g.QueuedIds().empty());

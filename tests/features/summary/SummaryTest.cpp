@@ -1,5 +1,5 @@
 #include "../../support/StaticEvents.h"
-#include "../../ui/GameFixture.h"
+#include "../../support/GameFixture.h"
 #include "engine/render/Png.h"
 #include "engine/ui/Text.h"
 #include "features/summary/SummaryController.h"

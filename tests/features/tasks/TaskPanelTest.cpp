@@ -12,6 +12,7 @@
 #include "features/tasks/TaskPanelController.h"
 #include "model/ResourceTools.h"
 #include "persistence/PersistData.h"
+#include "reset/Reset.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -155,7 +156,7 @@ TEST(TaskStrip, AMigrationStartsTheNewForestsFirstTaskAtOnce) {
     TaskGame g;
     g.Add(R::Water, 5);
     ASSERT_EQ(g.Task().task.id, 2);
-    g.game.Get<Core::GameHandler>().ResetGame(
+    Core::Reset::Confirm(g.game.Get<Core::GameHandler>(),
         Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
     const Model::TaskModel first = Core::TasksDefinition::PrepareTasks(Model::ForestType::Burning).front();
     EXPECT_EQ(g.Task(), (TaskState{first, g.Data().Resources.Get(first.resource)}));
@@ -167,7 +168,7 @@ TEST(TaskStrip, AMigrationWhileTheStripWasDisabledStartsTheNewForestsTaskWhenItS
     g.Add(R::Water, 5);
     ASSERT_EQ(g.Task().task.id, 2);
     g.Strip().gameObject().SetActive(false);
-    g.game.Get<Core::GameHandler>().ResetGame(
+    Core::Reset::Confirm(g.game.Get<Core::GameHandler>(),
         Core::ForestDefinition::GetForestModelFromType(Model::ForestType::Burning));
     g.Strip().gameObject().SetActive(true);
     const Model::TaskModel first = Core::TasksDefinition::PrepareTasks(Model::ForestType::Burning).front();

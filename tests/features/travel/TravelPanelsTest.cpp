@@ -13,7 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/Renderer.h"
-#include "model/EnumInfo.h"
+#include "reset/Reset.h"
+#include "utils/EnumInfo.h"
 #include "ui/MainPanelController.h"
 #include "ui/LocationsToggler.h"
 #include "engine/ui/Slider.h"
@@ -176,7 +177,7 @@ TEST_F(TravelPanels, ExploringRevealsTheClosingPagesOnceSpendsNothingAndLasts) {
     EXPECT_TRUE(Queued().empty());
 
     // A migration ends it: the next forest's tasks, to be explored again.
-    Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Burning));
+    Core::Reset::Confirm(Handler(), Core::ForestDefinition::GetForestModelFromType(ForestType::Burning));
     game->app.RunFixedFrame();
     EXPECT_FALSE(Persist().ForesHealthProgressed);
     game->Get<UI::MainPanelController>().Locations().DisplayPanel(Model::Panels::ForestHealth);
@@ -258,7 +259,7 @@ TEST_F(TravelPanels, TheRowsFollowASavedPaymentAndTheNextForest) {
     EXPECT_EQ(Balance(ForestResources::ForestPatch), 10) << "a tribute paid before is not paid again";
 
     // The next forest, Storm, asks one tribute: its row alone, and paying it opens the way at once.
-    Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(ForestType::Storm));
+    Core::Reset::Confirm(Handler(), Core::ForestDefinition::GetForestModelFromType(ForestType::Storm));
     game->app.RunFixedFrame();
     Persist().GameData.SeenPanels.Set(Model::Panels::Travel, true);
     Hold(ForestResources::Storm, 100);
@@ -291,7 +292,7 @@ TEST_F(TravelPanels, EveryForestsTextsFitTheirBoxes) {
         const auto forest = static_cast<ForestType>(f);
         const std::string name = std::string(Utils::EnumInfo<ForestType>::Names[static_cast<std::size_t>(f)]);
         SCOPED_TRACE(name);
-        Handler().ResetGame(Core::ForestDefinition::GetForestModelFromType(forest));
+        Core::Reset::Confirm(Handler(), Core::ForestDefinition::GetForestModelFromType(forest));
         game->app.RunFixedFrame();
         locations.DisplayPanel(Model::Panels::ForestHealth);
         expectFit(Health(), "travel-health-" + name);
