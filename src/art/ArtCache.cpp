@@ -64,17 +64,10 @@ void ArtCache::Save(std::string_view key, const Engine::Bitmap& bitmap) {
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     if (!tidied_) DropOtherVersions();
-    const auto path = PathOf(key);
-    auto tmp = path;
-    tmp += ".tmp";
-    // Written aside and renamed, so a crash never leaves half a picture under the real name.
-    bool ok = Engine::SavePng(bitmap, tmp.string());
-    if (ok) {
-        std::filesystem::rename(tmp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(tmp, ec);
+    // The file layer writes a temporary file of its own and renames it: a crash never leaves
+    // half a picture under the real name, and two games painting the same picture at once
+    // (the cache is the user's, shared by every data directory) each put a whole one there.
+    if (!Engine::SavePng(bitmap, PathOf(key).string())) {
         if (!reportedFailure_) Engine::Log::Warning("Art cache: cannot write to " + dir_.string() + "; pictures are painted each start");
         reportedFailure_ = true;
     }

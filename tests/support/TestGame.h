@@ -10,7 +10,10 @@
 //
 // Nothing is shared between two of them: each has its own clock, directory,
 // fonts, assets and scenes, unless one is made on another's data directory
-// (the same install started again):
+// (the same install started again). Only the pictures' cache on disk is shared by
+// the games of one test program, as a player's starts share theirs: a picture is
+// painted once a program, not once a test (ArtCache keeps only what this build paints).
+// One made on another's directory:
 //
 //   Testing::TestGame again(Testing::TestGame::Setup{.dataDirectory = game.dir.path()});
 
@@ -27,11 +30,20 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 namespace Verdalune::Testing {
 
 // Noon of 10 March 2026, local time: where the game's tests start their clocks.
 inline Engine::DateTime TestClockStart() { return Engine::DateTime::FromParts(2026, 3, 10, 12, 0, 0); }
+
+// Beside the test program, a folder of its own (a cache drops other builds' pictures).
+inline std::optional<std::filesystem::path> ArtCacheOfThisProgram() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty()) return std::nullopt;
+    return self.parent_path() / "art-cache" / self.filename();
+}
 
 inline App::ApplicationOptions GameOptions(const std::filesystem::path& dataDirectory,
                                            Engine::DateTime clockStart = TestClockStart(),
@@ -41,6 +53,7 @@ inline App::ApplicationOptions GameOptions(const std::filesystem::path& dataDire
     options.clockStart = clockStart;
     options.renderer = renderer;
     options.sound = true; // the tests' sound device is the dummy driver
+    options.artCacheDirectory = ArtCacheOfThisProgram();
     return options;
 }
 
