@@ -5,6 +5,7 @@
 #include "model/GameData.h"
 #include "persistence/SaveFields.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,22 @@ template <class Table, class Kept>
 void SetMirrors(Json& object, const Table& table, const Kept& kept) {
     std::apply([&](const auto&... mirror) { (object.Set(mirror.name, Value(kept.*mirror.kept)), ...); }, table);
 }
+
+// Two mirrors of one name would leave one of them out of the state.
+template <class Table>
+constexpr bool NamesDistinct(const Table& table) {
+    return std::apply(
+        [](const auto&... mirror) {
+            const std::string_view names[] = {mirror.name...};
+            for (std::size_t i = 0; i < sizeof...(mirror); ++i)
+                for (std::size_t j = i + 1; j < sizeof...(mirror); ++j)
+                    if (names[i] == names[j]) return false;
+            return true;
+        },
+        table);
+}
+static_assert(NamesDistinct(Core::SaveFormat::GameDataMirrors));
+static_assert(NamesDistinct(Core::SaveFormat::UpgradeMirrors));
 
 Json Upgrades(const UpgradeModel& model) {
     Json out = Json::MakeObject();
