@@ -138,7 +138,8 @@ inline constexpr auto GameDataMirrors = std::tuple{
         "CurrentForestBeginDate"},
     Mirror<&Model::SaveModel::resetPoints, &Model::GameData::ResetPoints>{"ResetPoints"},
     Mirror<&Model::SaveModel::restetsCount, &Model::GameData::ResetsCount>{"ResetsCount"},
-    Mirror<&Model::SaveModel::seenForests, &Model::GameData::SeenForestType, Reading::EachEntry>{"SeenForestType"},
+    Mirror<&Model::SaveModel::seenForests, &Model::GameData::SeenForestType, Reading::EachEntry>{
+        "SeenForestType"},
     Mirror<&Model::SaveModel::storyProgress, &Model::GameData::StoryProgress, Reading::UnlessEmpty>{
         "StoryProgress"},
     Mirror<&Model::SaveModel::seenPanels, &Model::GameData::SeenPanels>{"SeenPanels"},
@@ -148,7 +149,8 @@ inline constexpr auto GameDataMirrors = std::tuple{
 
 // Members of GameData's reset upgrades, in the order the protocol's `state` shows them.
 inline constexpr auto UpgradeMirrors = std::tuple{
-    Mirror<&Model::SaveModel::permamentGenerators, &Model::UpgradeModel::PermanentGenerator>{"PermanentGenerator"},
+    Mirror<&Model::SaveModel::permamentGenerators, &Model::UpgradeModel::PermanentGenerator>{
+        "PermanentGenerator"},
     Mirror<&Model::SaveModel::upgradedProduction, &Model::UpgradeModel::PermanentProductionBoost>{
         "PermanentProductionBoost"},
     Mirror<&Model::SaveModel::upgradedDetailLevel, &Model::UpgradeModel::DetailLevel>{"DetailLevel"},
@@ -156,8 +158,8 @@ inline constexpr auto UpgradeMirrors = std::tuple{
            Reading::InMigration>{"CurrentGeneratorOffer"},
     Mirror<&Model::SaveModel::SavedBoostOffer, &Model::UpgradeModel::CurrentBoostOffer, Reading::InMigration>{
         "CurrentBoostOffer"},
-    Mirror<&Model::SaveModel::SavedDetailOffer, &Model::UpgradeModel::CurrentDetailOffer, Reading::InMigration>{
-        "CurrentDetailOffer"},
+    Mirror<&Model::SaveModel::SavedDetailOffer, &Model::UpgradeModel::CurrentDetailOffer,
+           Reading::InMigration>{"CurrentDetailOffer"},
 };
 
 } // namespace Verdalune::Core::SaveFormat

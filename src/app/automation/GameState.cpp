@@ -98,7 +98,8 @@ Json Value(const T& record) {
 // Every mirror of a table, each under its game-state member's name.
 template <class Table, class Kept>
 void SetMirrors(Json& object, const Table& table, const Kept& kept) {
-    std::apply([&](const auto&... mirror) { (object.Set(mirror.name, Value(kept.*mirror.kept)), ...); }, table);
+    std::apply([&](const auto&... mirror) { (object.Set(mirror.name, Value(kept.*mirror.kept)), ...); },
+               table);
 }
 
 // Two mirrors of one name would leave one of them out of the state.
