@@ -5,8 +5,10 @@
 // The class metadata, the writer and the decoder are all made from these tables;
 // a new saved member is one line here (and its member in the record). At the
 // end, the record's members that mirror one of the game state's: the mapping
-// (SaveMapping.cpp) writes and reads those from these lines, so a new saved
-// member that mirrors the game state is a second line here and nothing more.
+// (SaveMapping.cpp) writes and reads those from these lines, and the automation
+// protocol's `state` (app/automation/GameState.cpp) shows them under the names
+// given there, so a new saved member that mirrors the game state is a second
+// line here and nothing more (a new kind of value needs its JSON form there).
 
 #include "model/ForestResources.h"
 #include "model/GameData.h"
@@ -120,34 +122,44 @@ enum class Reading {
 
 // A record member and the game state's member it mirrors: written from it, and
 // read back into it as `How` says. Per-resource slots (an EnumArray) are saved
-// as a dictionary of the slots above 0.
+// as a dictionary of the slots above 0. `name` is the game state member's own
+// name, under which the automation protocol's `state` shows it.
 template <auto Saved, auto Kept, Reading How = Reading::Whole> struct Mirror {
     static constexpr auto saved = Saved;
     static constexpr auto kept = Kept;
     static constexpr Reading how = How;
+    constexpr explicit Mirror(std::string_view n) : name(n) {}
+    std::string_view name;
 };
 
-// Members of GameData.
+// Members of GameData, in the order the protocol's `state` shows them.
 inline constexpr auto GameDataMirrors = std::tuple{
-    Mirror<&Model::SaveModel::storyProgress, &Model::GameData::StoryProgress, Reading::UnlessEmpty>{},
-    Mirror<&Model::SaveModel::currentStory, &Model::GameData::CurrentStory>{},
-    Mirror<&Model::SaveModel::currentForestBeginDate, &Model::GameData::CurrentForestBeginDate>{},
-    Mirror<&Model::SaveModel::seenKnowledge, &Model::GameData::SeenKnowledge>{},
-    Mirror<&Model::SaveModel::resetPoints, &Model::GameData::ResetPoints>{},
-    Mirror<&Model::SaveModel::restetsCount, &Model::GameData::ResetsCount>{},
-    Mirror<&Model::SaveModel::seenForests, &Model::GameData::SeenForestType, Reading::EachEntry>{},
-    Mirror<&Model::SaveModel::seenPanels, &Model::GameData::SeenPanels>{},
+    Mirror<&Model::SaveModel::currentForestBeginDate, &Model::GameData::CurrentForestBeginDate>{
+        "CurrentForestBeginDate"},
+    Mirror<&Model::SaveModel::resetPoints, &Model::GameData::ResetPoints>{"ResetPoints"},
+    Mirror<&Model::SaveModel::restetsCount, &Model::GameData::ResetsCount>{"ResetsCount"},
+    Mirror<&Model::SaveModel::seenForests, &Model::GameData::SeenForestType, Reading::EachEntry>{
+        "SeenForestType"},
+    Mirror<&Model::SaveModel::storyProgress, &Model::GameData::StoryProgress, Reading::UnlessEmpty>{
+        "StoryProgress"},
+    Mirror<&Model::SaveModel::seenPanels, &Model::GameData::SeenPanels>{"SeenPanels"},
+    Mirror<&Model::SaveModel::currentStory, &Model::GameData::CurrentStory>{"CurrentStory"},
+    Mirror<&Model::SaveModel::seenKnowledge, &Model::GameData::SeenKnowledge>{"SeenKnowledge"},
 };
 
-// Members of GameData's reset upgrades.
+// Members of GameData's reset upgrades, in the order the protocol's `state` shows them.
 inline constexpr auto UpgradeMirrors = std::tuple{
-    Mirror<&Model::SaveModel::upgradedDetailLevel, &Model::UpgradeModel::DetailLevel>{},
+    Mirror<&Model::SaveModel::permamentGenerators, &Model::UpgradeModel::PermanentGenerator>{
+        "PermanentGenerator"},
+    Mirror<&Model::SaveModel::upgradedProduction, &Model::UpgradeModel::PermanentProductionBoost>{
+        "PermanentProductionBoost"},
+    Mirror<&Model::SaveModel::upgradedDetailLevel, &Model::UpgradeModel::DetailLevel>{"DetailLevel"},
     Mirror<&Model::SaveModel::SavedGeneratorOffer, &Model::UpgradeModel::CurrentGeneratorOffer,
-           Reading::InMigration>{},
-    Mirror<&Model::SaveModel::SavedBoostOffer, &Model::UpgradeModel::CurrentBoostOffer, Reading::InMigration>{},
-    Mirror<&Model::SaveModel::SavedDetailOffer, &Model::UpgradeModel::CurrentDetailOffer, Reading::InMigration>{},
-    Mirror<&Model::SaveModel::upgradedProduction, &Model::UpgradeModel::PermanentProductionBoost>{},
-    Mirror<&Model::SaveModel::permamentGenerators, &Model::UpgradeModel::PermanentGenerator>{},
+           Reading::InMigration>{"CurrentGeneratorOffer"},
+    Mirror<&Model::SaveModel::SavedBoostOffer, &Model::UpgradeModel::CurrentBoostOffer, Reading::InMigration>{
+        "CurrentBoostOffer"},
+    Mirror<&Model::SaveModel::SavedDetailOffer, &Model::UpgradeModel::CurrentDetailOffer,
+           Reading::InMigration>{"CurrentDetailOffer"},
 };
 
 } // namespace Verdalune::Core::SaveFormat

@@ -3,8 +3,14 @@
 #include "app/automation/StateFields.h"
 #include "model/Extensions.h"
 #include "model/GameData.h"
+#include "persistence/SaveFields.h"
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 namespace Verdalune::App::Automation {
 
@@ -49,24 +55,72 @@ Json Amounts(const std::vector<ResourceModel>& lines) {
     return out;
 }
 
-Json Offer(const UpgradeOffer& offer) {
+// A mirrored member's value (SaveFields.h), one form per kind of value: numbers
+// and flags as they are, enumerations by name, dates as ticks, sets of ids as
+// arrays, enum-keyed maps as objects by key name, per-resource slots as the
+// slots that are not zero, and a saved class by its save table's member names.
+// The forms made of others come after the ones they use.
+template <class T>
+    requires std::is_arithmetic_v<T>
+Json Value(T value) {
+    return Json(value);
+}
+template <Utils::EnumWithInfo E>
+Json Value(E value) {
+    return Name(value);
+}
+Json Value(const std::string& text) { return Json(text); }
+Json Value(Engine::DateTime date) { return Json(date.Ticks()); }
+Json Value(const Utils::OrderedSet<int>& ids) { return Ids(ids); }
+template <class T>
+Json Value(const std::optional<T>& value) {
+    return value ? Value(*value) : Json();
+}
+template <class K, class V>
+Json Value(const Utils::OrderedMap<K, V>& map) {
     Json out = Json::MakeObject();
-    out.Set("Resource", Name(offer.Resource));
-    out.Set("Type", Name(offer.Type));
-    out.Set("Count", offer.Count);
-    out.Set("Price", offer.Price);
-    out.Set("CustomGraphicName", offer.CustomGraphicName ? Json(*offer.CustomGraphicName) : Json());
+    for (const auto& [key, v] : map) out.Set(KeyName(key), Value(v));
+    return out;
+}
+template <class T>
+Json Value(const Utils::EnumArray<T, ForestResources>& slots) {
+    return NonZero(slots);
+}
+template <class T>
+    requires requires { Core::SaveFormat::SaveType<T>::members; }
+Json Value(const T& record) {
+    Json out = Json::MakeObject();
+    std::apply([&](const auto&... member) { (out.Set(member.name, Value(member.Of(record))), ...); },
+               Core::SaveFormat::SaveType<T>::members);
     return out;
 }
 
+// Every mirror of a table, each under its game-state member's name.
+template <class Table, class Kept>
+void SetMirrors(Json& object, const Table& table, const Kept& kept) {
+    std::apply([&](const auto&... mirror) { (object.Set(mirror.name, Value(kept.*mirror.kept)), ...); },
+               table);
+}
+
+// Two mirrors of one name would leave one of them out of the state.
+template <class Table>
+constexpr bool NamesDistinct(const Table& table) {
+    return std::apply(
+        [](const auto&... mirror) {
+            const std::string_view names[] = {mirror.name...};
+            for (std::size_t i = 0; i < sizeof...(mirror); ++i)
+                for (std::size_t j = i + 1; j < sizeof...(mirror); ++j)
+                    if (names[i] == names[j]) return false;
+            return true;
+        },
+        table);
+}
+static_assert(NamesDistinct(Core::SaveFormat::GameDataMirrors));
+static_assert(NamesDistinct(Core::SaveFormat::UpgradeMirrors));
+
 Json Upgrades(const UpgradeModel& model) {
     Json out = Json::MakeObject();
-    out.Set("PermanentGenerator", NonZero(model.PermanentGenerator));
-    out.Set("PermanentProductionBoost", NonZero(model.PermanentProductionBoost));
-    out.Set("DetailLevel", model.DetailLevel);
-    out.Set("CurrentGeneratorOffer", Offer(model.CurrentGeneratorOffer));
-    out.Set("CurrentBoostOffer", Offer(model.CurrentBoostOffer));
-    out.Set("CurrentDetailOffer", Offer(model.CurrentDetailOffer));
+    SetMirrors(out, Core::SaveFormat::UpgradeMirrors, model);
     return out;
 }
 
@@ -88,13 +142,6 @@ Json ForestJson(const ForestModel& forest) {
     out.Set("DiscoveryCost", forest.DiscoveryCost);
     out.Set("ForestHealthDescription", forest.ForestHealthDescription);
     out.Set("storiesUnlockedByFH", Ids(forest.storiesUnlockedByFH));
-    return out;
-}
-
-template <class K, class V, class F>
-Json ByName(const Utils::OrderedMap<K, V>& map, F value) {
-    Json out = Json::MakeObject();
-    for (const auto& [key, v] : map) out.Set(KeyName(key), value(v));
     return out;
 }
 
@@ -127,9 +174,6 @@ Json GameStateJson(const GameData& data, const StateFields& screens) {
 
     state.Set("ForestKey", data.ForestKey);
     state.Set("TimeStamp", data.TimeStamp.Ticks());
-    state.Set("CurrentForestBeginDate", data.CurrentForestBeginDate.Ticks());
-    state.Set("ResetPoints", data.ResetPoints);
-    state.Set("ResetsCount", data.ResetsCount);
     state.Set("ResetUpgrades", data.ResetUpgrades ? Upgrades(*data.ResetUpgrades) : Json());
     state.Set("CurrentForest", data.CurrentForest ? ForestJson(*data.CurrentForest) : Json());
     Json resetForests = Json::MakeArray();
@@ -150,12 +194,8 @@ Json GameStateJson(const GameData& data, const StateFields& screens) {
     for (std::size_t i = 0; i < data.SeenGeneratorCategory.size(); ++i)
         categories.Set(KeyName(static_cast<Category>(i)), static_cast<bool>(data.SeenGeneratorCategory[i]));
     state.Set("SeenGeneratorCategory", std::move(categories));
-    state.Set("SeenForestType", ByName(data.SeenForestType, [](bool v) { return Json(v); }));
-    state.Set("StoryProgress",
-              ByName(data.StoryProgress, [](const Utils::OrderedSet<int>& ids) { return Ids(ids); }));
-    state.Set("SeenPanels", ByName(data.SeenPanels, [](bool v) { return Json(v); }));
-    state.Set("CurrentStory", Ids(data.CurrentStory));
-    state.Set("SeenKnowledge", Ids(data.SeenKnowledge));
+    // What the save mirrors, from its table.
+    SetMirrors(state, Core::SaveFormat::GameDataMirrors, data);
     if (data.TaskState) {
         Json task = Json::MakeObject();
         task.Set("id", data.TaskState->task.id);

@@ -4,7 +4,9 @@
 // ([[resource, {unlocked, owned, timerCurrent, timerInSeconds, state}], ...]),
 // the screens' fields (`panel`, `buyCount`, `popups`, `hints`: null or empty
 // until a screen provides them), then every other field of GameData under its
-// own name. Dates are tick counts of local time.
+// own name: those the save mirrors (and, inside ResetUpgrades, the upgrades'),
+// from the save's table (persistence/SaveFields.h). Dates are tick counts of
+// local time.
 
 #include "utils/Json.h"
 
