@@ -14,6 +14,7 @@
 #include "persistence/PersistData.h"
 
 #include "../support/SaveModelDump.h"
+#include "../support/MadePersistData.h"
 #include "../support/StaticEvents.h"
 #include "../support/TempDir.h"
 #include "content/TasksDefinition.h"
@@ -55,12 +56,7 @@ class BitFlipTrial : public ::testing::Test {
 protected:
     void TearDown() override { Testing::ExpectNoStaticListeners(); }
 
-    std::unique_ptr<PersistData> Make() {
-        auto p = std::make_unique<PersistData>(clock, dataDir);
-        p->Awake();
-        p->WhenInjected();
-        return p;
-    }
+    std::unique_ptr<PersistData> Make() { return Testing::MakePersistData(clock, dataDir); }
     // The state a start loads, as the record its next save would write, and
     // whether its balances are those of a first start (Water 5, nothing else).
     struct Loaded {

@@ -8,6 +8,7 @@
 #include "engine/io/Files.h"
 #include "persistence/SaveFileStore.h"
 #include "persistence/SaveSerializer.h"
+#include "../support/MadePersistData.h"
 #include "../support/StaticEvents.h"
 #include "../support/TempDir.h"
 
@@ -38,13 +39,7 @@ protected:
     void SetUp() override { ASSERT_FALSE(dataDir_.Lock()) << "held as the application holds it"; }
     void TearDown() override { Testing::ExpectNoStaticListeners(); }
 
-    // A persistence object as the scene makes it: created, then injected.
-    std::unique_ptr<PersistData> Make() {
-        auto p = std::make_unique<PersistData>(clock, dataDir_);
-        p->Awake();
-        p->WhenInjected();
-        return p;
-    }
+    std::unique_ptr<PersistData> Make() { return Testing::MakePersistData(clock, dataDir_); }
     // Saved by one object, loaded by a fresh one (a restart).
     std::unique_ptr<PersistData> Restart(PersistData& p) {
         p.Save();

@@ -1,6 +1,7 @@
 // Ways the save file could cost a player's progress, each from its reproduction.
 #include "persistence/PersistData.h"
 
+#include "../support/MadePersistData.h"
 #include "../support/StaticEvents.h"
 #include "../support/TempDir.h"
 #include "engine/core/DateTime.h"
@@ -39,12 +40,7 @@ protected:
     void SetUp() override { ASSERT_FALSE(dataDir.Lock()) << "held as the application holds it"; }
     void TearDown() override { Testing::ExpectNoStaticListeners(); }
 
-    std::unique_ptr<PersistData> Make() {
-        auto p = std::make_unique<PersistData>(clock, dataDir);
-        p->Awake();
-        p->WhenInjected();
-        return p;
-    }
+    std::unique_ptr<PersistData> Make() { return Testing::MakePersistData(clock, dataDir); }
     std::unique_ptr<PersistData> Loaded() {
         auto p = Make();
         p->Load();
