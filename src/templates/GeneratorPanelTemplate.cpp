@@ -62,8 +62,7 @@ static_assert(Fits(1) && Fits(1.25f) && Fits(1.5f),
 // cycle's bar with the time left; the prices on one line; the leaf button in the
 // bottom-right corner.
 void BuildGeneratorPanel(Engine::GameObject& root) {
-    const float s = Kit::TextScale(root);
-    const Metrics m = RowMetrics(s);
+    const Metrics m = RowMetrics(Kit::TextScale(root));
     auto& row = root.AddComponent<UI::GeneratorPanel>();
     row.DefaultHeight = static_cast<int>(std::lround(m.rowHeight));
     row.HieghtIncreasePerSlot = 0; // the prices share one line
@@ -88,11 +87,8 @@ void BuildGeneratorPanel(Engine::GameObject& root) {
                                  {Theme::TextBody, Theme::White, true, Theme::TextAlign::Right});
     row.countLable->SetWrap(false);
     row.countLable->SetMinScale(0.6f);
-    // Words shrunk to fit come out a little wider than laid out when drawn at the window's
-    // scale: larger text sizes, which shrink the long descriptions, leave room for that.
     row.description =
-        &Kit::Label(root, "description",
-                    Place::Row(m.descriptionTop, m.descriptionHeight, TextLeft + 4, Pad + 60 * (s - 1)), "",
+        &Kit::Label(root, "description", Place::Row(m.descriptionTop, m.descriptionHeight, TextLeft + 4, Pad), "",
                     {26, Theme::MossSoft, false, Theme::TextAlign::Left, Theme::TextVAlign::Middle});
     row.description->SetWrap(false);
     row.description->SetMinScale(0.7f);
