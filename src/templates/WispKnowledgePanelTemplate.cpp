@@ -42,8 +42,6 @@ constexpr Metrics CardMetrics(float s) {
     return m;
 }
 static_assert(CardMetrics(1).height == 324, "at 100 % a card is as tall as ever");
-// Small text drawn at the window's scale comes out a little wider than laid out: room for it.
-constexpr float TextSlack = 36;
 
 } // namespace
 
@@ -78,7 +76,7 @@ void BuildWispKnowledgePanel(Engine::GameObject& root) {
     panel.title->SetWrap(false);
     panel.title->SetMinScale(0.7f);
     panel.description =
-        &Kit::Label(root, "description", Place::Row(m.descriptionTop, m.descriptionHeight, TextLeft + 6, Pad + TextSlack), "",
+        &Kit::Label(root, "description", Place::Row(m.descriptionTop, m.descriptionHeight, TextLeft + 6, Pad), "",
                     {Theme::TextSmall, Theme::MossSoft, false, Theme::TextAlign::Left, Theme::TextVAlign::Top});
 
     Engine::GameObject& costs = Kit::Box(
